@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orvane {
+
+/// One command message in transit, outgoing (cut into chunks) or incoming (being reassembled).
+class DataPacket {
+ public:
+  static constexpr std::size_t kChunkSize = 1024;
+  static constexpr std::int16_t kOutgoing = 1;
+  static constexpr std::int16_t kIncoming = 2;
+
+  const std::string& PacketID() const { return m_packetID; }
+  void SetPacketID(std::string id) { m_packetID = std::move(id); }
+
+  const std::string& Data() const { return m_data; }
+  /// Stores the data and restarts sending from the first chunk.
+  void SetData(std::string data);
+
+  std::int32_t DataSize() const { return m_dataSize; }
+  void SetDataSize(std::int32_t size) { m_dataSize = size; }
+  std::int32_t DataReceived() const { return m_dataReceived; }
+
+  const std::string& RequestCC() const { return m_requestCC; }
+  void SetRequestCC(std::string cc) { m_requestCC = std::move(cc); }
+  const std::string& RequestParam() const { return m_requestParam; }
+  void SetRequestParam(std::string param) { m_requestParam = std::move(param); }
+
+  std::int32_t DataPos() const { return m_dataPos; }
+  bool HeaderSent() const { return m_headerSent; }
+  void SetHeaderSent(bool sent) { m_headerSent = sent; }
+  std::int16_t packetType() const { return m_packetType; }
+  void SetPacketType(std::int16_t type) { m_packetType = type; }
+
+  /// Number of chunks: the whole part of (length / 1024) plus one, so a length that is a
+  /// multiple of 1024 (0 included) ends with an empty chunk.
+  std::int32_t ChunkCount() const;
+  /// The PART value of the chunk numbered DataPos: its offset, "->", its length.
+  std::string DataDef() const;
+  /// The chunk numbered DataPos (empty when there is none); moves DataPos on by one.
+  std::string_view GetNextChunk();
+  bool SendComplete() const { return m_dataPos > ChunkCount(); }
+
+  /// Appends received text to the data.
+  void RecData(std::string_view chunk);
+  bool RecComplete() const { return static_cast<std::int64_t>(m_data.size()) >= m_dataSize; }
+
+ private:
+  // The chunks are views of m_data by number rather than copies, so a large outgoing
+  // message is held once.
+  std::string_view Chunk(std::int32_t number) const;
+
+  std::string m_packetID;
+  std::string m_data;
+  std::int32_t m_dataSize = 0;
+  std::int32_t m_dataReceived = 0;
+  std::string m_requestCC;
+  std::string m_requestParam;
+  std::int32_t m_dataPos = 1;
+  bool m_headerSent = false;
+  std::int16_t m_packetType = 0;
+};
+
+}  // namespace orvane

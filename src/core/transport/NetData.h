@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/transport/CommandMessage.h"
+#include "core/transport/DataPacket.h"
+#include "core/transport/PacketSink.h"
+#include "core/util/KeyedCollection.h"
+
+namespace orvane {
+
+/// The packet transport of one connection: frames outgoing command messages into a headers
+/// frame and 1024-character data frames, scans incoming text for frames, reassembles incoming
+/// messages and reports them through three callbacks.
+///
+/// Reads may be cut anywhere, even between the CR and the LF of a line end: the unfinished
+/// line and the scanner state carry over to the next read. Malformed frames are dropped and
+/// the stream recovers at the next opening line.
+class NetData {
+ public:
+  /// The longest frame body accepted; the peers send 1024-character chunks.
+  static constexpr std::size_t kMaxFrameLength = 1 << 20;
+  /// The most incoming messages that may be unfinished at once; beyond it the oldest is dropped.
+  static constexpr std::size_t kMaxOpenIncoming = 1024;
+
+  explicit NetData(std::string keyCode = "c");
+
+  const std::string& KeyCode() const { return m_keyCode; }
+  void SetKeyCode(std::string keyCode) { m_keyCode = std::move(keyCode); }
+
+  /// The socket frames are sent to (NetObj); not owned. Frames sent while it is null are lost.
+  void SetNetObj(PacketSink* sink) { m_netObj = sink; }
+
+  /// The largest incoming data size accepted in a headers frame; larger messages are dropped.
+  void SetMaxDataSize(std::int32_t limit) { m_maxDataSize = limit; }
+
+  /// An incoming message is complete, or an outgoing one has had its last frame sent.
+  std::function<void(const CommandMessage& message)> DataComplete;
+  /// A data frame was added to an incoming message that is still incomplete.
+  std::function<void(const DataPacket& dtaPacket, std::int32_t bytesReceived,
+                     std::int32_t bytesTotal)>
+      DataStatus;
+  /// A data frame named a packet that is not in the table.
+  std::function<void()> DataError;
+
+  /// Queues a command message and sends its headers frame at once; returns the new packet.
+  std::shared_ptr<DataPacket> SendData(std::string_view RequestCC, std::string_view RequestParam,
+                                       std::string_view RequestData);
+  /// Sends the next data frame of the first outgoing packet; called on every send-complete.
+  void SendNextChunk(std::string_view pID = {});
+  /// Scans the text of one read for frames and processes each whole frame.
+  void ProcessIncoming(std::string_view pdata);
+  /// Creates the incoming packet of one whole headers frame.
+  void ProcessHeader(std::string_view header);
+  /// Adds the chunk of one whole data frame to its incoming packet.
+  void ProcessPacket(std::string_view pdata);
+
+  /// The value of a quoted attribute of an opening line: the text between the two
+  /// apostrophes after the first occurrence of the tag name; empty when missing.
+  static std::string ExtractTag(std::string_view dta, std::string_view tag);
+
+  bool IdExists(std::string_view pID) const;
+  std::string NewPacketID();
+  /// Removes the first packet whose command code equals the argument; false if there is none.
+  bool CancelRequest(std::string_view RequestCC);
+  /// Removes the packet with this identifier.
+  void CancelData(std::string_view pID);
+
+  std::size_t Count() const { return m_packets.Count(); }
+  /// The packet under an identifier or at a 1-based position, or nullptr.
+  std::shared_ptr<DataPacket> Item(std::string_view pID) const;
+  std::shared_ptr<DataPacket> ItemAt(std::size_t position) const;
+
+  /// Forgets every packet and the scanner state, keeping the identifier counter; the owner
+  /// calls it when the connection is lost, so nothing half-sent leaks into the next one.
+  void ResetConnection();
+
+ private:
+  struct Scanner {
+    std::string pendingLine;  // text after the last CR LF of the previous read
+    std::string openingLine;  // opening line of the frame being read
+    std::size_t announced = 0;
+    std::string body;
+    bool inFrame = false;
+  };
+
+  void ScanLine(std::string_view line);
+  void ScanBuffer(std::string_view text);
+  void OpenFrame(std::string_view line);
+  void FinishFrame();
+  void AddHeader(std::string_view id, std::string_view cc, std::string_view param,
+                 std::string_view size);
+  void AddChunk(std::string_view id, std::string_view chunk);
+  void Complete(const std::shared_ptr<DataPacket>& packet);
+  std::shared_ptr<DataPacket> FirstOutgoing() const;
+  void SendFrame(const std::string& frame);
+  void DropOldestIncomingIfFull();
+
+  std::string m_keyCode;
+  PacketSink* m_netObj = nullptr;
+  std::int32_t m_maxDataSize = INT32_MAX;
+  KeyedCollection<std::shared_ptr<DataPacket>> m_packets;
+  std::int32_t m_packetCounter = 0;
+  Scanner m_scanner;
+  // Text handed in while a callback of ProcessIncoming is still running is queued here and
+  // scanned when that call returns, so the scanner is never re-entered.
+  bool m_processing = false;
+  std::string m_deferred;
+};
+
+}  // namespace orvane
