@@ -1,0 +1,7 @@
+#include "server/ServerVersion.h"
+
+namespace orvane::server {
+
+const char* ServerVersion() { return ORVANE_VERSION; }
+
+}  // namespace orvane::server
