@@ -9,7 +9,8 @@
 
 namespace orvane {
 
-/// Lower-cases the ASCII letters of a key; collection keys compare without regard to letter case.
+/// The key with its Windows-1252 letters in lower case; collection keys compare in this form, so
+/// letter case does not count.
 std::string FoldKey(std::string_view key);
 
 /// An ordered collection of values under text keys. Keys are looked up without regard to
@@ -18,10 +19,21 @@ std::string FoldKey(std::string_view key);
 template <typename T>
 class KeyedCollection {
  public:
+  /// The key is fixed once added: changing it through an iteration would hide the entry from
+  /// lookups under its new key.
   struct Entry {
-    std::string key;
+    const std::string key;
     T value;
   };
+
+  KeyedCollection() = default;
+  KeyedCollection(const KeyedCollection&) = default;
+  KeyedCollection(KeyedCollection&&) noexcept = default;
+  KeyedCollection& operator=(KeyedCollection other) noexcept {
+    m_entries.swap(other.m_entries);
+    m_index.swap(other.m_index);
+    return *this;
+  }
 
   /// Adds the value at the end; returns false and changes nothing when the key is present.
   bool Add(std::string_view key, T value) {
@@ -88,8 +100,14 @@ class KeyedCollection {
  private:
   void RemoveIndex(std::size_t index) {
     m_index.erase(FoldKey(m_entries[index].key));
-    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(index));
-    // Entries after the removed one moved down by one place.
+    // Entries cannot be assigned (their key is fixed), so the later ones are rebuilt one place
+    // down; removal renumbers them anyway.
+    std::vector<Entry> kept;
+    kept.reserve(m_entries.size() - 1);
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+      if (i != index) kept.push_back(Entry{m_entries[i].key, std::move(m_entries[i].value)});
+    }
+    m_entries = std::move(kept);
     for (std::size_t i = index; i < m_entries.size(); ++i) m_index[FoldKey(m_entries[i].key)] = i;
   }
 
