@@ -13,8 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   net.DataComplete = [](const orvane::CommandMessage& message) {
     if (message.pID.empty()) std::abort();
   };
-  net.DataStatus = [](const orvane::DataPacket& packet, std::int32_t received,
-                      std::int32_t total) {
+  net.DataStatus = [](const orvane::DataPacket& packet, std::int32_t received, std::int32_t total) {
     if (received >= total || received != static_cast<std::int32_t>(packet.Data().size()))
       std::abort();
   };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace orvane {
 
@@ -48,6 +49,12 @@ class DataPacket {
   /// Appends received text to the data.
   void RecData(std::string_view chunk);
   bool RecComplete() const { return static_cast<std::int64_t>(m_data.size()) >= m_dataSize; }
+
+  /// Moves the data out into the given text, leaving the packet's data empty.
+  void TakeData(std::string& into) {
+    into = std::move(m_data);
+    m_data.clear();
+  }
 
  private:
   // The chunks are views of m_data by number rather than copies, so a large outgoing

@@ -82,16 +82,20 @@ class NetData {
 
  private:
   struct Scanner {
-    std::string pendingLine;  // text after the last CR LF of the previous read
-    std::string openingLine;  // opening line of the frame being read
+    std::string pendingLine;     // text after the last CR LF of the previous read
+    bool lineTruncated = false;  // the pending line outgrew any frame and was dropped
+    std::string openingLine;     // opening line of the frame being read
     std::size_t announced = 0;
     std::string body;
     bool inFrame = false;
   };
 
-  void ScanLine(std::string_view line);
   void ScanBuffer(std::string_view text);
+  void KeepUnfinishedLine(std::string_view rest);
+  void ScanCompleteLine(std::string_view line);
+  void ScanLine(std::string_view line);
   void OpenFrame(std::string_view line);
+  void DropFrame();
   void FinishFrame();
   void AddHeader(std::string_view id, std::string_view cc, std::string_view param,
                  std::string_view size);

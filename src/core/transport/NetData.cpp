@@ -1,0 +1,357 @@
+#include "core/transport/NetData.h"
+
+#include <charconv>
+#include <optional>
+#include <utility>
+
+namespace orvane {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kClosingLine = "<END PACKET>";
+constexpr std::string_view kHeadersMarker = "BEGIN HEADERS";
+constexpr std::string_view kPacketMarker = "BEGIN PACKET";
+// No line of a well-formed stream is longer than a frame body; a longer one is noise.
+constexpr std::size_t kMaxLineLength = NetData::kMaxFrameLength + 64;
+
+bool Contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+bool IsOpeningLine(std::string_view line) {
+  return Contains(line, kHeadersMarker) || Contains(line, kPacketMarker);
+}
+
+/// A length or size on the wire: decimal digits only, within 32 bits.
+std::optional<std::int32_t> ParseWholeNumber(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+  return value;
+}
+
+/// The identifier of a frame: the text between the first and the second apostrophe.
+std::string_view FrameId(std::string_view openingLine) {
+  const std::size_t first = openingLine.find('\'');
+  if (first == std::string_view::npos) return {};
+  const std::size_t second = openingLine.find('\'', first + 1);
+  if (second == std::string_view::npos) return {};
+  return openingLine.substr(first + 1, second - first - 1);
+}
+
+std::string HeadersFrame(const DataPacket& packet) {
+  const std::string size = std::to_string(packet.DataSize());
+  const std::size_t bodyLength =
+      packet.RequestCC().size() + packet.RequestParam().size() + size.size() + 6;
+  std::string frame = "<BEGIN HEADERS ID='" + packet.PacketID() + "' PART='0->" +
+                      std::to_string(bodyLength) + "'>\r\n";
+  frame.append(packet.RequestCC()).append(kLineEnd);
+  frame.append(packet.RequestParam()).append(kLineEnd);
+  frame.append(size).append(kLineEnd);
+  frame.append(kClosingLine).append(kLineEnd);
+  return frame;
+}
+
+std::string DataFrame(const std::string& id, const std::string& part, std::string_view chunk) {
+  std::string frame;
+  frame.reserve(chunk.size() + id.size() + part.size() + 48);
+  frame.append("<BEGIN PACKET ID='").append(id).append("' PART='").append(part).append("'>\r\n");
+  frame.append(chunk).append(kLineEnd);
+  frame.append(kClosingLine).append(kLineEnd);
+  return frame;
+}
+
+}  // namespace
+
+NetData::NetData(std::string keyCode) : m_keyCode(std::move(keyCode)) {}
+
+std::string NetData::NewPacketID() {
+  return m_keyCode + std::to_string(++m_packetCounter);
+}
+
+bool NetData::IdExists(std::string_view pID) const {
+  return pID != "NONE" && m_packets.Contains(pID);
+}
+
+std::shared_ptr<DataPacket> NetData::Item(std::string_view pID) const {
+  const auto* packet = m_packets.Item(pID);
+  return packet ? *packet : nullptr;
+}
+
+std::shared_ptr<DataPacket> NetData::ItemAt(std::size_t position) const {
+  const auto* packet = m_packets.ItemAt(position);
+  return packet ? *packet : nullptr;
+}
+
+bool NetData::CancelRequest(std::string_view RequestCC) {
+  for (std::size_t position = 1; position <= m_packets.Count(); ++position) {
+    if ((*m_packets.ItemAt(position))->RequestCC() == RequestCC) {
+      m_packets.RemoveAt(position);
+      return true;
+    }
+  }
+  return false;
+}
+
+void NetData::CancelData(std::string_view pID) {
+  m_packets.Remove(pID);
+}
+
+void NetData::ResetConnection() {
+  m_packets.Clear();
+  m_scanner = Scanner{};
+  m_deferred.clear();
+}
+
+// ---- Sending ----------------------------------------------------------------------------
+
+std::shared_ptr<DataPacket> NetData::SendData(std::string_view RequestCC,
+                                              std::string_view RequestParam,
+                                              std::string_view RequestData) {
+  auto packet = std::make_shared<DataPacket>();
+  packet->SetRequestCC(std::string(RequestCC));
+  packet->SetRequestParam(std::string(RequestParam));
+  packet->SetData(std::string(RequestData));
+  packet->SetDataSize(static_cast<std::int32_t>(RequestData.size()));
+  packet->SetPacketType(DataPacket::kOutgoing);
+  packet->SetPacketID(NewPacketID());
+  m_packets.Add(packet->PacketID(), packet);
+  SendFrame(HeadersFrame(*packet));
+  packet->SetHeaderSent(true);
+  return packet;
+}
+
+std::shared_ptr<DataPacket> NetData::FirstOutgoing() const {
+  for (const auto& entry : m_packets) {
+    if (entry.value->packetType() == DataPacket::kOutgoing) return entry.value;
+  }
+  return nullptr;
+}
+
+void NetData::SendNextChunk(std::string_view pID) {
+  std::shared_ptr<DataPacket> packet = pID.empty() ? FirstOutgoing() : Item(pID);
+  while (packet && packet->packetType() == DataPacket::kOutgoing) {
+    const std::string part = packet->DataDef();
+    const std::string_view chunk = packet->GetNextChunk();
+    if (!chunk.empty()) SendFrame(DataFrame(packet->PacketID(), part, chunk));
+    if (!packet->SendComplete()) return;
+    Complete(packet);
+    packet = FirstOutgoing();
+  }
+}
+
+void NetData::SendFrame(const std::string& frame) {
+  if (m_netObj) m_netObj->Send(frame);
+}
+
+// ---- Receiving --------------------------------------------------------------------------
+
+void NetData::ProcessIncoming(std::string_view pdata) {
+  if (m_processing) {
+    m_deferred.append(pdata);
+    return;
+  }
+  struct Guard {
+    bool& flag;
+    ~Guard() { flag = false; }
+  } guard{m_processing};
+  m_processing = true;
+  ScanBuffer(pdata);
+  while (!m_deferred.empty()) {
+    const std::string next = std::exchange(m_deferred, std::string());
+    ScanBuffer(next);
+  }
+}
+
+void NetData::ScanBuffer(std::string_view text) {
+  std::size_t position = 0;
+  std::string& pending = m_scanner.pendingLine;
+  if (!pending.empty() || m_scanner.lineTruncated) {
+    // The previous read ended inside a line, perhaps between its CR and its LF.
+    std::size_t lineEnd;
+    if (pending.back() == '\r' && !text.empty() && text.front() == '\n') {
+      pending.pop_back();
+      lineEnd = 0;
+      position = 1;
+    } else {
+      lineEnd = text.find(kLineEnd);
+      if (lineEnd == std::string_view::npos) {
+        KeepUnfinishedLine(text);
+        return;
+      }
+      pending.append(text.substr(0, lineEnd));
+      position = lineEnd + kLineEnd.size();
+    }
+    const std::string line = std::exchange(pending, std::string());
+    ScanCompleteLine(line);
+  }
+  while (true) {
+    const std::size_t lineEnd = text.find(kLineEnd, position);
+    if (lineEnd == std::string_view::npos) break;
+    ScanLine(text.substr(position, lineEnd - position));
+    position = lineEnd + kLineEnd.size();
+  }
+  KeepUnfinishedLine(text.substr(position));
+}
+
+void NetData::KeepUnfinishedLine(std::string_view rest) {
+  std::string& pending = m_scanner.pendingLine;
+  pending.append(rest);
+  if (pending.size() > kMaxLineLength) {
+    // Only the last character can still matter: it may be the CR of the line end.
+    const bool endsWithCr = pending.back() == '\r';
+    pending.assign(endsWithCr ? "\r" : "");
+    m_scanner.lineTruncated = true;
+  }
+}
+
+void NetData::ScanCompleteLine(std::string_view line) {
+  if (std::exchange(m_scanner.lineTruncated, false)) {
+    DropFrame();
+    return;
+  }
+  ScanLine(line);
+}
+
+void NetData::ScanLine(std::string_view line) {
+  if (line.size() > kMaxLineLength) {
+    // Whether it arrived in one read or in many, an over-long line is dropped with the
+    // frame it would have belonged to.
+    DropFrame();
+    return;
+  }
+  if (IsOpeningLine(line)) {
+    OpenFrame(line);
+    return;
+  }
+  if (!m_scanner.inFrame) return;
+  std::string& body = m_scanner.body;
+  body.append(line).append(kLineEnd);
+  if (body.size() > m_scanner.announced) body.resize(m_scanner.announced);
+  if (body.size() == m_scanner.announced) FinishFrame();
+}
+
+void NetData::OpenFrame(std::string_view line) {
+  // A new opening line while a body is still short drops the frame that body belonged to.
+  DropFrame();
+  if (ExtractTag(line, "ID").empty() || FrameId(line).empty()) return;
+  const std::string part = ExtractTag(line, "PART");
+  const std::size_t arrow = part.find("->");
+  if (arrow != std::string::npos) {
+    const auto length = ParseWholeNumber(std::string_view(part).substr(arrow + 2));
+    if (!length || static_cast<std::size_t>(*length) > kMaxFrameLength) return;
+    m_scanner.announced = static_cast<std::size_t>(*length);
+  }
+  // A PART without "->" leaves the previous length in place.
+  m_scanner.openingLine.assign(line);
+  m_scanner.inFrame = true;
+}
+
+void NetData::DropFrame() {
+  m_scanner.body.clear();
+  m_scanner.openingLine.clear();
+  m_scanner.inFrame = false;
+}
+
+void NetData::FinishFrame() {
+  // The scanner is cleared before the frame is handled, so a callback may feed more text.
+  const std::string openingLine = std::exchange(m_scanner.openingLine, std::string());
+  const std::string body = std::exchange(m_scanner.body, std::string());
+  m_scanner.inFrame = false;
+  if (Contains(openingLine, kHeadersMarker)) {
+    ProcessHeader(openingLine + std::string(kLineEnd) + body + std::string(kClosingLine));
+  } else {
+    // The chunk of a data frame is its body exactly, so it is added without first being
+    // framed and split again.
+    AddChunk(FrameId(openingLine), body);
+  }
+}
+
+void NetData::ProcessHeader(std::string_view header) {
+  std::string_view lines[4];
+  std::size_t position = 0;
+  for (std::string_view& line : lines) {
+    const std::size_t lineEnd = header.find(kLineEnd, position);
+    if (lineEnd == std::string_view::npos) return;  // fewer than four lines
+    line = header.substr(position, lineEnd - position);
+    position = lineEnd + kLineEnd.size();
+  }
+  AddHeader(FrameId(lines[0]), lines[1], lines[2], lines[3]);
+}
+
+void NetData::ProcessPacket(std::string_view pdata) {
+  // The chunk is every line between the opening line and the closing line.
+  const std::size_t first = pdata.find(kLineEnd);
+  const std::size_t last = pdata.rfind(kLineEnd);
+  std::string_view chunk;
+  if (first != std::string_view::npos && last > first) {
+    chunk = pdata.substr(first + kLineEnd.size(), last - first - kLineEnd.size());
+  }
+  AddChunk(FrameId(pdata.substr(0, first)), chunk);
+}
+
+void NetData::AddHeader(std::string_view id, std::string_view cc, std::string_view param,
+                        std::string_view size) {
+  // Identifiers with this side's own prefix are never the peer's, and a second headers
+  // frame under a known identifier would overwrite a message still being received.
+  if (id.empty() || id.starts_with(m_keyCode) || IdExists(id)) return;
+  const auto dataSize = ParseWholeNumber(size);
+  if (!dataSize || *dataSize > m_maxDataSize) return;
+  DropOldestIncomingIfFull();
+  auto packet = std::make_shared<DataPacket>();
+  packet->SetPacketID(std::string(id));
+  packet->SetRequestCC(std::string(cc));
+  packet->SetRequestParam(std::string(param));
+  packet->SetDataSize(*dataSize);
+  packet->SetPacketType(DataPacket::kIncoming);
+  m_packets.Add(packet->PacketID(), packet);
+  if (*dataSize == 0) Complete(packet);
+}
+
+void NetData::AddChunk(std::string_view id, std::string_view chunk) {
+  std::shared_ptr<DataPacket> packet = Item(id);
+  if (!packet || packet->packetType() != DataPacket::kIncoming) {
+    if (DataError) DataError();
+    return;
+  }
+  packet->RecData(chunk);
+  if (packet->RecComplete()) {
+    Complete(packet);
+  } else if (DataStatus) {
+    DataStatus(*packet, packet->DataReceived(), packet->DataSize());
+  }
+}
+
+void NetData::Complete(const std::shared_ptr<DataPacket>& packet) {
+  // The handler runs while the packet is still in the table; the data moves into the
+  // message rather than being copied, since a picture can be megabytes.
+  CommandMessage message{packet->RequestCC(), packet->RequestParam(), {}, packet->PacketID()};
+  packet->TakeData(message.RequestData);
+  if (DataComplete) DataComplete(message);
+  const auto* stillThere = m_packets.Item(message.pID);
+  if (stillThere && *stillThere == packet) m_packets.Remove(message.pID);
+}
+
+void NetData::DropOldestIncomingIfFull() {
+  std::size_t incoming = 0;
+  std::size_t oldest = 0;
+  for (std::size_t position = 1; position <= m_packets.Count(); ++position) {
+    if ((*m_packets.ItemAt(position))->packetType() != DataPacket::kIncoming) continue;
+    if (incoming++ == 0) oldest = position;
+  }
+  if (incoming >= kMaxOpenIncoming) m_packets.RemoveAt(oldest);
+}
+
+std::string NetData::ExtractTag(std::string_view dta, std::string_view tag) {
+  const std::size_t name = dta.find(tag);
+  if (tag.empty() || name == std::string_view::npos) return {};
+  const std::size_t open = dta.find('\'', name + tag.size());
+  if (open == std::string_view::npos) return {};
+  const std::size_t close = dta.find('\'', open + 1);
+  if (close == std::string_view::npos) return {};
+  return std::string(dta.substr(open + 1, close - open - 1));
+}
+
+}  // namespace orvane

@@ -1,0 +1,354 @@
+#include "core/transport/NetData.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace orvane {
+namespace {
+
+/// Keeps every frame the transport hands to its socket.
+class FrameRecorder : public PacketSink {
+ public:
+  void Send(std::string_view frame) override { frames.emplace_back(frame); }
+  std::vector<std::string> frames;
+};
+
+/// One side of a connection: its transport, its socket and what its callbacks saw.
+struct Endpoint {
+  explicit Endpoint(std::string keyCode) : net(std::move(keyCode)) {
+    net.SetNetObj(&socket);
+    net.DataComplete = [this](const CommandMessage& message) { completed.push_back(message); };
+    net.DataStatus = [this](const DataPacket&, std::int32_t received, std::int32_t total) {
+      statuses.emplace_back(received, total);
+    };
+    net.DataError = [this] { ++errors; };
+  }
+
+  /// Acts as the socket: reports one send-complete for every frame handed over, in order,
+  /// including frames sent from inside those reports; returns the bytes that went out.
+  std::string Flush() {
+    std::string wire;
+    while (m_acknowledged < socket.frames.size()) {
+      wire += socket.frames[m_acknowledged++];
+      net.SendNextChunk("");
+    }
+    return wire;
+  }
+
+  /// Hands the text to the transport in reads of the given size.
+  void Receive(std::string_view wire, std::size_t readSize) {
+    for (std::size_t offset = 0; offset < wire.size(); offset += readSize) {
+      net.ProcessIncoming(wire.substr(offset, readSize));
+    }
+  }
+
+  NetData net;
+  FrameRecorder socket;
+  std::vector<CommandMessage> completed;
+  std::vector<std::pair<std::int32_t, std::int32_t>> statuses;
+  int errors = 0;
+
+ private:
+  std::size_t m_acknowledged = 0;
+};
+
+std::vector<std::string> Codes(const std::vector<CommandMessage>& messages) {
+  std::vector<std::string> codes;
+  for (const auto& message : messages) codes.push_back(message.RequestCC);
+  return codes;
+}
+
+std::string AllByteValues() {
+  std::string bytes;
+  for (int value = 0; value < 256; ++value) bytes.push_back(static_cast<char>(value));
+  return bytes;
+}
+
+// ---- Sending ---------------------------------------------------------------------------
+
+TEST(NetDataSending, HeadersFrameCountsTheBodyWithItsLineEnds) {
+  Endpoint client("c");
+  for (int i = 0; i < 6; ++i) client.net.SendData("Other", "", "");
+  client.socket.frames.clear();
+  client.net.SendData("NOOP", "", "");
+  ASSERT_EQ(client.socket.frames.size(), 1u);
+  EXPECT_EQ(client.socket.frames[0],
+            "<BEGIN HEADERS ID='c7' PART='0->11'>\r\nNOOP\r\n\r\n0\r\n<END PACKET>\r\n");
+}
+
+TEST(NetDataSending, DataGoesOutOneChunkPerSendComplete) {
+  Endpoint client("c");
+  client.net.SendData("TestScore", "T1", std::string(2500, 'd'));
+  ASSERT_EQ(client.socket.frames.size(), 1u);  // only the headers until the socket reports
+  client.net.SendNextChunk("");
+  ASSERT_EQ(client.socket.frames.size(), 2u);
+  EXPECT_TRUE(client.socket.frames[1].starts_with("<BEGIN PACKET ID='c1' PART='0->1024'>\r\n"));
+  client.Flush();
+  ASSERT_EQ(client.socket.frames.size(), 4u);
+  EXPECT_TRUE(client.socket.frames[2].starts_with("<BEGIN PACKET ID='c1' PART='1024->1024'>\r\n"));
+  EXPECT_EQ(client.socket.frames[3], "<BEGIN PACKET ID='c1' PART='2048->452'>\r\n" +
+                                         std::string(452, 'd') + "\r\n<END PACKET>\r\n");
+  ASSERT_EQ(client.completed.size(), 1u);
+  EXPECT_EQ(client.completed[0], (CommandMessage{"TestScore", "T1", std::string(2500, 'd'), "c1"}));
+  EXPECT_EQ(client.net.Count(), 0u);
+}
+
+TEST(NetDataSending, ExactlyOneChunkSendsOneFrameAndCompletesOnTheEmptyChunk) {
+  Endpoint client("c");
+  client.net.SendData("Image->Data", "", std::string(1024, 'p'));
+  client.net.SendNextChunk("");  // the headers frame went out
+  EXPECT_EQ(client.socket.frames.size(), 2u);
+  EXPECT_TRUE(client.completed.empty());
+  client.net.SendNextChunk("");  // the data frame went out; the empty chunk sends nothing
+  EXPECT_EQ(client.socket.frames.size(), 2u);
+  EXPECT_EQ(Codes(client.completed), std::vector<std::string>{"Image->Data"});
+}
+
+TEST(NetDataSending, EmptyDataCompletesAtTheFirstSendComplete) {
+  Endpoint client("c");
+  client.net.SendData("NOOP", "", "");
+  EXPECT_TRUE(client.completed.empty());
+  client.net.SendNextChunk("");
+  EXPECT_EQ(client.socket.frames.size(), 1u);
+  EXPECT_EQ(Codes(client.completed), std::vector<std::string>{"NOOP"});
+}
+
+TEST(NetDataSending, QueuedMessagesSendHeadersAtOnceAndDataStrictlyInOrder) {
+  Endpoint client("c");
+  client.net.SendData("First", "", std::string(2000, '1'));
+  client.net.SendData("Second", "", std::string(10, '2'));
+  ASSERT_EQ(client.socket.frames.size(), 2u);
+  EXPECT_TRUE(client.socket.frames[1].starts_with("<BEGIN HEADERS ID='c2'"));
+  client.Flush();
+  std::vector<std::string> order;
+  for (const auto& frame : client.socket.frames) order.push_back(frame.substr(0, 44));
+  ASSERT_EQ(client.socket.frames.size(), 5u);
+  EXPECT_TRUE(client.socket.frames[2].starts_with("<BEGIN PACKET ID='c1' PART='0->1024'>"));
+  EXPECT_TRUE(client.socket.frames[3].starts_with("<BEGIN PACKET ID='c1' PART='1024->976'>"));
+  EXPECT_TRUE(client.socket.frames[4].starts_with("<BEGIN PACKET ID='c2' PART='0->10'>"));
+  EXPECT_EQ(Codes(client.completed), (std::vector<std::string>{"First", "Second"}));
+}
+
+TEST(NetDataSending, IdentifiersKeepCountingAcrossReconnection) {
+  Endpoint client("c");
+  client.net.SendData("Init", "", "");
+  client.net.ResetConnection();
+  EXPECT_EQ(client.net.Count(), 0u);
+  EXPECT_EQ(client.net.SendData("Init", "", "")->PacketID(), "c2");
+}
+
+TEST(NetDataSending, CancelledRequestSendsNoMoreFrames) {
+  Endpoint client("c");
+  client.net.SendData("Image->Data", "pic.png", std::string(5000, 'i'));
+  client.net.SendData("Cancel->OK", "", "");
+  client.net.SendNextChunk("");
+  EXPECT_FALSE(client.net.CancelRequest("Unknown"));
+  EXPECT_TRUE(client.net.CancelRequest("Image->Data"));
+  client.Flush();
+  EXPECT_EQ(client.socket.frames.size(), 3u);  // two headers and the one chunk sent before
+  EXPECT_EQ(Codes(client.completed), std::vector<std::string>{"Cancel->OK"});
+}
+
+TEST(NetDataSending, CancelDataAndIdExists) {
+  Endpoint client("c");
+  client.net.SendData("GetImage", "a.png", "");
+  EXPECT_TRUE(client.net.IdExists("c1"));
+  EXPECT_FALSE(client.net.IdExists("NONE"));
+  client.net.CancelData("c1");
+  EXPECT_FALSE(client.net.IdExists("c1"));
+}
+
+// ---- Round trips -----------------------------------------------------------------------
+
+std::vector<CommandMessage> RoundTripMessages() {
+  const std::string lineBreakAcrossChunks = std::string(1023, 'a') + "\r\n" + "tail";
+  return {
+      {"NOOP", "", "", "s1"},
+      {"Login", "PC42/Ann", "pass word", "s2"},
+      {"TestData", "1", std::string(2500, 'q'), "s3"},
+      {"Records", "", "line one\r\nline two\r\n", "s4"},
+      {"Lone", "", "a\rb\nc\r", "s5"},
+      {"Split", "", lineBreakAcrossChunks, "s6"},
+      {"Exact", "", std::string(1024, 'e'), "s7"},
+      {"Bytes", "", AllByteValues() + "\r\n\r\n" + AllByteValues(), "s8"},
+      {"Empty lines", "", "\r\n\r\n\r\n", "s9"},
+  };
+}
+
+std::string WireOf(const std::vector<CommandMessage>& messages) {
+  Endpoint server("s");
+  for (const auto& message : messages) {
+    server.net.SendData(message.RequestCC, message.RequestParam, message.RequestData);
+  }
+  return server.Flush();
+}
+
+TEST(NetDataRoundTrip, EveryMessageArrivesExactlyWhateverTheReadSize) {
+  const auto messages = RoundTripMessages();
+  const std::string wire = WireOf(messages);
+  for (std::size_t readSize = 1; readSize <= wire.size(); ++readSize) {
+    Endpoint client("c");
+    client.Receive(wire, readSize);
+    ASSERT_EQ(client.completed, messages) << "read size " << readSize;
+    ASSERT_EQ(client.errors, 0);
+    ASSERT_EQ(client.net.Count(), 0u);
+  }
+}
+
+TEST(NetDataRoundTrip, ProgressIsReportedForEveryFrameOfAnIncompleteMessage) {
+  Endpoint client("c");
+  client.Receive(WireOf({{"Image->Data", "pic 2500", std::string(2500, 'x'), "s1"}}), 4096);
+  EXPECT_EQ(client.statuses,
+            (std::vector<std::pair<std::int32_t, std::int32_t>>{{1024, 2500}, {2048, 2500}}));
+  EXPECT_EQ(client.completed.size(), 1u);
+}
+
+TEST(NetDataRoundTrip, WholeFramesHandedDirectlyAreProcessed) {
+  Endpoint client("c");
+  client.net.ProcessHeader("<BEGIN HEADERS ID='s1' PART='0->12'>\r\nEcho\r\n\r\n5\r\n<END PACKET>");
+  client.net.ProcessPacket("<BEGIN PACKET ID='s1' PART='0->5'>\r\nab\r\nc\r\n<END PACKET>");
+  ASSERT_EQ(client.completed.size(), 1u);
+  EXPECT_EQ(client.completed[0].RequestData, "ab\r\nc");
+}
+
+TEST(NetDataRoundTrip, TextFedFromInsideACallbackIsScannedAfterTheCurrentRead) {
+  Endpoint client("c");
+  const std::string second = WireOf({{"Second", "", "", "s1"}});
+  bool fed = false;
+  client.net.DataComplete = [&](const CommandMessage& message) {
+    client.completed.push_back(message);
+    if (!fed) {
+      fed = true;
+      client.net.ProcessIncoming(second);
+    }
+  };
+  std::string first = WireOf({{"First", "", "", "s1"}, {"Next", "", "", "s2"}});
+  client.net.ProcessIncoming(first);
+  EXPECT_EQ(Codes(client.completed), (std::vector<std::string>{"First", "Next", "Second"}));
+}
+
+// ---- Malformed input -------------------------------------------------------------------
+
+struct MalformedCase {
+  const char* name;
+  std::string garbage;  // arrives before a well-formed "NOOP" from the server
+  std::vector<std::string> expectedCodes;
+  int expectedErrors = 0;
+};
+
+class NetDataMalformed : public testing::TestWithParam<MalformedCase> {};
+
+TEST_P(NetDataMalformed, FrameIsDroppedAndTheStreamRecovers) {
+  const MalformedCase& row = GetParam();
+  const std::string wire = row.garbage + WireOf({{"NOOP", "", "", "s1"}});
+  for (std::size_t readSize : {std::size_t{1}, std::size_t{7}, wire.size()}) {
+    Endpoint client("c");
+    client.Receive(wire, readSize);
+    EXPECT_EQ(Codes(client.completed), row.expectedCodes) << "read size " << readSize;
+    EXPECT_EQ(client.errors, row.expectedErrors) << "read size " << readSize;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NetDataMalformed,
+    testing::Values(
+        MalformedCase{
+            "NoIdentifier", "<BEGIN HEADERS PART='0->13'>\r\nGhost\r\n\r\n0\r\n", {"NOOP"}},
+        MalformedCase{"EmptyIdentifier",
+                      "<BEGIN HEADERS ID='' PART='0->13'>\r\nGhost\r\n\r\n0\r\n",
+                      {"NOOP"}},
+        MalformedCase{"LengthNotAWholeNumber",
+                      "<BEGIN HEADERS ID='s900' PART='0->1x'>\r\nGhost\r\n\r\n0\r\n",
+                      {"NOOP"}},
+        MalformedCase{"NegativeLength",
+                      "<BEGIN HEADERS ID='s900' PART='0->-5'>\r\nGhost\r\n\r\n0\r\n",
+                      {"NOOP"}},
+        MalformedCase{"LengthBeyondAnyFrame",
+                      "<BEGIN PACKET ID='s900' PART='0->99999999'>\r\nabc\r\n",
+                      {"NOOP"}},
+        MalformedCase{"HeadersOfFewerThanFourLines",
+                      "<BEGIN HEADERS ID='s900' PART='0->7'>\r\nGhost\r\n<END PACKET>\r\n",
+                      {"NOOP"}},
+        MalformedCase{"DataSizeNotAWholeNumber",
+                      "<BEGIN HEADERS ID='s900' PART='0->14'>\r\nGhost\r\n\r\nx1\r\n",
+                      {"NOOP"}},
+        MalformedCase{"OpeningLineInsideAShortBody",
+                      "<BEGIN HEADERS ID='s900' PART='0->100'>\r\nGhost\r\n",
+                      {"NOOP"}},
+        MalformedCase{"BodyLongerThanAnnounced",
+                      "<BEGIN HEADERS ID='s900' PART='0->13'>\r\nShort\r\n\r\n0\r\njunk\r\n"
+                      "more junk\r\n<END PACKET>\r\n",
+                      {"Short", "NOOP"}},
+        MalformedCase{"DataFrameOfAnUnknownPacket",
+                      "<BEGIN PACKET ID='s900' PART='0->3'>\r\nabc\r\n<END PACKET>\r\n",
+                      {"NOOP"},
+                      1},
+        MalformedCase{"PeerUsingOurOwnPrefix",
+                      "<BEGIN HEADERS ID='c1' PART='0->13'>\r\nGhost\r\n\r\n0\r\n",
+                      {"NOOP"}},
+        MalformedCase{
+            "LineOfMegabytesWithoutALineEnd", std::string(3 << 20, 'z') + "\r\n", {"NOOP"}},
+        MalformedCase{
+            "MegabytesInsideAFrame",
+            "<BEGIN PACKET ID='s900' PART='0->50'>\r\n" + std::string(3 << 20, 'z') + "\r\n",
+            {"NOOP"}},
+        MalformedCase{"ClosingLinesAndNoise", "<END PACKET>\r\nhello\r\n\r\n", {"NOOP"}}),
+    [](const testing::TestParamInfo<MalformedCase>& info) { return info.param.name; });
+
+TEST(NetDataMalformedStream, DuplicateIdentifierKeepsTheMessageBeingReceived) {
+  Endpoint client("c");
+  client.Receive(
+      "<BEGIN HEADERS ID='s5' PART='0->13'>\r\nFirst\r\n\r\n5\r\n<END PACKET>\r\n"
+      "<BEGIN HEADERS ID='s5' PART='0->13'>\r\nOther\r\n\r\n0\r\n<END PACKET>\r\n"
+      "<BEGIN PACKET ID='s5' PART='0->5'>\r\nhello\r\n<END PACKET>\r\n",
+      64);
+  ASSERT_EQ(client.completed.size(), 1u);
+  EXPECT_EQ(client.completed[0], (CommandMessage{"First", "", "hello", "s5"}));
+}
+
+TEST(NetDataMalformedStream, UnfinishedMessagesNeverFillTheTableWithoutBound) {
+  Endpoint client("c");
+  std::string wire;
+  for (int i = 1; i <= 3000; ++i) {
+    const std::string id = "s" + std::to_string(i);
+    wire += "<BEGIN HEADERS ID='" + id + "' PART='0->12'>\r\nWait\r\n\r\n99\r\n<END PACKET>\r\n";
+  }
+  client.Receive(wire, wire.size());
+  EXPECT_LE(client.net.Count(), NetData::kMaxOpenIncoming);
+  EXPECT_TRUE(client.net.IdExists("s3000"));
+}
+
+TEST(NetDataMalformedStream, MessagesLargerThanTheLimitAreDropped) {
+  Endpoint server("s");
+  server.net.SetMaxDataSize(100);
+  Endpoint client("c");
+  client.net.SendData("Big", "", std::string(101, 'b'));
+  client.net.SendData("Small", "", std::string(100, 's'));
+  server.Receive(client.Flush(), 512);
+  EXPECT_EQ(Codes(server.completed), std::vector<std::string>{"Small"});
+  EXPECT_EQ(server.errors, 1);
+}
+
+// ---- Attributes ------------------------------------------------------------------------
+
+TEST(NetDataExtractTag, ReadsTheQuotedValueAfterTheName) {
+  struct Row {
+    std::string_view line, tag, expected;
+  };
+  const Row rows[] = {
+      {"<BEGIN PACKET ID='c3' PART='1024->452'>", "PART", "1024->452"},
+      {"<BEGIN PACKET ID='c3' PART='1024->452'>", "ID", "c3"},
+      {"<BEGIN PACKET ID='c3'>", "PART", ""},
+      {"<BEGIN PACKET PART='unterminated>", "PART", ""},
+      {"<BEGIN PACKET id='c3'>", "ID", ""},  // names are matched with their letter case
+      {"", "ID", ""},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(NetData::ExtractTag(row.line, row.tag), row.expected) << row.line;
+  }
+}
+
+}  // namespace
+}  // namespace orvane
