@@ -1,0 +1,14 @@
+#include "core/session/ChatAddress.h"
+
+#include <vector>
+
+#include "core/util/TextUtil.h"
+
+namespace orvane {
+
+ChatAddress SplitChatAddress(std::string_view parameter) {
+  std::vector<std::string> parts = Split(std::string(parameter) + "...", ".");
+  return ChatAddress{std::move(parts[0]), std::move(parts[1]), std::move(parts[2])};
+}
+
+}  // namespace orvane

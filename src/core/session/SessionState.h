@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/session/ServerSettings.h"
+
+namespace orvane {
+
+/// The sign-in session's state that the other windows read and set: who is signed in, with
+/// which group and permissions, which windows are open, and how the connection stands.
+struct SessionState {
+  bool LoginSuccess = false;
+  bool WaitingForResponse = false;  ///< a request has been handed over and not yet gone out
+  bool WaitForNoop = false;         ///< a keep-alive "NOOP" awaits its answer
+  bool TestOpen = false;
+  bool TestSelectOpen = false;
+  bool ChangePwdOpen = false;
+  bool AdmUserManOpen = false;
+  bool ExitApp = false;  ///< the next connection loss ends the program
+  bool ImageRetrieved = false;
+  bool ImageError = false;
+  bool UseNTAuth = false;  ///< signed in (or signing in) under the workstation's identity
+  bool ReceivingData = false;
+  bool AutoLoadedTest = false;
+  std::int16_t PercentReceived = 0;
+  std::string LastConnectedAddress;
+  std::string NTUser;
+  std::string NTCompName;
+  std::string UserGroup;
+  std::string Username;
+  std::string UserPermissions;
+  std::string FullUsername;  ///< the user name as typed at the successful login
+  std::string AutoLoadTest;
+  ServerSettings ServerSetting;
+};
+
+}  // namespace orvane

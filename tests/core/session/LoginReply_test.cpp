@@ -1,0 +1,28 @@
+#include "core/session/LoginReply.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace orvane {
+namespace {
+
+struct LoginReplyCase {
+  std::string parameter;
+  LoginReply expected;
+};
+
+class ReadLoginReplyTest : public testing::TestWithParam<LoginReplyCase> {};
+
+TEST_P(ReadLoginReplyTest, SplitsGroupUserAndPermissions) {
+  EXPECT_EQ(ReadLoginReply(GetParam().parameter), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, ReadLoginReplyTest,
+    testing::Values(LoginReplyCase{"Staff|ann|1,0,0", {"Staff", "ann", "1,0,0"}},
+                    LoginReplyCase{"Staff|ann", {"Staff", "ann", ""}},
+                    LoginReplyCase{"", {"", "", ""}}, LoginReplyCase{"a|b|c|d", {"a", "b", "c"}}));
+
+}  // namespace
+}  // namespace orvane

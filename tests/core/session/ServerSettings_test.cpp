@@ -1,0 +1,67 @@
+#include "core/session/ServerSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orvane {
+namespace {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+Pairs Entries(const ServerSettings& settings) {
+  Pairs pairs;
+  for (const auto& entry : settings) pairs.emplace_back(entry.key, entry.value);
+  return pairs;
+}
+
+struct SettingsCase {
+  std::string parameter;
+  Pairs expected;
+};
+
+class ParseServerSettingsTest : public testing::TestWithParam<SettingsCase> {};
+
+TEST_P(ParseServerSettingsTest, ReadsEntriesInOrder) {
+  EXPECT_EQ(Entries(ParseServerSettings(GetParam().parameter)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, ParseServerSettingsTest,
+    testing::Values(SettingsCase{"", {}},
+                    SettingsCase{"UseNTAuth=True||Register=False",
+                                 {{"UseNTAuth", "True"}, {"Register", "False"}}},
+                    // The value is everything after the first "=".
+                    SettingsCase{"Motd=a=b", {{"Motd", "a=b"}}},
+                    SettingsCase{"Empty=", {{"Empty", ""}}},
+                    // Entries without "=" or without a key say nothing and are skipped.
+                    SettingsCase{"||junk||=value||Key=1||", {{"Key", "1"}}},
+                    // A key given twice keeps its first value.
+                    SettingsCase{"Key=1||key=2", {{"Key", "1"}}}));
+
+struct IdentityCase {
+  std::string parameter;
+  bool expected;
+};
+
+class IdentitySignInTest : public testing::TestWithParam<IdentityCase> {};
+
+TEST_P(IdentitySignInTest, OnlyTheExactWordTrueSwitchesItOn) {
+  EXPECT_EQ(IdentitySignInRequested(ParseServerSettings(GetParam().parameter)),
+            GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, IdentitySignInTest,
+                         testing::Values(IdentityCase{"UseNTAuth=True", true},
+                                         IdentityCase{"Other=1||UseNTAuth=True", true},
+                                         // The key is found without regard to letter case.
+                                         IdentityCase{"usentauth=True", true},
+                                         IdentityCase{"UseNTAuth=true", false},
+                                         IdentityCase{"UseNTAuth=1", false},
+                                         IdentityCase{"UseNTAuth=True ", false},
+                                         IdentityCase{"", false}));
+
+}  // namespace
+}  // namespace orvane
