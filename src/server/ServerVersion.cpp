@@ -2,6 +2,8 @@
 
 namespace orvane::server {
 
-const char* ServerVersion() { return ORVANE_VERSION; }
+const char* ServerVersion() {
+  return ORVANE_VERSION;
+}
 
 }  // namespace orvane::server

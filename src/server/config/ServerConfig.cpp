@@ -1,0 +1,107 @@
+#include "server/config/ServerConfig.h"
+
+#include <set>
+
+#include <toml++/toml.h>
+
+namespace orvane::server {
+namespace {
+
+// Each reader checks the type of one key and stores it, or returns what is wrong.
+template <typename T>
+std::string ReadValue(const toml::node& node, std::string_view key, T& out) {
+  auto value = node.value<T>();
+  if (!value) return "'" + std::string(key) + "' has the wrong type";
+  out = *value;
+  return {};
+}
+
+std::string ReadStrings(const toml::node& node, std::string_view key,
+                        std::vector<std::string>& out) {
+  const toml::array* array = node.as_array();
+  if (!array) return "'" + std::string(key) + "' must be a list of texts";
+  std::vector<std::string> values;
+  for (const toml::node& element : *array) {
+    auto text = element.value<std::string>();
+    if (!text) return "'" + std::string(key) + "' must be a list of texts";
+    values.push_back(*text);
+  }
+  out = std::move(values);
+  return {};
+}
+
+}  // namespace
+
+std::string ServerConfig::ReadFile(const std::string& path) {
+  toml::table table;
+  try {
+    table = toml::parse_file(path);
+  } catch (const toml::parse_error& error) {
+    return path + ": " + std::string(error.description());
+  }
+
+  for (auto&& [keyNode, node] : table) {
+    const std::string key(keyNode.str());
+    std::string error;
+    if (key == "bind") {
+      error = ReadValue(node, key, bind);
+    } else if (key == "port") {
+      std::int64_t value = 0;
+      error = ReadValue(node, key, value);
+      if (error.empty() && (value < 0 || value > 65535)) error = "'port' must be 0 to 65535";
+      if (error.empty()) port = static_cast<std::uint16_t>(value);
+    } else if (key == "database") {
+      error = ReadValue(node, key, database);
+    } else if (key == "use_nt_auth") {
+      error = ReadValue(node, key, useNtAuth);
+    } else if (key == "nt_auth_networks") {
+      std::vector<std::string> texts;
+      error = ReadStrings(node, key, texts);
+      std::vector<NetworkRange> ranges;
+      for (const std::string& text : texts) {
+        auto range = NetworkRange::Parse(text);
+        if (!range) {
+          error = "'nt_auth_networks' holds '" + text + "', which is not an address or CIDR block";
+          break;
+        }
+        ranges.push_back(*range);
+      }
+      if (error.empty()) ntAuthNetworks = std::move(ranges);
+    } else if (key == "registration") {
+      error = ReadValue(node, key, registration);
+    } else if (key == "registration_groups") {
+      error = ReadStrings(node, key, registrationGroups);
+    } else if (key == "idle_timeout") {
+      std::int64_t value = 0;
+      error = ReadValue(node, key, value);
+      if (error.empty() && value < 0) error = "'idle_timeout' may not be negative";
+      if (error.empty()) idleTimeout = std::chrono::seconds(value);
+    } else if (key == "max_connections") {
+      std::int64_t value = 0;
+      error = ReadValue(node, key, value);
+      if (error.empty() && value < 1) error = "'max_connections' must be at least 1";
+      if (error.empty()) maxConnections = static_cast<std::size_t>(value);
+    } else if (key == "log_level") {
+      error = ReadValue(node, key, logLevel);
+      static const std::set<std::string> kLevels{"trace", "debug",    "info", "warn",
+                                                 "error", "critical", "off"};
+      if (error.empty() && !kLevels.contains(logLevel)) error = "'log_level' is not a level";
+    } else if (key == "demo_dir") {
+      error = ReadValue(node, key, demoDir);
+    } else {
+      error = "unknown key '" + key + "'";
+    }
+    if (!error.empty()) return path + ": " + error;
+  }
+  return {};
+}
+
+bool ServerConfig::OffersNtAuth(const asio::ip::address& client) const {
+  if (!useNtAuth) return false;
+  for (const NetworkRange& range : ntAuthNetworks) {
+    if (range.Contains(client)) return true;
+  }
+  return false;
+}
+
+}  // namespace orvane::server

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <asio/ip/address.hpp>
+
+#include "server/config/NetworkRange.h"
+
+namespace orvane::server {
+
+/// When a failed login locks an account for a while: the first `freeFailures` failures in a row
+/// cost nothing, each later one locks the account for `firstDelay`, doubling up to `maxDelay`.
+struct ThrottlePolicy {
+  int freeFailures = 3;
+  std::chrono::seconds firstDelay{1};
+  std::chrono::seconds maxDelay{300};
+};
+
+/// The settings of one server process: defaults, then the TOML file, then the command line.
+struct ServerConfig {
+  std::string bind = "127.0.0.1";
+  std::uint16_t port = 1222;
+  std::string database = "orvane.db";
+  /// Identity sign-in trusts the workstation's word for the user name, so it is off unless
+  /// switched on, and then only offered to clients inside `ntAuthNetworks`.
+  bool useNtAuth = false;
+  std::vector<NetworkRange> ntAuthNetworks;
+  bool registration = false;
+  /// The groups a self-registering user may choose from.
+  std::vector<std::string> registrationGroups;
+  /// A connection that sends nothing for this long is closed; 0 keeps idle clients forever.
+  std::chrono::seconds idleTimeout{120};
+  std::size_t maxConnections = 1000;
+  std::string logLevel = "info";
+  /// Where `demo` finds its groups, accounts and tests.
+  std::string demoDir = ORVANE_DEMO_DIR;
+  /// Largest message a client may send; frames announcing more are dropped.
+  std::int32_t maxClientMessage = 16 * 1024 * 1024;
+  ThrottlePolicy throttle;
+
+  /// Reads the TOML file over the current values. Returns an empty text on success, otherwise
+  /// what is wrong, naming the file and the key; unknown keys are errors so typos show.
+  std::string ReadFile(const std::string& path);
+
+  /// Whether a client at this address is offered identity sign-in.
+  bool OffersNtAuth(const asio::ip::address& client) const;
+};
+
+}  // namespace orvane::server

@@ -1,0 +1,40 @@
+#include "server/security/HashingPool.h"
+
+namespace orvane::server {
+
+HashingPool::HashingPool(std::size_t threads) {
+  for (std::size_t i = 0; i < threads; ++i) m_workers.emplace_back([this] { Work(); });
+}
+
+HashingPool::~HashingPool() {
+  {
+    std::lock_guard lock(m_mutex);
+    m_stopping = true;
+  }
+  m_wake.notify_all();
+  for (std::thread& worker : m_workers) worker.join();
+}
+
+void HashingPool::Post(std::function<void()> job) {
+  {
+    std::lock_guard lock(m_mutex);
+    m_jobs.push_back(std::move(job));
+  }
+  m_wake.notify_one();
+}
+
+void HashingPool::Work() {
+  for (;;) {
+    std::function<void()> job;
+    {
+      std::unique_lock lock(m_mutex);
+      m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+      if (m_jobs.empty()) return;
+      job = std::move(m_jobs.front());
+      m_jobs.pop_front();
+    }
+    job();
+  }
+}
+
+}  // namespace orvane::server

@@ -1,0 +1,101 @@
+#include "server/service/TestImporter.h"
+
+#include <vector>
+
+#include "server/service/AccountRules.h"
+
+namespace orvane::server {
+namespace {
+
+std::string WithCrLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 32);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+    out += text[i];
+  }
+  return out;
+}
+
+std::vector<std::string_view> Split(std::string_view text, std::string_view separator) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t found = text.find(separator, start);
+    parts.push_back(text.substr(start, found - start));
+    if (found == std::string_view::npos) return parts;
+    start = found + separator.size();
+  }
+}
+
+std::string CheckTestName(std::string_view name) {
+  if (name.size() > 200) return "The test name is longer than 200 characters";
+  for (char character : name) {
+    if (static_cast<unsigned char>(character) < 0x20)
+      return "The test name holds a control character";
+  }
+  return {};
+}
+
+}  // namespace
+
+PreparedTest TestImporter::Prepare(std::string_view text, std::string_view requestedId,
+                                   std::string_view fallbackId) {
+  PreparedTest prepared;
+  if (text.size() > kMaxDocumentSize) {
+    prepared.error = "The document is larger than 32 MiB";
+    return prepared;
+  }
+  // The transport reads any line holding these words as the start of a new frame, so such a
+  // document could never reach a client intact.
+  for (std::string_view marker : {"BEGIN HEADERS", "BEGIN PACKET"}) {
+    if (text.find(marker) != std::string_view::npos) {
+      prepared.error = "The document contains the text '" + std::string(marker) +
+                       "', which the connection cannot carry";
+      return prepared;
+    }
+  }
+
+  std::string document = WithCrLf(text);
+  std::string headerName;
+  std::string documentId;
+  bool hasIdLine = false;
+  bool hasHeader = false;
+  for (std::string_view line : Split(document, "\r\n")) {
+    if (line.empty()) continue;
+    const std::vector<std::string_view> fields = Split(line, "|");
+    if (fields[0] == "{HEADER}" && fields.size() > 1) {
+      headerName = std::string(fields[1]);
+      hasHeader = true;
+    } else if (fields[0] == "{TESTID}" && fields.size() > 1) {
+      documentId = std::string(fields[1]);
+      hasIdLine = true;
+    }
+  }
+
+  const std::string id(!requestedId.empty() ? requestedId
+                       : hasIdLine          ? std::string_view(documentId)
+                                            : fallbackId);
+  if (std::string reason = CheckTestId(id); !reason.empty()) {
+    prepared.error = reason;
+    return prepared;
+  }
+  if (hasIdLine && documentId != id) {
+    prepared.error = "The document names the test '" + documentId + "', not '" + id + "'";
+    return prepared;
+  }
+  if (!hasIdLine) {
+    if (!document.empty() && !document.ends_with("\r\n")) document += "\r\n";
+    document += "{TESTID}|" + id + "\r\n";
+  }
+
+  const std::string name = hasHeader && !headerName.empty() ? headerName : id;
+  if (std::string reason = CheckTestName(name); !reason.empty()) {
+    prepared.error = reason;
+    return prepared;
+  }
+  prepared.test = TestRecord{id, name, std::move(document)};
+  return prepared;
+}
+
+}  // namespace orvane::server

@@ -1,0 +1,258 @@
+#include "server/store/SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include <array>
+
+#include "server/store/SqliteStatement.h"
+
+namespace orvane::server {
+namespace {
+
+// Each entry brings the schema from the version before it to its own number; entries are
+// never edited once released, only appended.
+constexpr std::array<std::string_view, SqliteStore::kSchemaVersion> kMigrations{
+    R"sql(
+CREATE TABLE groups (
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL UNIQUE COLLATE NOCASE,
+  permissions TEXT NOT NULL DEFAULT '',
+  authorization TEXT NOT NULL DEFAULT ''
+);
+CREATE TABLE users (
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL UNIQUE COLLATE NOCASE,
+  alias TEXT NOT NULL DEFAULT '',
+  group_id INTEGER NOT NULL REFERENCES groups(id),
+  password_hash TEXT NOT NULL,
+  created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP
+);
+CREATE TABLE tests (
+  id TEXT PRIMARY KEY,
+  name TEXT NOT NULL,
+  document BLOB NOT NULL,
+  imported_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP
+);
+CREATE TABLE test_groups (
+  test_id TEXT NOT NULL REFERENCES tests(id) ON DELETE CASCADE,
+  group_id INTEGER NOT NULL REFERENCES groups(id) ON DELETE CASCADE,
+  PRIMARY KEY (test_id, group_id)
+);
+CREATE TABLE test_users (
+  test_id TEXT NOT NULL REFERENCES tests(id) ON DELETE CASCADE,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  PRIMARY KEY (test_id, user_id)
+);
+-- Scores name the user and test as text, so the gradebook keeps them when either is removed.
+CREATE TABLE scores (
+  id INTEGER PRIMARY KEY,
+  user_name TEXT NOT NULL COLLATE NOCASE,
+  test_id TEXT NOT NULL,
+  test_name TEXT NOT NULL,
+  score TEXT NOT NULL,
+  details TEXT NOT NULL DEFAULT '',
+  submitted_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP
+);
+CREATE INDEX scores_by_user ON scores (user_name);
+CREATE INDEX scores_by_test ON scores (test_id);
+CREATE TABLE sessions (
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  test_id TEXT NOT NULL REFERENCES tests(id) ON DELETE CASCADE,
+  data TEXT NOT NULL,
+  saved_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (user_id, test_id)
+);
+CREATE TABLE pictures (
+  name TEXT PRIMARY KEY COLLATE NOCASE,
+  data BLOB NOT NULL,
+  imported_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP
+);
+)sql",
+};
+
+// A user may take a test through his group or a grant of his own; ?1 is the user name and the
+// test table is "t".
+constexpr std::string_view kMayTake = R"sql(
+  (EXISTS (SELECT 1 FROM test_groups tg JOIN users u ON u.group_id = tg.group_id
+           WHERE tg.test_id = t.id AND u.name = ?1)
+   OR EXISTS (SELECT 1 FROM test_users tu JOIN users u ON u.id = tu.user_id
+              WHERE tu.test_id = t.id AND u.name = ?1)))sql";
+
+UserRecord ReadUser(const SqliteStatement& row) {
+  return UserRecord{row.Text(0), row.Text(1), row.Text(2), row.Text(3)};
+}
+
+constexpr std::string_view kSelectUser =
+    "SELECT u.name, u.alias, g.name, u.password_hash FROM users u "
+    "JOIN groups g ON g.id = u.group_id ";
+
+}  // namespace
+
+SqliteStore::SqliteStore(const std::string& path) {
+  const int code = sqlite3_open_v2(path.c_str(), &m_database,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (code != SQLITE_OK) {
+    std::string message = m_database ? sqlite3_errmsg(m_database) : sqlite3_errstr(code);
+    sqlite3_close(m_database);
+    throw StoreError("cannot open " + path + ": " + message);
+  }
+  try {
+    sqlite3_busy_timeout(m_database, 5000);
+    Execute("PRAGMA journal_mode = WAL");
+    Execute("PRAGMA synchronous = NORMAL");
+    Execute("PRAGMA foreign_keys = ON");
+    Migrate();
+  } catch (...) {
+    sqlite3_close(m_database);
+    throw;
+  }
+}
+
+SqliteStore::~SqliteStore() {
+  sqlite3_close(m_database);
+}
+
+void SqliteStore::Execute(std::string_view sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(m_database, std::string(sql).c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    std::string message = error ? error : "unknown error";
+    sqlite3_free(error);
+    throw StoreError(message);
+  }
+}
+
+int SqliteStore::Changes() const {
+  return sqlite3_changes(m_database);
+}
+
+int SqliteStore::SchemaVersion() {
+  SqliteStatement statement(m_database, "PRAGMA user_version");
+  return statement.Step() ? static_cast<int>(statement.Integer(0)) : 0;
+}
+
+void SqliteStore::Migrate() {
+  const int current = SchemaVersion();
+  if (current > kSchemaVersion) {
+    throw StoreError("the database was written by a newer server (schema " +
+                     std::to_string(current) + ")");
+  }
+  for (int version = current + 1; version <= kSchemaVersion; ++version) {
+    // Each step and its version number commit together, so an interrupted migration is
+    // simply run again on the next start.
+    Execute("BEGIN IMMEDIATE");
+    try {
+      Execute(kMigrations[static_cast<std::size_t>(version - 1)]);
+      Execute("PRAGMA user_version = " + std::to_string(version));
+      Execute("COMMIT");
+    } catch (...) {
+      sqlite3_exec(m_database, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
+  }
+}
+
+StoreStatus SqliteStore::AddGroup(const GroupRecord& group) {
+  SqliteStatement statement(m_database,
+                            "INSERT INTO groups (name, permissions, authorization) VALUES (?1, ?2, "
+                            "?3) ON CONFLICT (name) DO NOTHING");
+  statement.Bind(1, group.name).Bind(2, group.permissions).Bind(3, group.authorization).Run();
+  return Changes() == 1 ? StoreStatus::Ok : StoreStatus::AlreadyExists;
+}
+
+std::optional<GroupRecord> SqliteStore::FindGroup(const std::string& name) {
+  SqliteStatement statement(m_database,
+                            "SELECT name, permissions, authorization FROM groups WHERE name = ?1");
+  statement.Bind(1, name);
+  if (!statement.Step()) return std::nullopt;
+  return GroupRecord{statement.Text(0), statement.Text(1), statement.Text(2)};
+}
+
+std::vector<GroupRecord> SqliteStore::Groups() {
+  SqliteStatement statement(m_database,
+                            "SELECT name, permissions, authorization FROM groups ORDER BY id");
+  std::vector<GroupRecord> groups;
+  while (statement.Step()) {
+    groups.push_back(GroupRecord{statement.Text(0), statement.Text(1), statement.Text(2)});
+  }
+  return groups;
+}
+
+StoreStatus SqliteStore::AddUser(const UserRecord& user) {
+  if (!FindGroup(user.group)) return StoreStatus::NotFound;
+  SqliteStatement statement(m_database,
+                            "INSERT INTO users (name, alias, group_id, password_hash) "
+                            "SELECT ?1, ?2, id, ?4 FROM groups WHERE name = ?3 "
+                            "ON CONFLICT (name) DO NOTHING");
+  statement.Bind(1, user.name).Bind(2, user.alias).Bind(3, user.group).Bind(4, user.passwordHash);
+  statement.Run();
+  return Changes() == 1 ? StoreStatus::Ok : StoreStatus::AlreadyExists;
+}
+
+std::optional<UserRecord> SqliteStore::FindUser(const std::string& name) {
+  SqliteStatement statement(m_database, std::string(kSelectUser) + "WHERE u.name = ?1");
+  statement.Bind(1, name);
+  if (!statement.Step()) return std::nullopt;
+  return ReadUser(statement);
+}
+
+StoreStatus SqliteStore::SetPasswordHash(const std::string& name, const std::string& hash) {
+  SqliteStatement statement(m_database, "UPDATE users SET password_hash = ?2 WHERE name = ?1");
+  statement.Bind(1, name).Bind(2, hash).Run();
+  return Changes() == 1 ? StoreStatus::Ok : StoreStatus::NotFound;
+}
+
+StoreStatus SqliteStore::RemoveUser(const std::string& name) {
+  SqliteStatement statement(m_database, "DELETE FROM users WHERE name = ?1");
+  statement.Bind(1, name).Run();
+  return Changes() == 1 ? StoreStatus::Ok : StoreStatus::NotFound;
+}
+
+std::vector<UserRecord> SqliteStore::Users() {
+  SqliteStatement statement(m_database, std::string(kSelectUser) + "ORDER BY u.name");
+  std::vector<UserRecord> users;
+  while (statement.Step()) users.push_back(ReadUser(statement));
+  return users;
+}
+
+void SqliteStore::PutTest(const TestRecord& test) {
+  SqliteStatement statement(m_database,
+                            "INSERT INTO tests (id, name, document) VALUES (?1, ?2, ?3) "
+                            "ON CONFLICT (id) DO UPDATE SET name = excluded.name, "
+                            "document = excluded.document, imported_at = CURRENT_TIMESTAMP");
+  statement.Bind(1, test.id).Bind(2, test.name).BindBlob(3, test.document).Run();
+}
+
+StoreStatus SqliteStore::GrantTestToGroup(const std::string& testId, const std::string& group) {
+  SqliteStatement statement(m_database,
+                            "INSERT INTO test_groups (test_id, group_id) "
+                            "SELECT t.id, g.id FROM tests t, groups g WHERE t.id = ?1 AND "
+                            "g.name = ?2 ON CONFLICT DO NOTHING");
+  statement.Bind(1, testId).Bind(2, group).Run();
+  if (Changes() == 1) return StoreStatus::Ok;
+  SqliteStatement exists(m_database,
+                         "SELECT 1 FROM test_groups tg JOIN groups g ON g.id = tg.group_id "
+                         "WHERE tg.test_id = ?1 AND g.name = ?2");
+  exists.Bind(1, testId).Bind(2, group);
+  return exists.Step() ? StoreStatus::Ok : StoreStatus::NotFound;
+}
+
+std::vector<TestSummary> SqliteStore::TestsFor(const std::string& userName) {
+  SqliteStatement statement(m_database, "SELECT t.id, t.name FROM tests t WHERE " +
+                                            std::string(kMayTake) + " ORDER BY t.rowid");
+  statement.Bind(1, userName);
+  std::vector<TestSummary> tests;
+  while (statement.Step()) tests.push_back(TestSummary{statement.Text(0), statement.Text(1)});
+  return tests;
+}
+
+std::optional<TestRecord> SqliteStore::FindTestFor(const std::string& userName,
+                                                   const std::string& testId) {
+  SqliteStatement statement(
+      m_database,
+      "SELECT t.id, t.name, t.document FROM tests t WHERE t.id = ?2 AND " + std::string(kMayTake));
+  statement.Bind(1, userName).Bind(2, testId);
+  if (!statement.Step()) return std::nullopt;
+  return TestRecord{statement.Text(0), statement.Text(1), statement.Text(2)};
+}
+
+}  // namespace orvane::server

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "server/store/Store.h"
+
+struct sqlite3;
+
+namespace orvane::server {
+
+/// The embedded store: one SQLite file in WAL mode, created on first open and migrated to the
+/// current schema on every open.
+class SqliteStore : public Store {
+ public:
+  /// The schema version this build writes; a file from a newer build is refused.
+  static constexpr int kSchemaVersion = 1;
+
+  /// Opens or creates the file; throws StoreError when it cannot be opened or migrated.
+  explicit SqliteStore(const std::string& path);
+  ~SqliteStore() override;
+  SqliteStore(const SqliteStore&) = delete;
+  SqliteStore& operator=(const SqliteStore&) = delete;
+
+  /// The schema version recorded in the file.
+  int SchemaVersion();
+
+  StoreStatus AddGroup(const GroupRecord& group) override;
+  std::optional<GroupRecord> FindGroup(const std::string& name) override;
+  std::vector<GroupRecord> Groups() override;
+
+  StoreStatus AddUser(const UserRecord& user) override;
+  std::optional<UserRecord> FindUser(const std::string& name) override;
+  StoreStatus SetPasswordHash(const std::string& name, const std::string& hash) override;
+  StoreStatus RemoveUser(const std::string& name) override;
+  std::vector<UserRecord> Users() override;
+
+  void PutTest(const TestRecord& test) override;
+  StoreStatus GrantTestToGroup(const std::string& testId, const std::string& group) override;
+  std::vector<TestSummary> TestsFor(const std::string& userName) override;
+  std::optional<TestRecord> FindTestFor(const std::string& userName,
+                                        const std::string& testId) override;
+
+ private:
+  void Execute(std::string_view sql);
+  void Migrate();
+  int Changes() const;
+
+  sqlite3* m_database = nullptr;
+};
+
+}  // namespace orvane::server

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace orvane::server {
+
+/// A group of users: the permission flags the client reads ("1,0,0"; flag 0 is
+/// administration) and the text that describes what the group may do.
+struct GroupRecord {
+  std::string name;
+  std::string permissions;
+  std::string authorization;
+};
+
+/// An account. The password is only ever held as its Argon2id hash string.
+struct UserRecord {
+  std::string name;
+  std::string alias;
+  std::string group;
+  std::string passwordHash;
+};
+
+/// One test as the client lists it.
+struct TestSummary {
+  std::string id;
+  std::string name;
+};
+
+/// One test with its document, byte for byte as it goes out in "TestData".
+struct TestRecord {
+  std::string id;
+  std::string name;
+  std::string document;
+};
+
+/// The expected outcomes of a change.
+enum class StoreStatus { Ok, AlreadyExists, NotFound };
+
+/// The storage could not be read or written (disk full, file damaged); requests that meet it
+/// fail as a whole and the server goes on.
+class StoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Everything the server keeps. Names of users and groups are found without regard to
+/// letter case. Calls are made from the one io thread.
+class Store {
+ public:
+  virtual ~Store() = default;
+
+  virtual StoreStatus AddGroup(const GroupRecord& group) = 0;
+  virtual std::optional<GroupRecord> FindGroup(const std::string& name) = 0;
+  virtual std::vector<GroupRecord> Groups() = 0;
+
+  /// NotFound when the user's group does not exist.
+  virtual StoreStatus AddUser(const UserRecord& user) = 0;
+  virtual std::optional<UserRecord> FindUser(const std::string& name) = 0;
+  virtual StoreStatus SetPasswordHash(const std::string& name, const std::string& hash) = 0;
+  virtual StoreStatus RemoveUser(const std::string& name) = 0;
+  virtual std::vector<UserRecord> Users() = 0;
+
+  /// Adds the test or replaces the name and document of the one with this identifier.
+  virtual void PutTest(const TestRecord& test) = 0;
+  /// NotFound when the test or the group does not exist; granting twice is Ok.
+  virtual StoreStatus GrantTestToGroup(const std::string& testId, const std::string& group) = 0;
+  /// The tests the user may take, through his group or granted to him alone, by identifier.
+  virtual std::vector<TestSummary> TestsFor(const std::string& userName) = 0;
+  /// The test, only when the user may take it.
+  virtual std::optional<TestRecord> FindTestFor(const std::string& userName,
+                                                const std::string& testId) = 0;
+};
+
+}  // namespace orvane::server

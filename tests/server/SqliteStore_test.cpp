@@ -1,0 +1,131 @@
+#include "server/store/SqliteStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "TemporaryFolder.h"
+
+namespace orvane::server {
+namespace {
+
+using testing::TemporaryFolder;
+
+std::string QueryText(const std::string& path, const std::string& sql) {
+  sqlite3* database = nullptr;
+  sqlite3_open(path.c_str(), &database);
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr);
+  std::string value;
+  if (sqlite3_step(statement) == SQLITE_ROW) {
+    value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(database);
+  return value;
+}
+
+class SqliteStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    store = std::make_unique<SqliteStore>(path);
+    ASSERT_EQ(store->AddGroup({"Admins", "1,0,0", "May administer"}), StoreStatus::Ok);
+    ASSERT_EQ(store->AddGroup({"Students", "0,0,0", ""}), StoreStatus::Ok);
+    ASSERT_EQ(store->AddUser({"alice", "Alice A", "Students", "hash-a"}), StoreStatus::Ok);
+    ASSERT_EQ(store->AddUser({"root", "", "Admins", "hash-r"}), StoreStatus::Ok);
+  }
+
+  TemporaryFolder folder;
+  std::string path = folder.File("store.db");
+  std::unique_ptr<SqliteStore> store;
+};
+
+TEST_F(SqliteStoreTest, NewFileIsMigratedInWalModeAndReopeningKeepsData) {
+  EXPECT_EQ(store->SchemaVersion(), SqliteStore::kSchemaVersion);
+  EXPECT_EQ(QueryText(path, "PRAGMA journal_mode"), "wal");
+  for (const char* table : {"groups", "users", "tests", "test_groups", "test_users", "scores",
+                            "sessions", "pictures"}) {
+    EXPECT_EQ(
+        QueryText(path, std::string("SELECT name FROM sqlite_master WHERE name = '") + table + "'"),
+        table);
+  }
+  store.reset();
+  // Opening again must not run the migration twice (it would fail on existing tables).
+  store = std::make_unique<SqliteStore>(path);
+  store.reset();
+  store = std::make_unique<SqliteStore>(path);
+  EXPECT_EQ(store->SchemaVersion(), SqliteStore::kSchemaVersion);
+  EXPECT_EQ(store->Users().size(), 2u);
+}
+
+TEST_F(SqliteStoreTest, FileFromNewerServerIsRefused) {
+  store.reset();
+  sqlite3* database = nullptr;
+  sqlite3_open(path.c_str(), &database);
+  sqlite3_exec(database, "PRAGMA user_version = 99", nullptr, nullptr, nullptr);
+  sqlite3_close(database);
+  EXPECT_THROW(SqliteStore{path}, StoreError);
+}
+
+TEST_F(SqliteStoreTest, UnopenableFileIsAStoreError) {
+  EXPECT_THROW(SqliteStore{folder.File("missing-folder/store.db")}, StoreError);
+}
+
+TEST_F(SqliteStoreTest, NamesAreUniqueAndFoundWithoutRegardToCase) {
+  EXPECT_EQ(store->AddGroup({"ADMINS", "0", ""}), StoreStatus::AlreadyExists);
+  EXPECT_EQ(store->AddUser({"ALICE", "", "Students", "x"}), StoreStatus::AlreadyExists);
+  EXPECT_EQ(store->AddUser({"bob", "", "NoSuchGroup", "x"}), StoreStatus::NotFound);
+
+  auto group = store->FindGroup("admins");
+  ASSERT_TRUE(group);
+  EXPECT_EQ(group->name, "Admins");
+  EXPECT_EQ(group->permissions, "1,0,0");
+  EXPECT_EQ(group->authorization, "May administer");
+
+  auto user = store->FindUser("Alice");
+  ASSERT_TRUE(user);
+  EXPECT_EQ(user->name, "alice");
+  EXPECT_EQ(user->alias, "Alice A");
+  EXPECT_EQ(user->group, "Students");
+  EXPECT_EQ(user->passwordHash, "hash-a");
+}
+
+TEST_F(SqliteStoreTest, PasswordHashAndRemovalReportMissingUsers) {
+  EXPECT_EQ(store->SetPasswordHash("ALICE", "hash-b"), StoreStatus::Ok);
+  EXPECT_EQ(store->FindUser("alice")->passwordHash, "hash-b");
+  EXPECT_EQ(store->SetPasswordHash("nobody", "x"), StoreStatus::NotFound);
+  EXPECT_EQ(store->RemoveUser("nobody"), StoreStatus::NotFound);
+  EXPECT_EQ(store->RemoveUser("Alice"), StoreStatus::Ok);
+  EXPECT_FALSE(store->FindUser("alice"));
+}
+
+TEST_F(SqliteStoreTest, TestsAreListedAndServedOnlyToGrantedGroups) {
+  // High bytes and a NUL must survive: documents are Windows-1252 bytes.
+  const std::string document = std::string("{HEADER}|Caf\xE9|0\r\nq1|a\0b|1\r\n", 24);
+  store->PutTest({"t1", "First", document});
+  store->PutTest({"t2", "Second", "doc2"});
+  EXPECT_EQ(store->GrantTestToGroup("t1", "students"), StoreStatus::Ok);
+  EXPECT_EQ(store->GrantTestToGroup("t1", "Students"), StoreStatus::Ok);
+  EXPECT_EQ(store->GrantTestToGroup("t2", "Admins"), StoreStatus::Ok);
+  EXPECT_EQ(store->GrantTestToGroup("t3", "Admins"), StoreStatus::NotFound);
+  EXPECT_EQ(store->GrantTestToGroup("t1", "Nobody"), StoreStatus::NotFound);
+
+  auto tests = store->TestsFor("ALICE");
+  ASSERT_EQ(tests.size(), 1u);
+  EXPECT_EQ(tests[0].id, "t1");
+  EXPECT_EQ(tests[0].name, "First");
+
+  auto served = store->FindTestFor("alice", "t1");
+  ASSERT_TRUE(served);
+  EXPECT_EQ(served->document, document);
+  EXPECT_FALSE(store->FindTestFor("alice", "t2"));
+  EXPECT_FALSE(store->FindTestFor("alice", "T1"));
+  EXPECT_FALSE(store->FindTestFor("nobody", "t1"));
+
+  // Importing again under the same identifier replaces the document and keeps the grants.
+  store->PutTest({"t1", "First, revised", "new"});
+  EXPECT_EQ(store->FindTestFor("alice", "t1")->document, "new");
+  EXPECT_EQ(store->TestsFor("alice")[0].name, "First, revised");
+}
+
+}  // namespace
+}  // namespace orvane::server
