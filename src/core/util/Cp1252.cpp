@@ -1,7 +1,6 @@
 #include "core/util/Cp1252.h"
 
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <utility>
 
