@@ -9,8 +9,4 @@ std::optional<ServerCommand> FindServerCommand(std::string_view requestCC) {
   return std::nullopt;
 }
 
-bool IsOwnMessage(std::string_view pID, std::string_view keyCode) {
-  return !keyCode.empty() && pID.starts_with(keyCode);
-}
-
 }  // namespace orvane

@@ -93,8 +93,4 @@ inline constexpr std::array<ServerCommandRow, 35> kServerCommands{{
 /// The first row whose code equals the command code exactly (letter case counts), if any.
 std::optional<ServerCommand> FindServerCommand(std::string_view requestCC);
 
-/// Whether a completed message is one of this side's own, reported back once it has gone
-/// out: its packet identifier starts with this side's prefix.
-bool IsOwnMessage(std::string_view pID, std::string_view keyCode);
-
 }  // namespace orvane

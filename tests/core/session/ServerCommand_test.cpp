@@ -24,14 +24,5 @@ TEST(ServerCommandTest, CodesMatchExactlyAndCaseSensitively) {
   }
 }
 
-TEST(ServerCommandTest, OwnMessagesCarryThisSidesPrefix) {
-  EXPECT_TRUE(IsOwnMessage("c1", "c"));
-  EXPECT_TRUE(IsOwnMessage("c123", "c"));
-  EXPECT_FALSE(IsOwnMessage("s1", "c"));
-  EXPECT_FALSE(IsOwnMessage("", "c"));
-  EXPECT_FALSE(IsOwnMessage("C1", "c"));
-  EXPECT_FALSE(IsOwnMessage("c1", ""));
-}
-
 }  // namespace
 }  // namespace orvane
