@@ -46,6 +46,7 @@ class DataPacket {
   std::string_view GetNextChunk();
   bool SendComplete() const { return m_dataPos > ChunkCount(); }
 
+  void ReserveData(std::size_t size) { m_data.reserve(size); }
   /// Appends received text to the data.
   void RecData(std::string_view chunk);
   bool RecComplete() const { return static_cast<std::int64_t>(m_data.size()) >= m_dataSize; }

@@ -1,5 +1,6 @@
 #include "core/transport/NetData.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <utility>
@@ -14,13 +15,24 @@ constexpr std::string_view kHeadersMarker = "BEGIN HEADERS";
 constexpr std::string_view kPacketMarker = "BEGIN PACKET";
 // No line of a well-formed stream is longer than a frame body; a longer one is noise.
 constexpr std::size_t kMaxLineLength = NetData::kMaxFrameLength + 64;
+constexpr std::size_t kMaxReserve = 16 << 20;
 
 bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
 bool IsOpeningLine(std::string_view line) {
-  return Contains(line, kHeadersMarker) || Contains(line, kPacketMarker);
+  // One pass for the common word, instead of one search per marker over every body line.
+  constexpr std::string_view kBegin = "BEGIN ";
+  for (std::size_t at = line.find(kBegin); at != std::string_view::npos;
+       at = line.find(kBegin, at + 1)) {
+    const std::string_view rest = line.substr(at + kBegin.size());
+    if (rest.starts_with(kHeadersMarker.substr(kBegin.size())) ||
+        rest.starts_with(kPacketMarker.substr(kBegin.size()))) {
+      return true;
+    }
+  }
+  return false;
 }
 
 /// A length or size on the wire: decimal digits only, within 32 bits.
@@ -188,12 +200,34 @@ void NetData::ScanBuffer(std::string_view text) {
     ScanCompleteLine(line);
   }
   while (true) {
+    if (const std::size_t next = ScanWholeBody(text, position); next != position) {
+      position = next;
+      continue;
+    }
     const std::size_t lineEnd = text.find(kLineEnd, position);
     if (lineEnd == std::string_view::npos) break;
     ScanLine(text.substr(position, lineEnd - position));
     position = lineEnd + kLineEnd.size();
   }
   KeepUnfinishedLine(text.substr(position));
+}
+
+std::size_t NetData::ScanWholeBody(std::string_view text, std::size_t position) {
+  // When the whole body of the frame just opened is in this read, it is taken in one piece
+  // instead of line by line. The outcome is the same: the body is the announced number of
+  // characters, and the line it ends in is consumed up to its line end. Whenever the
+  // line-by-line rules could decide otherwise (an opening line among those lines, an
+  // over-long line) the caller scans line by line.
+  if (!m_scanner.inFrame || !m_scanner.body.empty() || m_scanner.announced == 0) return position;
+  const std::size_t announced = m_scanner.announced;
+  const std::size_t searchFrom = position + (announced >= 2 ? announced - 2 : 0);
+  if (searchFrom >= text.size()) return position;
+  const std::size_t lineEnd = text.find(kLineEnd, searchFrom);
+  if (lineEnd == std::string_view::npos) return position;
+  const std::string_view lines = text.substr(position, lineEnd - position);
+  if (lines.size() > kMaxLineLength || IsOpeningLine(lines)) return position;
+  FinishFrame(text.substr(position, announced));
+  return lineEnd + kLineEnd.size();
 }
 
 void NetData::KeepUnfinishedLine(std::string_view rest) {
@@ -230,7 +264,7 @@ void NetData::ScanLine(std::string_view line) {
   std::string& body = m_scanner.body;
   body.append(line).append(kLineEnd);
   if (body.size() > m_scanner.announced) body.resize(m_scanner.announced);
-  if (body.size() == m_scanner.announced) FinishFrame();
+  if (body.size() == m_scanner.announced) FinishFrame(std::exchange(body, std::string()));
 }
 
 void NetData::OpenFrame(std::string_view line) {
@@ -255,17 +289,26 @@ void NetData::DropFrame() {
   m_scanner.inFrame = false;
 }
 
-void NetData::FinishFrame() {
+void NetData::FinishFrame(std::string_view body) {
   // The scanner is cleared before the frame is handled, so a callback may feed more text.
-  const std::string openingLine = std::exchange(m_scanner.openingLine, std::string());
-  const std::string body = std::exchange(m_scanner.body, std::string());
+  // The opening line's buffer is cleared rather than given away: it serves the next frame.
+  const bool headers = Contains(m_scanner.openingLine, kHeadersMarker);
+  std::string headersFrame;
+  std::string id;
+  if (headers) {
+    headersFrame.append(m_scanner.openingLine).append(kLineEnd).append(body).append(kClosingLine);
+  } else {
+    id = FrameId(m_scanner.openingLine);
+  }
+  m_scanner.openingLine.clear();
+  m_scanner.body.clear();
   m_scanner.inFrame = false;
-  if (Contains(openingLine, kHeadersMarker)) {
-    ProcessHeader(openingLine + std::string(kLineEnd) + body + std::string(kClosingLine));
+  if (headers) {
+    ProcessHeader(headersFrame);
   } else {
     // The chunk of a data frame is its body exactly, so it is added without first being
     // framed and split again.
-    AddChunk(FrameId(openingLine), body);
+    AddChunk(id, body);
   }
 }
 
@@ -306,6 +349,9 @@ void NetData::AddHeader(std::string_view id, std::string_view cc, std::string_vi
   packet->SetRequestParam(std::string(param));
   packet->SetDataSize(*dataSize);
   packet->SetPacketType(DataPacket::kIncoming);
+  // Room for the whole message up to a few megabytes, so a picture is not copied over and
+  // over as it grows; a peer announcing more than it sends costs nothing beyond that.
+  packet->ReserveData(std::min<std::size_t>(static_cast<std::size_t>(*dataSize), kMaxReserve));
   m_packets.Add(packet->PacketID(), packet);
   if (*dataSize == 0) Complete(packet);
 }

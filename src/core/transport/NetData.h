@@ -91,12 +91,13 @@ class NetData {
   };
 
   void ScanBuffer(std::string_view text);
+  std::size_t ScanWholeBody(std::string_view text, std::size_t position);
   void KeepUnfinishedLine(std::string_view rest);
   void ScanCompleteLine(std::string_view line);
   void ScanLine(std::string_view line);
   void OpenFrame(std::string_view line);
   void DropFrame();
-  void FinishFrame();
+  void FinishFrame(std::string_view body);
   void AddHeader(std::string_view id, std::string_view cc, std::string_view param,
                  std::string_view size);
   void AddChunk(std::string_view id, std::string_view chunk);

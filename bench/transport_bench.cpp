@@ -1,0 +1,128 @@
+// Framing and reassembly of a 10 MB message, next to a memcpy of the same bytes measured in
+// the same run. The goal is reassembly at no less than a quarter of memcpy's speed; the
+// closing lines print each speed as a ratio of memcpy's.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/transport/NetData.h"
+
+namespace {
+
+constexpr std::size_t kMessageSize = 10 * 1024 * 1024;
+// What one read of a socket typically returns.
+constexpr std::size_t kReadSize = 64 * 1024;
+
+std::string MessageData() {
+  // Picture-like bytes with the odd line break, so both scanning paths are exercised.
+  std::string data(kMessageSize, '\0');
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>((i * 131) % 251);
+  return data;
+}
+
+class WireCollector : public orvane::PacketSink {
+ public:
+  void Send(std::string_view frame) override {
+    wire.append(frame);
+    ++pending;
+  }
+  std::string wire;
+  std::size_t pending = 0;
+};
+
+/// Sends the message through a transport, acknowledging every frame as a socket would.
+std::string Frame(const std::string& data) {
+  WireCollector socket;
+  socket.wire.reserve(data.size() + data.size() / 16);
+  orvane::NetData net("s");
+  net.SetNetObj(&socket);
+  net.SendData("Image->Data", "picture.png 10485760", data);
+  while (socket.pending > 0) {
+    --socket.pending;
+    net.SendNextChunk("");
+  }
+  return std::move(socket.wire);
+}
+
+void BM_Memcpy(benchmark::State& state) {
+  const std::string source = MessageData();
+  std::vector<char> target(source.size());
+  for (auto _ : state) {
+    std::memcpy(target.data(), source.data(), source.size());
+    benchmark::DoNotOptimize(target.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.size()));
+}
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
+
+void BM_Framing(benchmark::State& state) {
+  const std::string data = MessageData();
+  for (auto _ : state) {
+    std::string wire = Frame(data);
+    benchmark::DoNotOptimize(wire.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+}
+BENCHMARK(BM_Framing)->Unit(benchmark::kMillisecond);
+
+void BM_Reassembly(benchmark::State& state) {
+  const std::string data = MessageData();
+  const std::string wire = Frame(data);
+  std::size_t received = 0;
+  for (auto _ : state) {
+    orvane::NetData net("c");
+    net.DataComplete = [&](const orvane::CommandMessage& message) {
+      received = message.RequestData.size();
+    };
+    std::string_view rest = wire;
+    while (!rest.empty()) {
+      const std::size_t take = std::min(kReadSize, rest.size());
+      net.ProcessIncoming(rest.substr(0, take));
+      rest.remove_prefix(take);
+    }
+  }
+  if (received != data.size()) state.SkipWithError("the message did not arrive whole");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+}
+BENCHMARK(BM_Reassembly)->Unit(benchmark::kMillisecond);
+
+/// Prints the usual table, then each benchmark's speed as a ratio of memcpy's.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const auto bytes = run.counters.find("bytes_per_second");
+      if (bytes != run.counters.end()) m_speeds[run.benchmark_name()] = bytes->second.value;
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const double baseline = m_speeds["BM_Memcpy"];
+    if (baseline <= 0) return;
+    for (const auto& [name, speed] : m_speeds) {
+      std::cout << name << ": " << speed / 1e6 << " MB/s, " << speed / baseline << " of memcpy\n";
+    }
+    const double reassembly = m_speeds["BM_Reassembly"] / baseline;
+    std::cout << "reassembly / memcpy = " << reassembly << " (goal: at least 0.25) "
+              << (reassembly >= 0.25 ? "met" : "NOT met") << "\n";
+  }
+
+ private:
+  std::map<std::string, double> m_speeds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
