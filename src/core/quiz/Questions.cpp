@@ -1,40 +1,12 @@
 #include "core/quiz/Questions.h"
 
+#include "core/quiz/DecimalText.h"
+#include "core/quiz/QuestionOrder.h"
 #include "core/util/KeyedCollection.h"
-#include "core/util/TextUtil.h"
 
-#include <charconv>
 #include <utility>
 
 namespace orvane {
-
-namespace {
-
-// The number a text spells as a plain decimal integer, the whole text and nothing else.
-std::optional<long long> DecimalNumber(std::string_view text) {
-  long long value = 0;
-  const char* last = text.data() + text.size();
-  const auto [end, error] = std::from_chars(text.data(), last, value);
-  if (text.empty() || error != std::errc() || end != last) return std::nullopt;
-  return value;
-}
-
-// The entries of an order string; an empty string names no question at all.
-std::vector<std::string> OrderEntries(std::string_view order) {
-  if (order.empty()) return {};
-  return Split(order, ",");
-}
-
-std::string JoinOrder(const std::vector<std::string>& entries) {
-  std::string joined;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (i > 0) joined += ',';
-    joined += entries[i];
-  }
-  return joined;
-}
-
-}  // namespace
 
 Questions::Questions(Questions&& other) noexcept
     : m_questions(std::move(other.m_questions)),
@@ -130,7 +102,7 @@ Questions::QuestionPtr Questions::Item(std::string_view key) const {
   if (const auto found = m_index.find(FoldKey(key)); found != m_index.end()) {
     return m_questions[found->second];
   }
-  const std::optional<long long> number = DecimalNumber(key);
+  const std::optional<long long> number = ReadDecimal(key);
   for (auto it = m_questions.rbegin(); it != m_questions.rend(); ++it) {
     if ((*it)->UniqID() == key || (number && (*it)->numb() == *number)) return *it;
   }
@@ -238,7 +210,7 @@ void Questions::AppendQuestionOrder(std::string_view qID) {
 
 void Questions::SetOrder(std::string_view quesOrder) {
   std::vector<QuestionPtr> ordered;
-  for (const std::string& uniqID : OrderEntries(quesOrder)) ordered.push_back(ByID(uniqID));
+  for (const std::string& uniqID : SplitQuestionOrder(quesOrder)) ordered.push_back(ByID(uniqID));
 
   m_questions.clear();
   m_keys.clear();
@@ -252,7 +224,7 @@ void Questions::SetOrder(std::string_view quesOrder) {
 }
 
 void Questions::RandomizeOrder(int noOfCycles, const RandomSource& random) {
-  std::vector<std::string> entries = OrderEntries(m_questionOrder);
+  std::vector<std::string> entries = SplitQuestionOrder(m_questionOrder);
   const int count = static_cast<int>(entries.size());
   for (int cycle = 0; cycle < noOfCycles; ++cycle) {
     for (int i = 0; i < count; ++i) {
@@ -260,7 +232,7 @@ void Questions::RandomizeOrder(int noOfCycles, const RandomSource& random) {
                 entries[static_cast<std::size_t>(DrawBelow(random, count))]);
     }
   }
-  m_questionOrder = JoinOrder(entries);
+  m_questionOrder = JoinQuestionOrder(entries);
   SetOrder(m_questionOrder);
 }
 

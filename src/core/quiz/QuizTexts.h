@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/quiz/Question.h"
+
+#include <cstdint>
+#include <string>
+
+namespace orvane {
+
+/// The feedback box after a checked answer when the header asks for it: "Correct!", or
+/// "Incorrect. The correct answer is: " and the correct option (empty for all but single choice).
+std::string AnswerFeedback(Question& question);
+
+/// The box for a question type the window does not know.
+std::string QuestionTypeError(std::int32_t qtype);
+
+/// The caption of the question frame: "Question: 2 of 5".
+std::string QuestionFrameCaption(long long qnumb, long long count);
+
+/// The caption of the Next button at a position: "&Score Test" on the last question, otherwise
+/// "&Score >>" when answers get feedback, otherwise "&Next >>".
+std::string NextButtonCaption(long long qnumb, long long count, bool displayCorrectAnswer);
+
+}  // namespace orvane
