@@ -1,0 +1,34 @@
+#include "core/quiz/QuizTexts.h"
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+TEST(QuizTextsTest, FeedbackNamesTheCorrectOptionOfSingleChoiceOnly) {
+  Question single;
+  single.SetOption1("Paris");
+  single.SetOption2("Rome");
+  single.SetCorrectAnswer(1);
+  single.SetCurrentAnswer(2);
+  EXPECT_EQ(AnswerFeedback(single), "Incorrect. The correct answer is: Paris");
+  single.SetCurrentAnswer(1);
+  EXPECT_EQ(AnswerFeedback(single), "Correct!");
+
+  Question typed;
+  typed.SetQtype(Question::kTypedAnswer);
+  typed.SetOption1("Paris;1");
+  typed.SetCurrentAnswer2("Rome");
+  EXPECT_EQ(AnswerFeedback(typed), "Incorrect. The correct answer is: ");
+}
+
+TEST(QuizTextsTest, CaptionsFollowThePosition) {
+  EXPECT_EQ(QuestionFrameCaption(2, 5), "Question: 2 of 5");
+  EXPECT_EQ(NextButtonCaption(5, 5, true), "&Score Test");
+  EXPECT_EQ(NextButtonCaption(4, 5, true), "&Score >>");
+  EXPECT_EQ(NextButtonCaption(4, 5, false), "&Next >>");
+  EXPECT_EQ(QuestionTypeError(8), "Question Type Error: Question type 8 isn't recognized");
+}
+
+}  // namespace
+}  // namespace orvane
