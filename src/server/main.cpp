@@ -1,11 +1,5 @@
-#include <CLI/CLI.hpp>
-
-#include "server/ServerVersion.h"
+#include "server/app/CommandLine.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"orvane-server: the Orvane testing server"};
-  app.set_version_flag("--version", orvane::server::ServerVersion());
-  app.require_subcommand(1);
-  CLI11_PARSE(app, argc, argv);
-  return 0;
+  return orvane::server::RunCommandLine(argc, argv);
 }

@@ -1,0 +1,90 @@
+#include "server/Server.h"
+
+#include <spdlog/spdlog.h>
+
+#include <asio/post.hpp>
+#include <csignal>
+
+namespace orvane::server {
+namespace {
+
+// Connections beyond the limit are still accepted long enough to be told why; past this
+// margin they are closed at once.
+constexpr std::size_t kRefusalMargin = 64;
+
+}  // namespace
+
+Server::Server(ServerConfig config, Store& store)
+    : m_config(std::move(config)),
+      m_throttle(m_config.throttle),
+      m_context{m_io, store, m_config, m_hashing, m_throttle},
+      m_tests(m_context),
+      m_login(m_context, m_tests),
+      m_passwords(m_context) {
+  m_tests.Register(m_dispatcher);
+  m_login.Register(m_dispatcher);
+  m_passwords.Register(m_dispatcher);
+}
+
+Server::~Server() {
+  // The workers may still post results; they must finish before the loop goes away, and
+  // connections must go before the services they call.
+  CloseEverything();
+}
+
+asio::ip::tcp::endpoint Server::Listen() {
+  const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(m_config.bind), m_config.port);
+  m_listener.emplace(m_io, endpoint,
+                     [this](asio::ip::tcp::socket socket) { Accept(std::move(socket)); });
+  m_listener->Start();
+  const auto bound = m_listener->LocalEndpoint();
+  spdlog::info("listening on {}:{}", bound.address().to_string(), bound.port());
+  return bound;
+}
+
+void Server::StopOnSignals() {
+  m_signals.emplace(m_io, SIGINT, SIGTERM);
+  m_signals->async_wait([this](const std::error_code& error, int) {
+    if (error) return;
+    spdlog::info("stopping");
+    CloseEverything();
+  });
+}
+
+void Server::Run() {
+  m_io.run();
+}
+
+void Server::Stop() {
+  asio::post(m_io, [this] { CloseEverything(); });
+}
+
+void Server::CloseEverything() {
+  if (m_listener) m_listener->Stop();
+  if (m_signals) {
+    std::error_code ignored;
+    m_signals->cancel(ignored);
+  }
+  // Closing removes each connection from the table, so close a copy.
+  auto connections = m_connections;
+  for (auto& [pointer, connection] : connections) connection->Close();
+}
+
+void Server::Accept(asio::ip::tcp::socket socket) {
+  if (m_connections.size() >= m_config.maxConnections + kRefusalMargin) {
+    spdlog::warn("too many connections; dropping a new client at once");
+    return;
+  }
+  auto connection =
+      std::make_shared<Connection>(std::move(socket), m_context, m_dispatcher,
+                                   [this](Connection* closed) { m_connections.erase(closed); });
+  if (m_connections.size() >= m_config.maxConnections) {
+    spdlog::warn("{}: over the connection limit; refusing", connection->PeerText());
+    connection->Session().initRefusal = "The server has too many connections.";
+  }
+  spdlog::debug("{}: connected", connection->PeerText());
+  m_connections.emplace(connection.get(), connection);
+  connection->Start();
+}
+
+}  // namespace orvane::server

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/signal_set.hpp>
+
+#include "server/config/ServerConfig.h"
+#include "server/net/Connection.h"
+#include "server/net/Listener.h"
+#include "server/security/HashingPool.h"
+#include "server/service/Dispatcher.h"
+#include "server/service/LoginService.h"
+#include "server/service/LoginThrottle.h"
+#include "server/service/PasswordService.h"
+#include "server/service/ServerContext.h"
+#include "server/service/TestService.h"
+#include "server/store/Store.h"
+
+namespace orvane::server {
+
+/// The testing server: one io thread owning the listener and every connection, the services
+/// behind the dispatcher, and the hashing pool beside it.
+class Server {
+ public:
+  Server(ServerConfig config, Store& store);
+  ~Server();
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  /// Binds the configured address and port (0 picks a free one); returns where it listens.
+  /// Throws std::system_error when the address cannot be bound.
+  asio::ip::tcp::endpoint Listen();
+  /// Stops on SIGINT and SIGTERM.
+  void StopOnSignals();
+  /// Serves on the calling thread until Stop.
+  void Run();
+  /// Closes the listener and every connection; Run returns. Callable from any thread.
+  void Stop();
+
+ private:
+  void Accept(asio::ip::tcp::socket socket);
+  void CloseEverything();
+
+  // Declared first so it is destroyed last: everything below refers to it.
+  asio::io_context m_io;
+  ServerConfig m_config;
+  LoginThrottle m_throttle;
+  HashingPool m_hashing;
+  ServerContext m_context;
+  Dispatcher m_dispatcher;
+  TestService m_tests;
+  LoginService m_login;
+  PasswordService m_passwords;
+  std::optional<Listener> m_listener;
+  std::optional<asio::signal_set> m_signals;
+  std::unordered_map<Connection*, std::shared_ptr<Connection>> m_connections;
+};
+
+}  // namespace orvane::server

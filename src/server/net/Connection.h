@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <asio/ip/tcp.hpp>
+#include <asio/steady_timer.hpp>
+
+#include "core/transport/CommandMessage.h"
+#include "core/transport/NetData.h"
+#include "core/transport/PacketSink.h"
+#include "server/service/SessionState.h"
+
+namespace orvane::server {
+
+class Dispatcher;
+struct ServerContext;
+
+/// One client socket with its own NetData (prefix "s"). Frames go out through a write queue,
+/// one async_write at a time, and each completed write moves NetData on by one data frame, so
+/// large data goes out a frame at a time. Incoming messages are dispatched strictly in order:
+/// a handler that waits for the hashing pool holds the rest until it resumes, and reading
+/// pauses meanwhile. Everything runs on the io thread.
+class Connection : public std::enable_shared_from_this<Connection>, public PacketSink {
+ public:
+  /// Frames waiting to be written beyond this mean the client does not read: it is dropped.
+  static constexpr std::size_t kMaxQueuedBytes = 8 * 1024 * 1024;
+
+  Connection(asio::ip::tcp::socket socket, ServerContext& context, const Dispatcher& dispatcher,
+             std::function<void(Connection*)> onClosed);
+
+  void Start();
+
+  /// Queues a command message for the client.
+  void Reply(std::string_view requestCC, std::string_view requestParam,
+             std::string_view requestData);
+  /// Removes the first queued outgoing message with this code; false when there is none.
+  bool CancelOutgoing(std::string_view requestCC) { return m_netData.CancelRequest(requestCC); }
+
+  /// Stops dispatching (and reading) until Resume; for handlers that wait for the pool.
+  void Hold();
+  void Resume();
+  /// Closes as soon as everything queued has gone out.
+  void CloseAfterSending();
+  /// Closes at once; safe to call more than once.
+  void Close();
+  bool IsClosed() const { return m_closed; }
+
+  SessionState& Session() { return m_session; }
+  asio::ip::address PeerAddress() const { return m_peer.address(); }
+  /// "address:port" of the client, for the log.
+  const std::string& PeerText() const { return m_peerText; }
+
+  void Send(std::string_view frame) override;
+
+ private:
+  void ReadNext();
+  void OnRead(const std::error_code& error, std::size_t length);
+  void WriteNext();
+  void OnWritten(const std::error_code& error);
+  void DispatchInbox();
+  void ArmIdleTimer();
+  bool Drained() const;
+
+  asio::ip::tcp::socket m_socket;
+  ServerContext& m_context;
+  const Dispatcher& m_dispatcher;
+  std::function<void(Connection*)> m_onClosed;
+  asio::ip::tcp::endpoint m_peer;
+  std::string m_peerText;
+  asio::steady_timer m_idleTimer;
+
+  NetData m_netData{"s"};
+  SessionState m_session;
+  std::array<char, 64 * 1024> m_readBuffer{};
+  std::deque<CommandMessage> m_inbox;
+  // A deque keeps the frame being written in place while later frames are appended.
+  std::deque<std::string> m_writeQueue;
+  std::size_t m_queuedBytes = 0;
+  bool m_reading = false;
+  bool m_writing = false;
+  bool m_held = false;
+  bool m_closeWhenDrained = false;
+  bool m_dropping = false;
+  bool m_closed = false;
+};
+
+}  // namespace orvane::server

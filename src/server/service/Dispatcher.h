@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "core/transport/CommandMessage.h"
+
+namespace orvane::server {
+
+class Connection;
+
+/// Who may send a request.
+enum class Access { Anyone, SignedIn };
+
+/// The table from command code (exact, case-sensitive) to the handler of one service.
+/// Before login only the codes open to anyone are served; everything else gets "Error->Other".
+/// After login, codes the server does not handle yet are dropped without a reply, since the
+/// client sends progress reports that expect none.
+class Dispatcher {
+ public:
+  using Handler = std::function<void(Connection& connection, const CommandMessage& message)>;
+
+  void Add(const std::string& code, Access access, Handler handler);
+  /// Runs the message's handler; a storage failure is logged and answered with "Error->Other".
+  void Dispatch(Connection& connection, const CommandMessage& message) const;
+
+ private:
+  struct Route {
+    Access access;
+    Handler handler;
+  };
+  std::unordered_map<std::string, Route> m_routes;
+};
+
+}  // namespace orvane::server

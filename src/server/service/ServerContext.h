@@ -1,0 +1,21 @@
+#pragma once
+
+#include <asio/io_context.hpp>
+
+#include "server/config/ServerConfig.h"
+#include "server/security/HashingPool.h"
+#include "server/service/LoginThrottle.h"
+#include "server/store/Store.h"
+
+namespace orvane::server {
+
+/// What every service needs, owned by the Server and alive as long as it runs.
+struct ServerContext {
+  asio::io_context& io;
+  Store& store;
+  const ServerConfig& config;
+  HashingPool& hashing;
+  LoginThrottle& throttle;
+};
+
+}  // namespace orvane::server

@@ -1,0 +1,193 @@
+#include "server/service/LoginService.h"
+
+#include <gtest/gtest.h>
+
+#include "ServerHarness.h"
+
+namespace orvane::server {
+namespace {
+
+using testing::ServerHarness;
+
+ServerConfig WithRegistration() {
+  ServerConfig config;
+  config.registration = true;
+  config.registrationGroups = {"students", "NoSuchGroup"};
+  return config;
+}
+
+ServerConfig WithIdentityFor(const char* network) {
+  ServerConfig config;
+  config.useNtAuth = true;
+  config.ntAuthNetworks = {*NetworkRange::Parse(network)};
+  return config;
+}
+
+TEST(LoginServiceTest, InitEchoesSettingsAndNoopIsAnswered) {
+  ServerHarness harness;
+  auto client = harness.Connect();
+  auto echo = client->Request("Init");
+  EXPECT_EQ(echo.RequestCC, "Init->Echo");
+  EXPECT_EQ(echo.RequestParam.find("UseNTAuth=False||"), 0u) << echo.RequestParam;
+  EXPECT_EQ(client->Request("NOOP").RequestCC, "NOOP->OK");
+}
+
+TEST(LoginServiceTest, IdentitySignInIsOfferedOnlyInsideConfiguredNetworks) {
+  {
+    ServerHarness harness(WithIdentityFor("127.0.0.0/8"));
+    auto client = harness.Connect();
+    EXPECT_EQ(client->Request("Init").RequestParam.find("UseNTAuth=True||"), 0u);
+    auto reply = client->Request("Login", "PC01/Alice", "");
+    EXPECT_EQ(reply.RequestCC, "Status->LoginSuccess");
+    EXPECT_EQ(reply.RequestParam, "Students|alice|0,0,0");
+  }
+  {
+    ServerHarness harness(WithIdentityFor("10.0.0.0/8"));
+    auto client = harness.Connect();
+    EXPECT_EQ(client->Request("Init").RequestParam.find("UseNTAuth=False||"), 0u);
+    EXPECT_EQ(client->Request("Login", "PC01/alice", "").RequestCC, "Error->LoginFailed");
+  }
+}
+
+TEST(LoginServiceTest, PasswordLoginSendsGroupUserPermissionsAndTestList) {
+  ServerHarness harness;
+  auto client = harness.Connect();
+  client->Request("Init");
+  auto reply = client->Request("Login", "PC01/ROOT", ServerHarness::kPassword);
+  EXPECT_EQ(reply.RequestCC, "Status->LoginSuccess");
+  EXPECT_EQ(reply.RequestParam, "Admins|root|1,0,0");
+  EXPECT_EQ(reply.RequestData, "t-admins|Admin Test");
+}
+
+TEST(LoginServiceTest, RefusedLoginsLookAlikeAndNeedNoRegistration) {
+  ServerHarness harness;
+  auto client = harness.Connect();
+  client->Request("Init");
+  auto wrongPassword = client->Request("Login", "PC01/alice", "wrong");
+  auto unknownUser = client->Request("Login", "PC01/nobody", "secret");
+  auto noPassword = client->Request("Login", "PC01/alice", "");
+  for (const auto& reply : {wrongPassword, unknownUser, noPassword}) {
+    EXPECT_EQ(reply.RequestCC, "Error->LoginFailed");
+    EXPECT_EQ(reply.RequestParam, "Invalid user name or password.");
+  }
+  EXPECT_EQ(client->Request("Login", "PC01/", "secret").RequestCC, "Error->LoginFailed");
+  EXPECT_EQ(client->Request("Login", "PC01/alice", "secret").RequestCC, "Status->LoginSuccess");
+}
+
+TEST(LoginServiceTest, UnknownNameIsOfferedRegistrationAndRegisteredUserCanLogIn) {
+  ServerHarness harness(WithRegistration());
+  auto client = harness.Connect();
+  client->Request("Init");
+  auto offer = client->Request("Login", "PC01/newbie", "pw");
+  EXPECT_EQ(offer.RequestCC, "Login->RegistrationRequired");
+  // Groups that do not exist are not offered; the store's spelling is.
+  EXPECT_EQ(offer.RequestData, "Students");
+
+  // A comma inside the password must not shift the alias and group.
+  auto registered = client->Request("Login->Registration", "newbie", "newbie,p,w,New Bie,students");
+  EXPECT_EQ(registered.RequestCC, "Login->RegistrationSuccess");
+  EXPECT_EQ(registered.RequestParam, "newbie");
+
+  auto login = client->Request("Login", "PC01/newbie", "p,w");
+  EXPECT_EQ(login.RequestCC, "Status->LoginSuccess");
+  EXPECT_EQ(login.RequestParam, "Students|newbie|0,0,0");
+  EXPECT_EQ(login.RequestData, "t-students|Student Test");
+}
+
+struct RegistrationCase {
+  const char* name;
+  const char* record;
+  const char* reply;
+};
+
+class RegistrationRefusedTest : public ::testing::TestWithParam<RegistrationCase> {};
+
+TEST_P(RegistrationRefusedTest, IsAnsweredWithErrorOtherAndCreatesNobody) {
+  ServerHarness harness(WithRegistration());
+  auto client = harness.Connect();
+  client->Request("Init");
+  auto reply = client->Request("Login->Registration", "x", GetParam().record);
+  EXPECT_EQ(reply.RequestCC, "Error->Other");
+  EXPECT_EQ(reply.RequestData, GetParam().reply);
+  EXPECT_EQ(client->Request("Login", "PC01/carol", "pw").RequestCC, "Login->RegistrationRequired");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, RegistrationRefusedTest,
+    ::testing::Values(
+        RegistrationCase{"GroupNotOpen", "carol,pw,,Admins",
+                         "That group is not open for registration."},
+        RegistrationCase{"EmptyPassword", "carol,,,Students", "The password may not be empty."},
+        RegistrationCase{"Unreadable", "carol,pw", "The registration could not be read."},
+        RegistrationCase{"BadName", "car|ol,pw,,Students",
+                         "A user name may not contain '|', ',' or control characters."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LoginServiceTest, RegistrationOfTakenNameOrWhenSwitchedOffIsRefused) {
+  {
+    ServerHarness harness(WithRegistration());
+    auto client = harness.Connect();
+    auto reply = client->Request("Login->Registration", "ALICE", "ALICE,pw,,Students");
+    EXPECT_EQ(reply.RequestData, "That user name is already taken.");
+    EXPECT_EQ(client->Request("Login", "PC01/alice", "secret").RequestCC, "Status->LoginSuccess");
+  }
+  {
+    ServerHarness harness;
+    auto client = harness.Connect();
+    EXPECT_EQ(client->Request("Login", "PC01/carol", "pw").RequestCC, "Error->LoginFailed");
+    auto reply = client->Request("Login->Registration", "carol", "carol,pw,,Students");
+    EXPECT_EQ(reply.RequestData, "This server does not allow registration.");
+  }
+}
+
+TEST(LoginServiceTest, RepeatedFailuresLockTheAccountButNotOthers) {
+  ServerConfig config;
+  config.throttle = {2, std::chrono::hours(1), std::chrono::hours(1)};
+  ServerHarness harness(config);
+  auto client = harness.Connect();
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    EXPECT_EQ(client->Request("Login", "PC01/alice", "wrong").RequestParam,
+              "Invalid user name or password.");
+  }
+  // Locked now: even the right password is refused, from any connection and in any case.
+  auto other = harness.Connect();
+  auto locked = other->Request("Login", "PC02/ALICE", "secret");
+  EXPECT_EQ(locked.RequestCC, "Error->LoginFailed");
+  EXPECT_EQ(locked.RequestParam.find("Too many failed logins for this user."), 0u);
+  EXPECT_EQ(other->Request("Login", "PC02/bob", "secret").RequestCC, "Status->LoginSuccess");
+}
+
+TEST(LoginServiceTest, LogOutEndsTheSessionAndClosesOnlyIdentityClients) {
+  {
+    ServerHarness harness;
+    auto client = harness.SignedIn("alice");
+    client->Post("LogOut", "alice");
+    EXPECT_EQ(client->Request("TestList", "alice").RequestCC, "Error->Other");
+    EXPECT_EQ(client->Request("NOOP").RequestCC, "NOOP->OK");
+  }
+  {
+    ServerHarness harness(WithIdentityFor("127.0.0.1"));
+    auto client = harness.Connect();
+    client->Request("Init");
+    EXPECT_EQ(client->Request("Login", "PC01/alice", "").RequestCC, "Status->LoginSuccess");
+    client->Post("LogOut", "alice");
+    EXPECT_TRUE(client->WaitForClose());
+  }
+}
+
+TEST(LoginServiceTest, ConnectionsOverTheLimitAreToldSoAtInit) {
+  ServerConfig config;
+  config.maxConnections = 1;
+  ServerHarness harness(config);
+  auto first = harness.Connect();
+  EXPECT_EQ(first->Request("Init").RequestCC, "Init->Echo");
+  auto second = harness.Connect();
+  auto refused = second->Request("Init");
+  EXPECT_EQ(refused.RequestCC, "Error->InitFailed");
+  EXPECT_EQ(refused.RequestParam, "The server has too many connections.");
+  EXPECT_TRUE(second->WaitForClose());
+  EXPECT_EQ(first->Request("NOOP").RequestCC, "NOOP->OK");
+}
+
+}  // namespace
+}  // namespace orvane::server

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <spdlog/spdlog.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "TemporaryFolder.h"
+#include "TestClient.h"
+#include "server/Server.h"
+#include "server/security/PasswordHasher.h"
+#include "server/store/SqliteStore.h"
+
+namespace orvane::server::testing {
+
+/// A real server on its own io thread, on a free loopback port, over a temporary database that
+/// holds two groups (Admins with flag 0 set, Students), the users "root" (Admins) and
+/// "alice" and "bob" (Students), all with the password "secret", and two tests: "t-students"
+/// for Students and "t-admins" for Admins.
+class ServerHarness {
+ public:
+  static constexpr const char* kPassword = "secret";
+
+  explicit ServerHarness(ServerConfig config = {}, std::string database = {}) {
+    spdlog::set_level(spdlog::level::off);
+    if (database.empty()) {
+      database = m_folder.File("server.db");
+      m_store = std::make_unique<SqliteStore>(database);
+      Seed(*m_store);
+    } else {
+      m_store = std::make_unique<SqliteStore>(database);
+    }
+    config.bind = "127.0.0.1";
+    config.port = 0;
+    m_server = std::make_unique<Server>(std::move(config), *m_store);
+    m_port = m_server->Listen().port();
+    m_thread = std::thread([this] { m_server->Run(); });
+  }
+
+  ~ServerHarness() {
+    m_server->Stop();
+    m_thread.join();
+  }
+
+  unsigned short Port() const { return m_port; }
+  std::unique_ptr<TestClient> Connect() const { return std::make_unique<TestClient>(m_port); }
+
+  /// A connected client that has sent "Init" and signed in with the password.
+  std::unique_ptr<TestClient> SignedIn(const std::string& user) const {
+    auto client = Connect();
+    client->Request("Init");
+    client->Request("Login", "PC01/" + user, kPassword);
+    return client;
+  }
+
+  static void Seed(Store& store) {
+    store.AddGroup({"Admins", "1,0,0", "Everything"});
+    store.AddGroup({"Students", "0,0,0", "Tests only"});
+    const std::string hash = *PasswordHasher::Hash(kPassword);
+    store.AddUser({"root", "Root", "Admins", hash});
+    store.AddUser({"alice", "Alice", "Students", hash});
+    store.AddUser({"bob", "", "Students", hash});
+    store.PutTest({"t-students", "Student Test", "{HEADER}|Student Test\r\nq1|One?\r\n"});
+    store.PutTest({"t-admins", "Admin Test", "{HEADER}|Admin Test\r\nq1|Two?\r\n"});
+    store.GrantTestToGroup("t-students", "Students");
+    store.GrantTestToGroup("t-admins", "Admins");
+  }
+
+ private:
+  TemporaryFolder m_folder;
+  std::unique_ptr<SqliteStore> m_store;
+  std::unique_ptr<Server> m_server;
+  unsigned short m_port = 0;
+  std::thread m_thread;
+};
+
+}  // namespace orvane::server::testing

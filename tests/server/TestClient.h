@@ -1,0 +1,119 @@
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include <asio/connect.hpp>
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/write.hpp>
+
+#include "core/transport/NetData.h"
+
+namespace orvane::server::testing {
+
+/// A client over loopback that speaks through the core's NetData, as the real client does.
+/// Reads wait at most `kPatience` so a missing reply fails the test instead of hanging it.
+class TestClient : public PacketSink {
+ public:
+  static constexpr std::chrono::seconds kPatience{15};
+
+  explicit TestClient(unsigned short port) : m_socket(m_io) {
+    m_socket.connect({asio::ip::make_address("127.0.0.1"), port});
+    m_netData.SetNetObj(this);
+    m_netData.DataComplete = [this](const CommandMessage& message) {
+      if (!message.pID.starts_with("c")) m_received.push_back(message);
+    };
+  }
+
+  /// Sends a command message; every frame is written before this returns.
+  void Post(std::string_view code, std::string_view param = {}, std::string_view data = {}) {
+    m_netData.SendData(code, param, data);
+    FlushFrames();
+  }
+
+  /// Writes raw bytes, bypassing the framing.
+  void WriteRaw(std::string_view bytes) {
+    std::error_code ignored;
+    asio::write(m_socket, asio::buffer(bytes), ignored);
+  }
+
+  /// The next message from the server; nothing when the connection closes or nothing comes.
+  std::optional<CommandMessage> Next() {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (m_received.empty()) {
+      if (m_closed || !ReadOnce(deadline)) return std::nullopt;
+    }
+    CommandMessage message = std::move(m_received.front());
+    m_received.pop_front();
+    return message;
+  }
+
+  /// Sends a request and returns the reply.
+  CommandMessage Request(std::string_view code, std::string_view param = {},
+                         std::string_view data = {}) {
+    Post(code, param, data);
+    return Next().value_or(CommandMessage{"(no reply)", "", "", ""});
+  }
+
+  /// Waits until the server closes the connection; false when it stays open with nothing sent.
+  bool WaitForClose() {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!m_closed) {
+      if (!ReadOnce(deadline)) break;
+    }
+    return m_closed;
+  }
+
+  void Send(std::string_view frame) override { m_pendingFrames.emplace_back(frame); }
+
+ private:
+  // Frames are written after NetData returns, and each written frame is reported back, the
+  // way the client's socket does it.
+  void FlushFrames() {
+    while (!m_pendingFrames.empty()) {
+      std::string frame = std::move(m_pendingFrames.front());
+      m_pendingFrames.pop_front();
+      WriteRaw(frame);
+      m_netData.SendNextChunk("");
+    }
+  }
+
+  bool ReadOnce(std::chrono::steady_clock::time_point deadline) {
+    bool done = false;
+    std::error_code readError;
+    std::size_t length = 0;
+    m_socket.async_read_some(asio::buffer(m_buffer),
+                             [&](const std::error_code& error, std::size_t count) {
+                               done = true;
+                               readError = error;
+                               length = count;
+                             });
+    m_io.restart();
+    m_io.run_until(deadline);
+    if (!done) {
+      m_socket.cancel();
+      m_io.restart();
+      m_io.run();
+      return false;
+    }
+    if (readError) {
+      m_closed = true;
+      return false;
+    }
+    m_netData.ProcessIncoming(std::string_view(m_buffer, length));
+    return true;
+  }
+
+  asio::io_context m_io;
+  asio::ip::tcp::socket m_socket;
+  NetData m_netData{"c"};
+  std::deque<std::string> m_pendingFrames;
+  std::deque<CommandMessage> m_received;
+  char m_buffer[16384];
+  bool m_closed = false;
+};
+
+}  // namespace orvane::server::testing
