@@ -1,6 +1,29 @@
 #include <QApplication>
+#include <QStringList>
+
+#include "client/platform/MessageBoxPrompter.h"
+#include "client/platform/OsIdentity.h"
+#include "client/platform/QtEventLoop.h"
+#include "client/platform/SettingsStore.h"
+#include "client/session/SignIn.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  return 0;
+  // The sign-in window is hidden while a user is signed in, and the test list closes while a
+  // test runs; the program ends only through the sign-in window.
+  application.setQuitOnLastWindowClosed(false);
+
+  orvane::client::SettingsStore settings;
+  orvane::client::OsIdentity identity;
+  orvane::client::MessageBoxPrompter prompter;
+  orvane::client::QtEventLoop eventLoop;
+
+  orvane::client::SignInOptions options;
+  QStringList words = application.arguments();
+  if (!words.isEmpty()) words.removeFirst();
+  options.commandLine = words.join(' ').toStdString();
+
+  orvane::client::SignIn signIn({settings, identity, prompter, eventLoop}, std::move(options));
+  signIn.Load();
+  return application.exec();
 }

@@ -2,6 +2,8 @@
 
 namespace orvane::client {
 
-std::string ProgramVersion() { return ORVANE_VERSION; }
+std::string ProgramVersion() {
+  return ORVANE_VERSION;
+}
 
 }  // namespace orvane::client

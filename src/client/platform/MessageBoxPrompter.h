@@ -1,0 +1,13 @@
+#pragma once
+
+#include "client/platform/Prompter.h"
+
+namespace orvane::client {
+
+/// The program's message boxes: application-modal QMessageBox dialogs.
+class MessageBoxPrompter : public Prompter {
+ protected:
+  PromptAnswer Present(const Prompt& prompt) override;
+};
+
+}  // namespace orvane::client

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+namespace orvane::client {
+
+enum class PromptButtons { Ok, YesNo, YesNoCancel };
+enum class PromptIcon { None, Information, Question, Warning, Critical };
+enum class PromptAnswer { Ok, Yes, No, Cancel };
+
+/// One message box: its title, text, buttons and icon.
+struct Prompt {
+  QString title;
+  QString text;
+  PromptButtons buttons = PromptButtons::Ok;
+  PromptIcon icon = PromptIcon::None;
+
+  bool operator==(const Prompt&) const = default;
+};
+
+/// Every message box of the client goes through here, so tests can answer them and read their
+/// exact texts. A box is modal: events go on being handled until it is answered.
+class Prompter {
+ public:
+  virtual ~Prompter() = default;
+
+  /// Shows the box; one without a title carries the program's title.
+  PromptAnswer Show(Prompt prompt);
+
+  void Inform(const QString& text, const QString& title = {}, PromptIcon icon = PromptIcon::None);
+  PromptAnswer AskYesNo(const QString& text, const QString& title = {},
+                        PromptIcon icon = PromptIcon::None);
+  PromptAnswer AskYesNoCancel(const QString& text, const QString& title = {},
+                              PromptIcon icon = PromptIcon::None);
+
+ protected:
+  /// Shows a box whose title is already filled in and returns the button pressed.
+  virtual PromptAnswer Present(const Prompt& prompt) = 0;
+};
+
+}  // namespace orvane::client

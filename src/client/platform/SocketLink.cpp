@@ -1,0 +1,130 @@
+#include "client/platform/SocketLink.h"
+
+#include <QMetaObject>
+
+namespace orvane::client {
+
+SocketLink::SocketLink(std::string keyCode, QObject* parent)
+    : QObject(parent), m_netData(std::move(keyCode)) {
+  m_netData.SetNetObj(this);
+  m_netData.DataComplete = [this](const orvane::CommandMessage& message) {
+    Enqueue(Event{EventKind::Message, message});
+  };
+  m_netData.DataStatus = [this](const orvane::DataPacket& packet, std::int32_t received,
+                                std::int32_t total) {
+    Enqueue(Event{EventKind::Status, orvane::CommandMessage{packet.RequestCC(), {}, {}, {}},
+                  received, total});
+  };
+  // A data frame for a packet that is not in the table is dropped by the transport; the
+  // session has nothing to add.
+  m_netData.DataError = [] {};
+  connect(&m_socket, &QTcpSocket::connected, this, [this] { m_open = true; });
+  connect(&m_socket, &QTcpSocket::readyRead, this, &SocketLink::OnReadyRead);
+  connect(&m_socket, &QTcpSocket::bytesWritten, this, &SocketLink::OnBytesWritten);
+  connect(&m_socket, &QTcpSocket::disconnected, this, &SocketLink::OnDisconnected);
+  connect(&m_socket, &QTcpSocket::errorOccurred, this, &SocketLink::OnErrorOccurred);
+}
+
+SocketLink::~SocketLink() {
+  m_open = false;
+  m_socket.disconnect(this);
+  m_socket.abort();
+}
+
+void SocketLink::ConnectTo(const QString& host, std::uint16_t port) {
+  Close();
+  ++m_generation;
+  m_socket.connectToHost(host, port);
+}
+
+void SocketLink::Close() {
+  m_open = false;
+  m_socket.abort();
+  DropConnectionState();
+}
+
+SocketLink::State SocketLink::LinkState() const {
+  switch (m_socket.state()) {
+    case QAbstractSocket::ConnectedState:
+      return State::Connected;
+    case QAbstractSocket::HostLookupState:
+    case QAbstractSocket::ConnectingState:
+      return State::Connecting;
+    default:
+      return State::Closed;
+  }
+}
+
+void SocketLink::Send(std::string_view frame) {
+  if (m_socket.state() != QAbstractSocket::ConnectedState) return;
+  const qint64 written = m_socket.write(frame.data(), static_cast<qint64>(frame.size()));
+  // A frame the socket refused never completes; the error that follows ends the connection.
+  if (written == static_cast<qint64>(frame.size())) m_written.Add(frame.size());
+}
+
+void SocketLink::OnReadyRead() {
+  const QByteArray bytes = m_socket.readAll();
+  m_netData.ProcessIncoming(
+      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+void SocketLink::OnBytesWritten(qint64 bytes) {
+  // One write of the socket may finish several frames; each gets its own send-complete.
+  for (std::size_t completed = m_written.Confirm(bytes); completed > 0; --completed) {
+    m_netData.SendNextChunk("");
+  }
+}
+
+void SocketLink::OnDisconnected() {
+  if (!m_open) return;
+  m_open = false;
+  m_written.Clear();
+  Enqueue(Event{EventKind::Closed, {}, 0, 0, m_generation});
+}
+
+void SocketLink::OnErrorOccurred(QAbstractSocket::SocketError error) {
+  // The peer closing is reported by the disconnect that follows, as a close, not an error.
+  if (error == QAbstractSocket::RemoteHostClosedError && m_open) return;
+  m_open = false;
+  m_written.Clear();
+  Enqueue(Event{EventKind::Error, {}, 0, 0, m_generation});
+}
+
+void SocketLink::Enqueue(Event event) {
+  m_pending.push_back(std::move(event));
+  QMetaObject::invokeMethod(this, &SocketLink::DeliverNext, Qt::QueuedConnection);
+}
+
+void SocketLink::DeliverNext() {
+  if (m_pending.empty()) return;
+  Event event = std::move(m_pending.front());
+  m_pending.pop_front();
+  switch (event.kind) {
+    case EventKind::Message:
+      if (MessageComplete) MessageComplete(event.message);
+      break;
+    case EventKind::Status:
+      if (MessageStatus)
+        MessageStatus(event.message.RequestCC, event.bytesReceived, event.bytesTotal);
+      break;
+    case EventKind::Closed:
+    case EventKind::Error:
+      if (event.generation != m_generation) break;
+      // The transport is reset here rather than in the socket's own signal, which may come
+      // while the transport is sending.
+      DropConnectionState();
+      if (event.kind == EventKind::Closed) {
+        if (PeerClosed) PeerClosed();
+      } else if (SocketError) {
+        SocketError();
+      }
+      break;
+  }
+}
+
+void SocketLink::DropConnectionState() {
+  m_written.Clear();
+  m_netData.ResetConnection();
+}
+
+}  // namespace orvane::client

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QObject>
+#include <QTcpSocket>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "client/platform/FrameWriteTracker.h"
+#include "core/transport/CommandMessage.h"
+#include "core/transport/NetData.h"
+#include "core/transport/PacketSink.h"
+
+namespace orvane::client {
+
+/// The client's one connection: a TCP socket and the packet transport on it.
+///
+/// Every read is fed to the transport, and one send-complete reaches it per frame written.
+/// What the transport and the socket report (completed messages, progress, the peer closing,
+/// errors) is handed on to the owner through queued calls, one per event, in the order it
+/// happened. So a message box opened while one message is handled sees the next messages
+/// delivered inside it, and a close that follows a message is handled after that message.
+class SocketLink : public QObject, public orvane::PacketSink {
+  Q_OBJECT
+
+ public:
+  enum class State { Closed, Connecting, Connected };
+
+  /// keyCode is the prefix of the packet identifiers this side creates.
+  explicit SocketLink(std::string keyCode = "c", QObject* parent = nullptr);
+  ~SocketLink() override;
+
+  orvane::NetData& NetDat() { return m_netData; }
+  const orvane::NetData& NetDat() const { return m_netData; }
+
+  /// Starts connecting, dropping any connection there is; LinkState tells when it is done.
+  void ConnectTo(const QString& host, std::uint16_t port);
+  /// Closes the connection at once. Closing it ourselves is not reported as the peer closing.
+  void Close();
+  State LinkState() const;
+  bool IsConnected() const { return LinkState() == State::Connected; }
+
+  /// One frame from the transport; frames while not connected are lost.
+  void Send(std::string_view frame) override;
+
+  /// A command message is complete: an incoming one, or an own one that has gone out.
+  std::function<void(const orvane::CommandMessage& message)> MessageComplete;
+  /// Part of an incoming message has arrived.
+  std::function<void(const std::string& requestCC, std::int32_t bytesReceived,
+                     std::int32_t bytesTotal)>
+      MessageStatus;
+  /// The server closed the connection.
+  std::function<void()> PeerClosed;
+  /// The connection failed or could not be made.
+  std::function<void()> SocketError;
+
+ private:
+  enum class EventKind { Message, Status, Closed, Error };
+  struct Event {
+    EventKind kind;
+    orvane::CommandMessage message;
+    std::int32_t bytesReceived = 0;
+    std::int32_t bytesTotal = 0;
+    unsigned generation = 0;
+  };
+
+  void OnReadyRead();
+  void OnBytesWritten(qint64 bytes);
+  void OnDisconnected();
+  void OnErrorOccurred(QAbstractSocket::SocketError error);
+  void Enqueue(Event event);
+  void DeliverNext();
+  void DropConnectionState();
+
+  QTcpSocket m_socket;
+  orvane::NetData m_netData;
+  FrameWriteTracker m_written;
+  std::deque<Event> m_pending;
+  // Counts connection attempts, so a close or error that was still queued when a new attempt
+  // started is not taken for the new connection's.
+  unsigned m_generation = 0;
+  // Connected and not closed by us: only then is a disconnect the peer's doing.
+  bool m_open = false;
+};
+
+}  // namespace orvane::client

@@ -1,0 +1,182 @@
+#include "client/session/TestList.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "client/platform/WireText.h"
+#include "client/session/SignIn.h"
+#include "core/session/TestListText.h"
+
+namespace orvane::client {
+
+TestList::TestList(SignIn& signIn)
+    : QMainWindow(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowCloseButtonHint),
+      m_signIn(signIn) {
+  setObjectName("TestList");
+  setWindowTitle("Test List");
+  setAttribute(Qt::WA_DeleteOnClose);
+  BuildControls();
+  BuildMenus();
+
+  m_waitMsg->show();
+  m_closingForTest = false;
+  m_lastTest = m_signIn.GetSetting("LastTest");
+  m_signIn.Session().TestSelectOpen = true;
+  m_changePassword->setVisible(!m_signIn.Session().UseNTAuth);
+  m_adminMenu->menuAction()->setVisible(m_signIn.HasPermission(0));
+}
+
+void TestList::BuildControls() {
+  auto* central = new QWidget;
+  auto* grid = new QGridLayout;
+  m_testList = new QTreeWidget;
+  m_testList->setObjectName("TestList");
+  m_testList->setColumnCount(2);
+  m_testList->setHeaderLabels({"TestID", "Test Name"});
+  m_testList->setRootIsDecorated(false);
+  m_testList->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_testList->header()->resizeSection(0, 90);
+  m_testList->setMinimumSize(360, 220);
+  grid->addWidget(m_testList, 0, 0);
+
+  // The waiting frame lies over the list until the list arrives.
+  m_waitMsg = new QGroupBox("Waiting for data...");
+  m_waitMsg->setObjectName("WaitMsg");
+  m_waitMsg->setAutoFillBackground(true);
+  auto* waitLayout = new QVBoxLayout(m_waitMsg);
+  m_wMsg = new QLabel("Waiting for test list. Please Wait...");
+  m_wMsg->setObjectName("WMsg");
+  waitLayout->addWidget(m_wMsg, 0, Qt::AlignCenter);
+  grid->addWidget(m_waitMsg, 0, 0, Qt::AlignCenter);
+
+  m_start = new QPushButton("&Start Test");
+  m_start->setObjectName("Start");
+  m_logout = new QPushButton("&Logout");
+  m_logout->setObjectName("Logout");
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(m_start);
+  buttons->addWidget(m_logout);
+
+  auto* layout = new QVBoxLayout(central);
+  layout->addLayout(grid);
+  layout->addLayout(buttons);
+  setCentralWidget(central);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(m_start, &QPushButton::clicked, this, &TestList::StartTest);
+  connect(m_logout, &QPushButton::clicked, this, &TestList::close);
+}
+
+void TestList::BuildMenus() {
+  QMenu* file = menuBar()->addMenu("&File");
+  file->setObjectName("mnuFile");
+  // The chat, gradebook and administration windows open from these items once they exist.
+  file->addAction("&Chat")->setObjectName("mnuChat");
+  QAction* logout = file->addAction("&Logout");
+  logout->setObjectName("mnuLogOut");
+  connect(logout, &QAction::triggered, this, &TestList::close);
+
+  QMenu* gradebook = menuBar()->addMenu("&Gradebook");
+  gradebook->setObjectName("mnuGradebook");
+  gradebook->addAction("My &Scores")->setObjectName("mnuMyScores");
+
+  m_adminMenu = menuBar()->addMenu("&Admin Tools");
+  m_adminMenu->setObjectName("mnuAdmin");
+  m_adminMenu->menuAction()->setObjectName("mnuAdmin");
+  m_adminMenu->addAction("&User Manager")->setObjectName("mnuAdminUsers");
+  m_adminMenu->addAction("Server &View by Test")->setObjectName("mnuAdminByTest");
+  m_adminMenu->addAction("&Gradebook Search")->setObjectName("mnuGradebookSearch");
+  m_adminMenu->addSeparator();
+  m_adminMenu->addAction("&Helpdesk Manager")->setObjectName("mnuHelpdeskMan");
+
+  m_changePassword = menuBar()->addAction("&Change Password");
+  m_changePassword->setObjectName("mnuChangePassword");
+  connect(m_changePassword, &QAction::triggered, this, &TestList::ChangePassword);
+}
+
+void TestList::FillTestList(const std::string& data) {
+  const QTreeWidgetItem* selected = m_testList->currentItem();
+  const QString remembered = selected != nullptr ? selected->text(0) : QString();
+  m_testList->clear();
+  for (const orvane::TestListEntry& entry : orvane::ReadTestList(data)) {
+    AddTest(entry.id, entry.name);
+  }
+  if (!remembered.isEmpty()) {
+    if (QTreeWidgetItem* row = FindRow(remembered)) m_testList->setCurrentItem(row);
+  }
+  if (m_testList->currentItem() == nullptr && m_testList->topLevelItemCount() > 0) {
+    m_testList->setCurrentItem(m_testList->topLevelItem(0));
+  }
+  m_waitMsg->hide();
+}
+
+void TestList::AddTest(const std::string& id, const std::string& name) {
+  auto* row = new QTreeWidgetItem(m_testList, {FromWire(id), FromWire(name)});
+  if (!m_lastTest.isEmpty() && row->text(0) == m_lastTest) {
+    m_testList->setCurrentItem(row);
+    m_testList->scrollToItem(row);
+  }
+}
+
+QTreeWidgetItem* TestList::FindRow(const QString& id) const {
+  for (int i = 0; i < m_testList->topLevelItemCount(); ++i) {
+    if (m_testList->topLevelItem(i)->text(0) == id) return m_testList->topLevelItem(i);
+  }
+  return nullptr;
+}
+
+void TestList::SetWaitingText(const QString& text) {
+  m_wMsg->setText(text);
+}
+
+void TestList::EnableSessionItems(bool enabled) {
+  m_start->setEnabled(enabled);
+  m_logout->setEnabled(enabled);
+  m_changePassword->setEnabled(enabled);
+}
+
+void TestList::StartTest() {
+  const QTreeWidgetItem* row = m_testList->currentItem();
+  if (row == nullptr) return;
+  const QString id = row->text(0);
+  m_signIn.SetSetting("LastTest", id);
+  m_signIn.SendData("GetTest", ToWire(id), "");
+  hide();
+  m_closingForTest = true;
+  close();
+}
+
+void TestList::ChangePassword() {
+  m_signIn.ShowChangePassword();
+  EnableSessionItems(false);
+}
+
+void TestList::closeEvent(QCloseEvent* event) {
+  event->accept();
+  if (m_closed) return;
+  m_closed = true;
+  m_signIn.TestListClosed(this);
+  if (!m_closingForTest) {
+    m_signIn.Logout();
+    if (m_signIn.Session().UseNTAuth) {
+      m_signIn.Session().TestSelectOpen = false;
+      m_signIn.EndProgram();
+      return;
+    }
+    m_signIn.EnableStart(true);
+    m_signIn.show();
+  }
+  m_signIn.Session().TestSelectOpen = false;
+}
+
+}  // namespace orvane::client

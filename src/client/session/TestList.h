@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <string>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace orvane::client {
+
+class SignIn;
+
+/// The window "Test List": the tests the signed-in user may take, starting one, logging out,
+/// and the menus his permissions allow. Closing it logs out, unless it closes for a test.
+class TestList : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  /// Loads the window (not shown): waiting for the list, the last started test, the menus.
+  explicit TestList(SignIn& signIn);
+
+  /// Refills the list from the test list text, keeping the selected test when it is listed.
+  void FillTestList(const std::string& data);
+  /// The waiting text shown until the list arrives.
+  void SetWaitingText(const QString& text);
+  /// Enables or disables "&Start Test", "&Logout" and "&Change Password".
+  void EnableSessionItems(bool enabled);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildControls();
+  void BuildMenus();
+  void AddTest(const std::string& id, const std::string& name);
+  void StartTest();
+  void ChangePassword();
+  QTreeWidgetItem* FindRow(const QString& id) const;
+
+  SignIn& m_signIn;
+  QString m_lastTest;
+  bool m_closingForTest = false;
+  bool m_closed = false;
+
+  QTreeWidget* m_testList = nullptr;
+  QGroupBox* m_waitMsg = nullptr;
+  QLabel* m_wMsg = nullptr;
+  QPushButton* m_start = nullptr;
+  QPushButton* m_logout = nullptr;
+  QMenu* m_adminMenu = nullptr;
+  QAction* m_changePassword = nullptr;
+};
+
+}  // namespace orvane::client

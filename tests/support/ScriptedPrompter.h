@@ -1,0 +1,35 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "client/platform/Prompter.h"
+
+namespace orvane::support {
+
+/// Answers message boxes from a queue and records every box shown. An unscripted box gets the
+/// answer its buttons make harmless: Ok, No, or Cancel.
+class ScriptedPrompter : public client::Prompter {
+ public:
+  void QueueAnswer(client::PromptAnswer answer) { m_answers.push_back(answer); }
+  /// Runs while a box is "open", before it is answered, as a user's actions would.
+  void WhileShowing(std::function<void(const client::Prompt&)> action) {
+    m_whileShowing = std::move(action);
+  }
+
+  const std::vector<client::Prompt>& Shown() const { return m_shown; }
+  /// The texts of every box shown, in order.
+  std::vector<QString> Texts() const;
+  void Clear() { m_shown.clear(); }
+
+ protected:
+  client::PromptAnswer Present(const client::Prompt& prompt) override;
+
+ private:
+  std::deque<client::PromptAnswer> m_answers;
+  std::vector<client::Prompt> m_shown;
+  std::function<void(const client::Prompt&)> m_whileShowing;
+};
+
+}  // namespace orvane::support

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+
+#include "client/platform/OsIdentity.h"
+#include "client/platform/QtEventLoop.h"
+#include "client/platform/SettingsStore.h"
+#include "client/session/SignIn.h"
+#include "support/FakeServer.h"
+#include "support/ScriptedPrompter.h"
+
+class QAction;
+class QLabel;
+class QWidget;
+
+namespace orvane::support {
+
+/// The workstation "COMPUTER" with the login name "user".
+class FixedIdentity : public client::OsIdentity {
+ protected:
+  std::string LoginName() const override { return "user"; }
+  std::string HostName() const override { return "COMPUTER"; }
+};
+
+/// A sign-in window wired to a FakeServer, a ScriptedPrompter and settings in a temporary
+/// folder; endings of the program are counted instead of ending the test program.
+class SignInHarness {
+ public:
+  struct Options {
+    std::string commandLine{};
+    int noopIntervalMs = 30000;
+    int reconnectIntervalMs = 5000;
+    /// Whether the settings name the FakeServer as the last server.
+    bool pointAtServer = true;
+  };
+
+  SignInHarness();
+  ~SignInHarness();
+
+  /// Creates and loads the sign-in window; with the server named it waits for its "Init".
+  bool Start(const Options& options);
+  bool Start() { return Start(Options{}); }
+  /// Logs in by hand as "ann" and waits for the login to go out.
+  bool LogIn(const std::string& password = "secret");
+  /// Logs in and answers with "Status->LoginSuccess"; waits for the test list to show.
+  bool LogInWith(const std::string& permissions, const std::string& testList);
+
+  client::SignIn& Window() { return *m_signIn; }
+  orvane::SessionState& Session() { return m_signIn->Session(); }
+  FakeServer& Server() { return m_server; }
+  ScriptedPrompter& Prompts() { return m_prompter; }
+  client::SettingsStore& Settings() { return m_settings; }
+  int Endings() const { return m_endings; }
+
+  template <typename Control>
+  Control* Find(const char* name) const {
+    return m_signIn->findChild<Control*>(name);
+  }
+  /// The first panel of the status bar.
+  QString Status() const;
+  /// Whether a box with this text has been shown.
+  bool Showed(const QString& text) const;
+
+ private:
+  QTemporaryDir m_folder;
+  client::SettingsStore m_settings;
+  FixedIdentity m_identity;
+  ScriptedPrompter m_prompter;
+  client::QtEventLoop m_eventLoop;
+  FakeServer m_server;
+  int m_endings = 0;
+  std::unique_ptr<client::SignIn> m_signIn;
+};
+
+}  // namespace orvane::support
