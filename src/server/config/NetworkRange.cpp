@@ -43,6 +43,11 @@ std::optional<NetworkRange> NetworkRange::Parse(std::string_view text) {
   std::error_code error;
   asio::ip::address address = asio::ip::make_address(std::string(addressText), error);
   if (error) return std::nullopt;
+  // A mapped block ("::ffff:10.0.0.0/104") is the IPv4 block with 96 bits fewer.
+  if (address.is_v6() && address.to_v6().is_v4_mapped() && prefix) {
+    if (*prefix < 96) return std::nullopt;
+    *prefix -= 96;
+  }
   address = Unmapped(address);
   const unsigned maxPrefix = address.is_v4() ? 32 : 128;
   const unsigned prefixLength = prefix.value_or(maxPrefix);

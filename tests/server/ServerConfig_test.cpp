@@ -1,0 +1,98 @@
+#include "server/config/ServerConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "TemporaryFolder.h"
+
+namespace orvane::server {
+namespace {
+
+class ServerConfigTest : public ::testing::Test {
+ protected:
+  std::string Read(const std::string& text) {
+    const std::string path = folder.File("orvane.toml");
+    std::ofstream(path) << text;
+    return config.ReadFile(path);
+  }
+
+  testing::TemporaryFolder folder;
+  ServerConfig config;
+};
+
+TEST_F(ServerConfigTest, DefaultsAreSafe) {
+  EXPECT_EQ(config.bind, "127.0.0.1");
+  EXPECT_EQ(config.port, 1222);
+  EXPECT_EQ(config.database, "orvane.db");
+  EXPECT_FALSE(config.useNtAuth);
+  EXPECT_FALSE(config.registration);
+  EXPECT_FALSE(config.OffersNtAuth(asio::ip::make_address("127.0.0.1")));
+}
+
+TEST_F(ServerConfigTest, EveryKeyIsRead) {
+  ASSERT_EQ(Read(R"(
+bind = "0.0.0.0"
+port = 1300
+database = "/srv/orvane/exam.db"
+use_nt_auth = true
+nt_auth_networks = ["10.20.0.0/16", "127.0.0.1"]
+registration = true
+registration_groups = ["Students", "Guests"]
+idle_timeout = 300
+max_connections = 50
+log_level = "debug"
+demo_dir = "/usr/share/orvane/demo"
+)"),
+            "");
+  EXPECT_EQ(config.bind, "0.0.0.0");
+  EXPECT_EQ(config.port, 1300);
+  EXPECT_EQ(config.database, "/srv/orvane/exam.db");
+  EXPECT_TRUE(config.registration);
+  EXPECT_EQ(config.registrationGroups, (std::vector<std::string>{"Students", "Guests"}));
+  EXPECT_EQ(config.idleTimeout, std::chrono::seconds(300));
+  EXPECT_EQ(config.maxConnections, 50u);
+  EXPECT_EQ(config.logLevel, "debug");
+  EXPECT_EQ(config.demoDir, "/usr/share/orvane/demo");
+  EXPECT_TRUE(config.OffersNtAuth(asio::ip::make_address("10.20.3.4")));
+  EXPECT_TRUE(config.OffersNtAuth(asio::ip::make_address("127.0.0.1")));
+  EXPECT_FALSE(config.OffersNtAuth(asio::ip::make_address("10.21.0.1")));
+}
+
+TEST_F(ServerConfigTest, NetworksAloneDoNotSwitchIdentitySignInOn) {
+  ASSERT_EQ(Read("nt_auth_networks = [\"0.0.0.0/0\"]\n"), "");
+  EXPECT_FALSE(config.OffersNtAuth(asio::ip::make_address("127.0.0.1")));
+}
+
+struct BadFile {
+  const char* text;
+  const char* complaint;
+};
+
+class ServerConfigErrorTest : public ServerConfigTest,
+                              public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(ServerConfigErrorTest, NamesTheFaultAndKeepsTheDefaults) {
+  const std::string error = Read(GetParam().text);
+  EXPECT_NE(error.find(GetParam().complaint), std::string::npos) << error;
+  EXPECT_FALSE(config.useNtAuth);
+  EXPECT_EQ(config.port, 1222);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ServerConfigErrorTest,
+    ::testing::Values(BadFile{"prot = 1300\n", "unknown key 'prot'"},
+                      BadFile{"port = \"1300\"\n", "'port' has the wrong type"},
+                      BadFile{"port = 70000\n", "'port' must be 0 to 65535"},
+                      BadFile{"use_nt_auth = \"yes\"\n", "'use_nt_auth' has the wrong type"},
+                      BadFile{"nt_auth_networks = [\"10.0.0.0/40\"]\n", "10.0.0.0/40"},
+                      BadFile{"registration_groups = \"Students\"\n", "list of texts"},
+                      BadFile{"log_level = \"loud\"\n", "'log_level' is not a level"},
+                      BadFile{"port = \n", "orvane.toml"}));
+
+TEST_F(ServerConfigTest, MissingFileIsAnError) {
+  EXPECT_NE(config.ReadFile(folder.File("absent.toml")), "");
+}
+
+}  // namespace
+}  // namespace orvane::server

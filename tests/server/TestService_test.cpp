@@ -1,0 +1,62 @@
+#include "server/service/TestService.h"
+
+#include <gtest/gtest.h>
+
+#include "ServerHarness.h"
+
+namespace orvane::server {
+namespace {
+
+using testing::ServerHarness;
+using testing::TemporaryFolder;
+
+TEST(TestServiceTest, TestListHoldsOnlyTheSignedInUsersTests) {
+  ServerHarness harness;
+  auto client = harness.SignedIn("alice");
+  // The parameter names another user; the list is still alice's own.
+  auto reply = client->Request("TestList", "root");
+  EXPECT_EQ(reply.RequestCC, "Status->TestListAuth");
+  EXPECT_EQ(reply.RequestData, "t-students|Student Test");
+}
+
+TEST(TestServiceTest, GetTestSendsTheDocumentOrDeniesIt) {
+  ServerHarness harness;
+  auto client = harness.SignedIn("alice");
+  auto allowed = client->Request("GetTest", "t-students");
+  EXPECT_EQ(allowed.RequestCC, "TestData");
+  EXPECT_EQ(allowed.RequestParam, "");
+  EXPECT_EQ(allowed.RequestData, "{HEADER}|Student Test\r\nq1|One?\r\n");
+  for (const char* test : {"t-admins", "no-such-test", ""}) {
+    EXPECT_EQ(client->Request("GetTest", test).RequestCC, "Error->OpenTestDenied") << test;
+  }
+}
+
+TEST(TestServiceTest, LargeDocumentArrivesIntactWhileOtherRequestsAreAnswered) {
+  TemporaryFolder folder;
+  const std::string database = folder.File("large.db");
+  // Lines longer than a chunk, CR LF at chunk edges and high bytes, about 300 frames.
+  std::string document = "{HEADER}|Large\r\n";
+  for (int i = 0; document.size() < 300 * 1024; ++i) {
+    document += "q" + std::to_string(i) + "|" + std::string(1500 + i % 7, '\xE9') + "\r\n";
+  }
+  {
+    SqliteStore store(database);
+    ServerHarness::Seed(store);
+    store.PutTest({"big", "Large", document});
+    store.GrantTestToGroup("big", "Students");
+  }
+  ServerHarness harness({}, database);
+  auto client = harness.SignedIn("alice");
+  client->Post("GetTest", "big");
+  client->Post("NOOP");
+  // The NOOP's answer is a headers frame of its own and comes before the long transfer ends.
+  auto first = client->Next();
+  auto second = client->Next();
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->RequestCC, "NOOP->OK");
+  EXPECT_EQ(second->RequestCC, "TestData");
+  EXPECT_EQ(second->RequestData, document);
+}
+
+}  // namespace
+}  // namespace orvane::server
