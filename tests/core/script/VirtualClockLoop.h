@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/util/EventLoop.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+
+namespace orvane::test {
+
+/// An event loop on a virtual clock: timers fire in order of their due time (ties in the order
+/// they were started), and time moves only as far as the next due timer. RunUntil gives up when
+/// no timer is left or the clock passes its horizon, so a test that would hang fails instead.
+class VirtualClockLoop : public EventLoop {
+ public:
+  static constexpr long long kHorizonMs = 24LL * 60 * 60 * 1000;
+
+  long long Now() const { return m_now; }
+  /// Whether a RunUntil gave up before its predicate held.
+  bool Stalled() const { return m_stalled; }
+  int ActiveTimers() const { return static_cast<int>(m_timers.size()); }
+
+  void RunUntil(const std::function<bool()>& predicate) override {
+    while (!predicate()) {
+      if (!Step(kHorizonMs)) {
+        m_stalled = true;
+        return;
+      }
+    }
+  }
+
+  TimerId StartTimer(int intervalMs, std::function<void()> callback) override {
+    const TimerId id = ++m_lastId;
+    m_timers[id] = Timer{intervalMs, m_now + intervalMs, std::move(callback)};
+    return id;
+  }
+
+  void StopTimer(TimerId timer) override { m_timers.erase(timer); }
+
+  /// Runs whatever falls due within the next milliseconds, then sets the clock to their end.
+  void AdvanceBy(long long milliseconds) {
+    const long long target = m_now + milliseconds;
+    while (Step(target)) {
+    }
+    m_now = target;
+  }
+
+  /// Runs the action once, that many milliseconds from now (a click, an arriving message).
+  void At(long long milliseconds, std::function<void()> action) {
+    auto id = std::make_shared<TimerId>();
+    *id = StartTimer(static_cast<int>(milliseconds), [this, id, action = std::move(action)] {
+      StopTimer(*id);
+      action();
+    });
+  }
+
+ private:
+  struct Timer {
+    int interval;
+    long long due;
+    std::function<void()> callback;
+  };
+
+  /// Fires the earliest timer due no later than the limit; false when there is none.
+  bool Step(long long limit) {
+    auto next = m_timers.end();
+    for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
+      if (next == m_timers.end() || it->second.due < next->second.due) next = it;
+    }
+    if (next == m_timers.end() || next->second.due > limit) return false;
+    m_now = next->second.due;
+    // A timer of 0 ms or less would fire forever at one instant; it moves on by 1 ms.
+    next->second.due += next->second.interval > 0 ? next->second.interval : 1;
+    const std::function<void()> callback = next->second.callback;
+    callback();
+    return true;
+  }
+
+  long long m_now = 0;
+  TimerId m_lastId = 0;
+  std::map<TimerId, Timer> m_timers;
+  bool m_stalled = false;
+};
+
+}  // namespace orvane::test
