@@ -52,6 +52,7 @@ class SignInHarness {
   orvane::SessionState& Session() { return m_signIn->Session(); }
   FakeServer& Server() { return m_server; }
   ScriptedPrompter& Prompts() { return m_prompter; }
+  const ScriptedPrompter& Prompts() const { return m_prompter; }
   client::SettingsStore& Settings() { return m_settings; }
   int Endings() const { return m_endings; }
 
