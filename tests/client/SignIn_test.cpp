@@ -240,6 +240,17 @@ TEST(SignInConnectionTest, UnansweredKeepAliveDropsAndRebuildsTheConnection) {
   EXPECT_EQ(harness.Server().ReceivedWith("Init")[1].pID, "c3");
 }
 
+TEST(SignInConnectionTest, KeepAliveOutstandingWhenTheServerClosedDoesNotDropTheNextConnection) {
+  SignInHarness harness;
+  harness.Server().Script("NOOP", {});
+  ASSERT_TRUE(harness.Start({.noopIntervalMs = 500, .reconnectIntervalMs = 50}));
+  ASSERT_TRUE(WaitUntil([&] { return harness.Server().CountOf("NOOP") == 1; }));
+  harness.Server().DropConnections();
+  ASSERT_TRUE(WaitUntil([&] { return harness.Server().CountOf("NOOP") == 2; }));
+  // The new connection got a keep-alive of its own instead of being closed at its first tick.
+  EXPECT_EQ(harness.Server().ConnectionsAccepted(), 2);
+}
+
 TEST(SignInConnectionTest, LosingTheConnectionWithoutOpenWindowsShowsNoMessage) {
   SignInHarness harness;
   ASSERT_TRUE(harness.Start({.reconnectIntervalMs = 100}));

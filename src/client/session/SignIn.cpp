@@ -198,6 +198,9 @@ void SignIn::ConnectToServer() {
     return;
   }
   m_reconnectTimer.stop();
+  // A keep-alive left unanswered by the previous connection says nothing about this one; kept,
+  // it would drop the new connection at its first tick.
+  m_session.WaitForNoop = false;
   SendData("Init", "", "");
   SetSetting2("LastServer", serverText);
   SetStatus("Connected!");
