@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,6 +64,10 @@ struct MatchCase {
   QString second;
   bool enabled;
 };
+
+void PrintTo(const MatchCase& row, std::ostream* out) {
+  *out << row.first.toStdString() << " / " << row.second.toStdString();
+}
 
 class PasswordsMatchTest : public ChangePwdTest, public testing::WithParamInterface<MatchCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QPushButton>
 #include <string>
 #include <vector>
@@ -41,6 +43,10 @@ struct BoxCase {
   CommandMessage message;
   Prompt expected;
 };
+
+void PrintTo(const BoxCase& row, std::ostream* out) {
+  *out << row.message.RequestCC << " " << row.message.RequestData;
+}
 
 class DispatchBoxTest : public DispatchCommandTest, public testing::WithParamInterface<BoxCase> {};
 

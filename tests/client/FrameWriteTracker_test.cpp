@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 namespace orvane::client {
@@ -12,6 +14,13 @@ struct WriteCase {
   std::vector<std::int64_t> writes;
   std::vector<std::size_t> completed;  // frames finished after each write
 };
+
+void PrintTo(const WriteCase& row, std::ostream* out) {
+  *out << "frames";
+  for (std::size_t size : row.frames) *out << ' ' << size;
+  *out << ", writes";
+  for (std::int64_t bytes : row.writes) *out << ' ' << bytes;
+}
 
 class FrameWriteTrackerTest : public testing::TestWithParam<WriteCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 namespace orvane::client {
@@ -27,6 +29,10 @@ struct IdentityCase {
   std::string userName;
   std::string computerName;
 };
+
+void PrintTo(const IdentityCase& row, std::ostream* out) {
+  *out << row.login << " @ " << row.host;
+}
 
 class OsIdentityTest : public testing::TestWithParam<IdentityCase> {};
 

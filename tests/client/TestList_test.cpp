@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
@@ -100,6 +102,10 @@ struct MenuCase {
   std::string permissions;
   bool admin;
 };
+
+void PrintTo(const MenuCase& row, std::ostream* out) {
+  *out << '"' << row.permissions << '"';
+}
 
 class AdminMenuTest : public TestListTest, public testing::WithParamInterface<MenuCase> {};
 

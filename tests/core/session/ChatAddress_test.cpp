@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 namespace orvane {
@@ -11,6 +13,10 @@ struct ChatAddressCase {
   std::string parameter;
   ChatAddress expected;
 };
+
+void PrintTo(const ChatAddressCase& row, std::ostream* out) {
+  *out << '"' << row.parameter << '"';
+}
 
 class SplitChatAddressTest : public testing::TestWithParam<ChatAddressCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 namespace orvane {
@@ -11,6 +13,10 @@ struct CommandLineCase {
   std::string commandLine;
   LaunchRequest expected;
 };
+
+void PrintTo(const CommandLineCase& row, std::ostream* out) {
+  *out << '"' << row.commandLine << '"';
+}
 
 class ReadCommandLineTest : public testing::TestWithParam<CommandLineCase> {};
 

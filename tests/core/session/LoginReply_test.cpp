@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 namespace orvane {
@@ -11,6 +13,10 @@ struct LoginReplyCase {
   std::string parameter;
   LoginReply expected;
 };
+
+void PrintTo(const LoginReplyCase& row, std::ostream* out) {
+  *out << '"' << row.parameter << '"';
+}
 
 class ReadLoginReplyTest : public testing::TestWithParam<LoginReplyCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 namespace orvane {
@@ -15,6 +17,10 @@ struct OwnMessageCase {
   bool leave;
   bool notice;
 };
+
+void PrintTo(const OwnMessageCase& row, std::ostream* out) {
+  *out << row.requestCC << " " << row.requestParam << " " << row.pID;
+}
 
 class OwnMessagesTest : public testing::TestWithParam<OwnMessageCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 namespace orvane {
@@ -12,6 +14,10 @@ struct PermissionCase {
   int perm;
   bool expected;
 };
+
+void PrintTo(const PermissionCase& row, std::ostream* out) {
+  *out << '"' << row.permissions << "\" flag " << row.perm;
+}
 
 class HasPermissionTest : public testing::TestWithParam<PermissionCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 namespace orvane {
@@ -11,6 +13,10 @@ struct AddressCase {
   std::string text;
   ServerAddress expected;
 };
+
+void PrintTo(const AddressCase& row, std::ostream* out) {
+  *out << '"' << row.text << '"';
+}
 
 class ParseServerAddressTest : public testing::TestWithParam<AddressCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +23,10 @@ struct SettingsCase {
   std::string parameter;
   Pairs expected;
 };
+
+void PrintTo(const SettingsCase& row, std::ostream* out) {
+  *out << '"' << row.parameter << '"';
+}
 
 class ParseServerSettingsTest : public testing::TestWithParam<SettingsCase> {};
 
@@ -45,6 +51,10 @@ struct IdentityCase {
   std::string parameter;
   bool expected;
 };
+
+void PrintTo(const IdentityCase& row, std::ostream* out) {
+  *out << '"' << row.parameter << '"';
+}
 
 class IdentitySignInTest : public testing::TestWithParam<IdentityCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -12,6 +14,10 @@ struct TestListCase {
   std::string text;
   std::vector<TestListEntry> expected;
 };
+
+void PrintTo(const TestListCase& row, std::ostream* out) {
+  *out << '"' << row.text << '"';
+}
 
 class ReadTestListTest : public testing::TestWithParam<TestListCase> {};
 
