@@ -1,0 +1,157 @@
+#include "server/app/CommandLine.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+
+#include "ServerHarness.h"
+
+namespace orvane::server {
+namespace {
+
+using testing::ServerHarness;
+using testing::TemporaryFolder;
+
+struct Outcome {
+  int exitCode;
+  std::string output;
+};
+
+// Runs the built program through the shell, with `input` (a printf format, so "\\n" ends a
+// line) on its standard input.
+Outcome RunProgram(const std::string& arguments, const std::string& input = "") {
+  const std::string command =
+      "printf '" + input + "' | '" ORVANE_SERVER_BINARY "' " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  std::array<char, 512> buffer{};
+  while (std::size_t count = fread(buffer.data(), 1, buffer.size(), pipe)) {
+    output.append(buffer.data(), count);
+  }
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+class CommandLineTest : public ::testing::Test {
+ protected:
+  std::string Db() const { return " --db '" + database + "'"; }
+
+  TemporaryFolder folder;
+  std::string database = folder.File("cli.db");
+};
+
+TEST_F(CommandLineTest, UserAddedWithPasswordOnStandardInputCanLogIn) {
+  ASSERT_EQ(RunProgram("group add Students --permissions 0,0,0" + Db()).exitCode, 0);
+  auto added = RunProgram("user add carol --group Students --alias 'Carol C'" + Db(),
+                          "s3cret pass\\nignored second line\\n");
+  ASSERT_EQ(added.exitCode, 0) << added.output;
+  EXPECT_EQ(added.output.find("s3cret"), std::string::npos);
+
+  auto listed = RunProgram("user list" + Db());
+  EXPECT_EQ(listed.output, "carol\tStudents\tCarol C\n");
+
+  // Only the Argon2id hash is stored.
+  sqlite3* raw = nullptr;
+  sqlite3_open(database.c_str(), &raw);
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(raw, "SELECT password_hash FROM users", -1, &statement, nullptr);
+  ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+  const std::string stored = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+  sqlite3_finalize(statement);
+  sqlite3_close(raw);
+  EXPECT_EQ(stored.rfind("$argon2id$", 0), 0u);
+  EXPECT_EQ(stored.find("s3cret"), std::string::npos);
+
+  ServerHarness harness({}, database);
+  auto client = harness.Connect();
+  client->Request("Init");
+  auto login = client->Request("Login", "PC/carol", "s3cret pass");
+  EXPECT_EQ(login.RequestCC, "Status->LoginSuccess");
+  EXPECT_EQ(login.RequestParam, "Students|carol|0,0,0");
+}
+
+TEST_F(CommandLineTest, PasswdReplacesThePasswordAndRemoveDeletesTheUser) {
+  RunProgram("group add Staff --permissions 1,0,0 --auth 'All of it'" + Db());
+  RunProgram("user add dave --group Staff" + Db(), "first\\n");
+  ASSERT_EQ(RunProgram("user passwd dave" + Db(), "second\\n").exitCode, 0);
+  {
+    ServerHarness harness({}, database);
+    auto client = harness.Connect();
+    EXPECT_EQ(client->Request("Login", "PC/dave", "first").RequestCC, "Error->LoginFailed");
+    EXPECT_EQ(client->Request("Login", "PC/dave", "second").RequestCC, "Status->LoginSuccess");
+  }
+  EXPECT_EQ(RunProgram("group list" + Db()).output, "Staff\t1,0,0\tAll of it\n");
+  EXPECT_EQ(RunProgram("user remove dave" + Db()).exitCode, 0);
+  EXPECT_EQ(RunProgram("user list" + Db()).output, "");
+}
+
+TEST_F(CommandLineTest, ImportedTestIsListedForItsGroups) {
+  RunProgram("group add Students --permissions 0,0,0" + Db());
+  RunProgram("group add Staff --permissions 1,0,0" + Db());
+  RunProgram("user add erin --group Students" + Db(), "pw\\n");
+  const std::string file = folder.File("quiz.txt");
+  std::ofstream(file) << "{HEADER}|Weekly Quiz|0\nq1|One?|1|1|1||a|b||||0|0|0|\n";
+  auto imported =
+      RunProgram("test import '" + file + "' --id week-1 --groups Students,Staff" + Db());
+  ASSERT_EQ(imported.exitCode, 0) << imported.output;
+  EXPECT_EQ(imported.output, "Imported test week-1 (Weekly Quiz)\n");
+
+  ServerHarness harness({}, database);
+  auto client = harness.Connect();
+  auto login = client->Request("Login", "PC/erin", "pw");
+  EXPECT_EQ(login.RequestData, "week-1|Weekly Quiz");
+  EXPECT_EQ(client->Request("GetTest", "week-1").RequestData,
+            "{HEADER}|Weekly Quiz|0\r\nq1|One?|1|1|1||a|b||||0|0|0|\r\n{TESTID}|week-1\r\n");
+}
+
+struct RefusedCommand {
+  const char* name;
+  const char* arguments;
+  const char* input;
+  const char* complaint;
+};
+
+class CommandLineRefusalTest : public CommandLineTest,
+                               public ::testing::WithParamInterface<RefusedCommand> {};
+
+TEST_P(CommandLineRefusalTest, FailsWithAReasonAndChangesNothing) {
+  RunProgram("group add Students --permissions 0,0,0" + Db());
+  RunProgram("user add taken --group Students" + Db(), "pw\\n");
+  auto outcome = RunProgram(std::string(GetParam().arguments) + Db(), GetParam().input);
+  EXPECT_NE(outcome.exitCode, 0);
+  EXPECT_NE(outcome.output.find(GetParam().complaint), std::string::npos) << outcome.output;
+  EXPECT_EQ(RunProgram("user list" + Db()).output, "taken\tStudents\t\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CommandLineRefusalTest,
+    ::testing::Values(
+        RefusedCommand{"EmptyPassword", "user add frank --group Students", "\\n",
+                       "The password may not be empty"},
+        RefusedCommand{"NoPasswordLine", "user add frank --group Students", "",
+                       "first line of standard input"},
+        RefusedCommand{"UnknownGroup", "user add frank --group Nobody", "pw\\n",
+                       "There is no group Nobody"},
+        RefusedCommand{"DuplicateUser", "user add TAKEN --group Students", "pw\\n",
+                       "exists already"},
+        RefusedCommand{"BadPermissions", "group add X --permissions yes", "",
+                       "Permissions must be numbers"},
+        RefusedCommand{"PasswdUnknownUser", "user passwd ghost", "pw\\n", "There is no user"},
+        RefusedCommand{"ImportMissingFile", "test import /nonexistent/quiz.txt", "", "Cannot read"},
+        RefusedCommand{"PasswordAsArgument", "user add frank --group Students --password pw", "",
+                       "--password"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommandLineTest, ConfigFileErrorsStopTheCommand) {
+  const std::string config = folder.File("bad.toml");
+  std::ofstream(config) << "databse = \"x.db\"\n";
+  auto outcome = RunProgram("user list --config '" + config + "'" + Db());
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_NE(outcome.output.find("unknown key 'databse'"), std::string::npos) << outcome.output;
+}
+
+}  // namespace
+}  // namespace orvane::server

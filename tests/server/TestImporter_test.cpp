@@ -1,0 +1,54 @@
+#include "server/service/TestImporter.h"
+
+#include <gtest/gtest.h>
+
+namespace orvane::server {
+namespace {
+
+TEST(TestImporterTest, NamesTestFromHeaderAndKeepsItsIdentifierLine) {
+  auto prepared = TestImporter::Prepare("{HEADER}|Algebra|0\n{TESTID}|alg-1\r\nq1|x\n", "", "file");
+  ASSERT_EQ(prepared.error, "");
+  EXPECT_EQ(prepared.test.id, "alg-1");
+  EXPECT_EQ(prepared.test.name, "Algebra");
+  // Lone line feeds become CR LF; existing CR LF stay single.
+  EXPECT_EQ(prepared.test.document, "{HEADER}|Algebra|0\r\n{TESTID}|alg-1\r\nq1|x\r\n");
+}
+
+TEST(TestImporterTest, MissingIdentifierLineIsAddedFromRequestOrFileName) {
+  auto fromFile = TestImporter::Prepare("q1|x", "", "chapter1");
+  ASSERT_EQ(fromFile.error, "");
+  EXPECT_EQ(fromFile.test.id, "chapter1");
+  EXPECT_EQ(fromFile.test.name, "chapter1");
+  EXPECT_EQ(fromFile.test.document, "q1|x\r\n{TESTID}|chapter1\r\n");
+
+  auto requested = TestImporter::Prepare("{HEADER}|T\r\nq1|x\r\n", "exam-7", "chapter1");
+  EXPECT_EQ(requested.test.id, "exam-7");
+  EXPECT_EQ(requested.test.document, "{HEADER}|T\r\nq1|x\r\n{TESTID}|exam-7\r\n");
+}
+
+struct RefusedCase {
+  const char* name;
+  std::string text;
+  const char* requestedId;
+  const char* complaint;
+};
+
+class TestImporterRefusalTest : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(TestImporterRefusalTest, GivesTheReason) {
+  auto prepared = TestImporter::Prepare(GetParam().text, GetParam().requestedId, "file");
+  EXPECT_NE(prepared.error.find(GetParam().complaint), std::string::npos) << prepared.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, TestImporterRefusalTest,
+    ::testing::Values(
+        RefusedCase{"OtherIdentifier", "{TESTID}|a\r\nq|x\r\n", "b", "names the test 'a'"},
+        RefusedCase{"BadIdentifier", "{TESTID}|a b\r\nq|x\r\n", "", "may only hold"},
+        RefusedCase{"FrameMarker", "q1|<BEGIN PACKET ID='x'>\r\n", "", "BEGIN PACKET"},
+        RefusedCase{"HeadersMarker", "q1|BEGIN HEADERS\r\n", "", "BEGIN HEADERS"},
+        RefusedCase{"ControlInName", "{HEADER}|Bad\x01Name\r\n", "", "control character"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace orvane::server
