@@ -18,8 +18,12 @@ class ScriptEngine::RunScope {
  public:
   explicit RunScope(ScriptEngine& engine) : m_engine(engine), m_saved(engine.m_steps) {
     engine.m_steps = 0;
+    ++engine.m_runScopes;
   }
-  ~RunScope() { m_engine.m_steps = m_saved; }
+  ~RunScope() {
+    m_engine.m_steps = m_saved;
+    --m_engine.m_runScopes;
+  }
   RunScope(const RunScope&) = delete;
   RunScope& operator=(const RunScope&) = delete;
 
@@ -35,6 +39,8 @@ class ScriptEngine::DepthGuard {
     if (engine.m_depth >= kMaxNestingDepth) {
       throw ScriptError("Scripts nest more than " + std::to_string(kMaxNestingDepth) + " deep");
     }
+    // An evaluation begun outside any run (by the window itself) is a run of its own.
+    if (engine.m_depth == 0 && engine.m_runScopes == 0) engine.m_steps = 0;
     ++engine.m_depth;
   }
   ~DepthGuard() { --m_engine.m_depth; }

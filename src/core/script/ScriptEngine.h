@@ -158,6 +158,7 @@ class ScriptEngine {
 
   std::size_t m_steps = 0;
   int m_depth = 0;
+  int m_runScopes = 0;
 };
 
 }  // namespace orvane

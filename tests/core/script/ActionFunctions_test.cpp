@@ -35,6 +35,10 @@ TEST_F(ActionFunctions, LoopsOverHugeRangesEndTheScript) {
   EXPECT_TRUE(host.messages.empty());
 }
 
+TEST_F(ActionFunctions, SeparateScriptsEachGetTheirOwnStepBudget) {
+  for (int run = 0; run < 20; ++run) EXPECT_FALSE(Fails("ForA(1,10000,DoNothing%61%60)")) << run;
+}
+
 TEST_F(ActionFunctions, SetVarStoresTheRawTextAndReportsIt) {
   engine.PhraseVariables("{VARIABLES}|:|note,2,|:|score,2,0|:|other,2,7");
   Evaluate("SetVar(note,a%70b)");
