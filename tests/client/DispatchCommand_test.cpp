@@ -92,6 +92,13 @@ TEST_F(DispatchCommandTest, RowsOfWindowsNotYetThereChangeNothing) {
   EXPECT_TRUE(m_harness.Window().isVisible());
 }
 
+TEST_F(DispatchCommandTest, DuringATestOnlyNonEmptySystemMessagesAreShown) {
+  m_harness.Session().TestOpen = true;
+  Deliver({{"SysMessage", "", "", ""}, {"SysMessage", "", "Ten minutes left", ""}});
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, "Ten minutes left");
+}
+
 TEST_F(DispatchCommandTest, OpenTestDeniedLogsOutAndShowsTheSignIn) {
   ASSERT_TRUE(m_harness.LogInWith("0", "T1|Algebra"));
   Deliver({{"Error->OpenTestDenied", "", "", ""}});
