@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+#include <optional>
+#include <string>
+
 namespace orvane {
 namespace {
 
@@ -82,6 +87,38 @@ TEST_F(SessionResumeTest, UnknownCurQuestionShowsTheFirstPosition) {
 TEST_F(SessionResumeTest, AnEmptyOrderKeepsTheLoadedQuestions) {
   EXPECT_EQ(ApplySession(set, SessionData::Parse("CurQuestion=check\r\n\r\n{ORDER}|")), 3);
   EXPECT_EQ(Ids(), (std::vector<std::string>{"single", "typed", "check"}));
+}
+
+// Session texts made of the format's separators in random order, as a confused or hostile server
+// might send: reading, applying and writing them again must never fail, the position to show
+// must exist, and a written text must read back to what wrote it.
+TEST(SessionScrambleTest, ScrambledSessionsApplyWithoutHarm) {
+  const char* const pieces[] = {"CurQuestion=", "=",  ";", "\r\n", "\r",  "\n",   "|:|", "|",
+                                "{ORDER}",      ",",  "%", "%CR",  "%64", "True", "1",   "2",
+                                "q1",           "q2", "",  "x"};
+  std::uint32_t state = 777;
+  const auto next = [&state]() {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  };
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    const int count = static_cast<int>(next() % 30);
+    for (int i = 0; i < count; ++i) text += pieces[next() % std::size(pieces)];
+
+    Questions set;
+    for (const char* id : {"q1", "q2"}) {
+      set.AddObj("")->SetUniqID(id);
+      set.AppendQuestionOrder(id);
+    }
+    const SessionData session = SessionData::Parse(text);
+    if (const std::optional<long long> position = ApplySession(set, session)) {
+      EXPECT_GE(*position, 1) << text;
+      EXPECT_LE(*position, static_cast<long long>(set.Count())) << text;
+    }
+    const std::string written = session.Build();
+    EXPECT_EQ(SessionData::Parse(written).Build(), written) << text;
+  }
 }
 
 }  // namespace

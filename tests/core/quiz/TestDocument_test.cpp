@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -204,6 +206,58 @@ TEST(TestDocumentTest, EmptyOrTextlessDocumentsLoadNothing) {
   for (const char* document : {"", "\r\n\r\n", "{HEADER}"}) {
     const LoadedTest test = LoadTestDocument(document, KeepThreeOptions());
     EXPECT_EQ(test.QuizDat.Count(), 0u) << document;
+  }
+}
+
+// Documents made of the format's own separators and markers in random order: loading must never
+// fail, and the loaded set must keep its position-key invariant.
+TEST(TestDocumentTest, ScrambledDocumentsLoadWithoutHarm) {
+  const char* const pieces[] = {"|",
+                                "\r\n",
+                                "\r",
+                                "\n",
+                                "{HEADER}",
+                                "{ORDER}",
+                                "{TESTID}",
+                                "{TRIGGER}",
+                                "{VARIABLES}",
+                                ",",
+                                "%",
+                                "%6",
+                                "%CR",
+                                "<FILL>",
+                                ";",
+                                "1",
+                                "-40000",
+                                "3.5",
+                                "True",
+                                "x",
+                                "",
+                                "99999999999999999999",
+                                "1e400",
+                                "Q#0"};
+  std::uint32_t state = 12345;
+  const auto next = [&state]() {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  };
+  for (int round = 0; round < 2000; ++round) {
+    std::string document;
+    const int count = static_cast<int>(next() % 40);
+    for (int i = 0; i < count; ++i) document += pieces[next() % std::size(pieces)];
+    const LoadedTest test =
+        LoadTestDocument(document, [&next]() { return (next() % 1000) / 1000.0; });
+    long long position = 1;
+    for (const Questions::QuestionPtr& question : test.QuizDat) {
+      if (question->Key() == std::to_string(position)) {
+        EXPECT_EQ(test.QuizDat.Item(std::to_string(position)), question) << document;
+      }
+      EXPECT_FALSE(question->UniqID().empty()) << document;
+      ++position;
+    }
+    if (test.QuizDat.Count() > 0) {
+      EXPECT_GE(test.settings.MustAnswer, 1) << document;
+    }
   }
 }
 
