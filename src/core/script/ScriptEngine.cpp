@@ -167,9 +167,13 @@ void ScriptEngine::AddTrigger(std::string_view tName, std::string_view tComments
 // ---- Timers -------------------------------------------------------------------------------
 
 void ScriptEngine::RegisterTimerEvents() {
-  for (const Triggers::TriggerPtr& trigger : m_triggers) {
-    if (!trigger->Events()) continue;
-    for (const auto& entry : *trigger->Events()) {
+  // Evaluating a parameter may open a nested loop in which another test is loaded, so the walk
+  // holds its own references to the triggers and their lists.
+  const std::vector<Triggers::TriggerPtr> triggers(m_triggers.begin(), m_triggers.end());
+  for (const Triggers::TriggerPtr& trigger : triggers) {
+    const Trigger::EntryListPtr events = trigger->Events();
+    if (!events) continue;
+    for (const auto& entry : *events) {
       const std::optional<int> kind = EntryKind(entry.value);
       if (kind != 1 && kind != 2) continue;
       // An entry whose parameter cannot be evaluated registers nothing; the others still do.
@@ -205,7 +209,7 @@ void ScriptEngine::AddEventEllapsedTimer(const std::string& noSecs,
   m_elapsedRegistrations.push_back(ElapsedRegistration{trigger, noSecs});
 }
 
-void ScriptEngine::PeriodicTick(const Triggers::TriggerPtr& trigger) {
+void ScriptEngine::PeriodicTick(Triggers::TriggerPtr trigger) {
   try {
     RunScope scope(*this);
     if (ConditionsTrue(*trigger, "")) {
@@ -357,7 +361,6 @@ bool ScriptEngine::EventParamsMatch(const Trigger& trigger, const std::string& v
 }
 
 void ScriptEngine::WaitTime(int milliseconds) {
-  ++m_waitCount;
   auto done = std::make_shared<bool>(false);
   auto timer = std::make_shared<EventLoop::TimerId>();
   *timer = m_loop.StartTimer(milliseconds, [this, done, timer] {
@@ -448,7 +451,8 @@ bool ScriptEngine::ConditionsTrue(const Trigger& trigger, std::string_view mode)
   const std::size_t needed = mode == "OR" ? 1 : count;
   if (needed == 0) return true;
   std::size_t holding = 0;
-  for (const auto& entry : *trigger.Conditions()) {
+  const Trigger::EntryListPtr conditions = trigger.Conditions();
+  for (const auto& entry : *conditions) {
     bool waitReport = false;
     const std::string triple = EvaluateScript(Trigger::EntryField(entry.value, 3), waitReport);
     const std::vector<std::string> parts = Split(triple, ",");

@@ -126,7 +126,7 @@ class ScriptEngine {
   bool EventParamsMatch(const Trigger& trigger, const std::string& value1);
   void AddEventTimer(const std::string& noSecs, const Triggers::TriggerPtr& trigger);
   void AddEventEllapsedTimer(const std::string& noSecs, const Triggers::TriggerPtr& trigger);
-  void PeriodicTick(const Triggers::TriggerPtr& trigger);
+  void PeriodicTick(Triggers::TriggerPtr trigger);
   void ElapsedTick();
   void ContinuationTick();
   void StopContinuation();
@@ -151,7 +151,6 @@ class ScriptEngine {
   std::vector<ElapsedRegistration> m_elapsedRegistrations;
   std::optional<EventLoop::TimerId> m_elapsedTimer;
   std::string m_elapsedTime = "0";
-  int m_waitCount = 0;
   int m_activeWaits = 0;
   KeyedCollection<std::string> m_eventStackData;
   std::optional<EventLoop::TimerId> m_newEventStack;

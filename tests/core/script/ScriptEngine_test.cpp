@@ -265,3 +265,78 @@ TEST_F(ScriptTimers, IntervalsThatNeverTickStartNoTimer) {
 
 }  // namespace
 }  // namespace orvane::test
+
+namespace orvane::test {
+namespace {
+
+// ---- Hostile scripts -----------------------------------------------------------------------
+
+/// Scripts arrive from the server: whatever an author writes, a dispatch ends, the next trigger
+/// still runs, and the clock does not run away.
+class HostileScripts : public ScriptDispatch, public ::testing::WithParamInterface<const char*> {};
+
+std::string Repeat(const std::string& text, int times) {
+  std::string repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
+TEST_P(HostileScripts, EndWithoutHarmingTheNextTrigger) {
+  const std::string script = GetParam();
+  engine.PhraseVariables("{VARIABLES}|:|self,2,%self%%self%|:|big,2," + std::string(3000, 'x'));
+  Load({TriggerLine("Hostile", "1", "e;3;", "", "a;0;" + script),
+        TriggerLine("HostileCondition", "1", "e;3;", "c;0;" + script, "a;0;DoNothing()"),
+        TriggerLine("HostileParameter", "1", "e;5;" + script + "|e;3;", "", "a;0;DoNothing()"),
+        TriggerLine("Self", "1", "", "", "a;0;RunTrig(Self,Ignore)"),
+        TriggerLine("Next", "1", "e;3;", "", Say("next"))});
+  EXPECT_TRUE(engine.RaiseTriggerEvent(3, "CurQuestion", "Q1"));
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back().substr(0, 5), "next@");
+  EXPECT_FALSE(loop.Stalled());
+  EXPECT_LT(loop.Now(), 24LL * 60 * 60 * 1000);
+}
+
+const char* const kHostileScripts[] = {
+    "((((((",
+    "))))))",
+    "(a)",
+    "If(If(If(",
+    "And2(And2(x)",
+    "If(a))))",
+    "F(G(H(,,,;;;)))",
+    "Concatenate(%big%%big%%big%%big%%big%%big%%big%%big%%big%%big%%big%,x)",
+    "Concatenate(%self%,x)",
+    "ForA(-32768,32767,ForB%61-32768%70 32767%70DoNothing%2561%2560%60)",
+    "ForA(1,40000,DoNothing%61%60)",
+    "ForA(1,30000,Wait%611%60)",
+    "Wait(32767)",
+    "Wait(99999999999)",
+    "RunTrig(Self,Ignore)",
+    "RunTrig(Hostile,Ignore)",
+    "Substring(abc,99999999999999999999,1)",
+    "Arithmetic(99999999999999999999,x,99999999999999999999)",
+    "Random(-9e18,9e18)",
+    "JumpToQuestionIndex(-5)",
+    "RemoveWrongAnswer(1000000000)",
+    "DialogState(Show,1)",
+    "DialogButtonCreate(1,x)",
+    "MsgString(",
+    "%self%%self%%self%",
+};
+INSTANTIATE_TEST_SUITE_P(Scripts, HostileScripts, ::testing::ValuesIn(kHostileScripts));
+
+TEST_F(HostileScripts, DeeplyNestedAndOverlongTextsEnd) {
+  for (const std::string& script :
+       {Repeat("Concatenate(a,", 3000) + Repeat(")", 3000), Repeat("(", 20000),
+        std::string(40000, 'x'), Repeat("If(", 5000)}) {
+    log.clear();
+    Load({TriggerLine("Hostile", "1", "e;3;", "", "a;0;" + script),
+          TriggerLine("Next", "1", "e;3;", "", Say("next"))});
+    engine.RaiseTriggerEvent(3, "CurQuestion", "Q1");
+    EXPECT_EQ(log, (std::vector<std::string>{"next@" + std::to_string(loop.Now())}));
+    engine.BeginTestLoad();
+  }
+}
+
+}  // namespace
+}  // namespace orvane::test
