@@ -178,6 +178,14 @@ TEST_F(ScriptDispatch, TheTriggersAfterAWaitRunDuringIt) {
                                            "first done@4000"}));
 }
 
+TEST_F(ScriptDispatch, ASecondWaitWhileOneIsPendingLeavesTheRestUnrun) {
+  Load({TriggerLine("A", "1", "e;3;", "", "a;0;Wait(1000)|" + Say("A done")),
+        TriggerLine("B", "1", "e;3;", "", "a;0;Wait(500)|" + Say("B done")),
+        TriggerLine("C", "1", "e;3;", "", Say("C"))});
+  engine.RaiseTriggerEvent(3, "CurQuestion", "Q1");
+  EXPECT_EQ(log, (std::vector<std::string>{"B done@501", "A done@1000"}));
+}
+
 TEST_F(ScriptDispatch, AWaitInsideABranchDoesNotReachTheDispatcher) {
   Load({TriggerLine("First", "1", "e;3;", "", "a;0;If(CompInt(1,Equals,1),Wait(10),DoNothing())"),
         TriggerLine("Second", "1", "e;3;", "", Say("second"))});
