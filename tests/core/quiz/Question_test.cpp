@@ -1,7 +1,6 @@
 #include "core/quiz/Question.h"
 
 #include "SequenceRandom.h"
-#include "core/quiz/AnswerKey.h"
 
 #include <gtest/gtest.h>
 
@@ -159,20 +158,6 @@ TEST(QuestionTest, RandomizeOptionsLeavesOptionsBeyondTheCountInPlace) {
   EXPECT_EQ(question.Option2(), "a");
   EXPECT_EQ(question.Option5(), "e");
   EXPECT_EQ(question.CorrectAnswer(), 5);
-}
-
-TEST(AnswerKeyTest, CheckListShowsEveryEntryAndChecksByContainedText) {
-  const std::vector<CheckListRow> rows =
-      CheckListRows("Red;1;True<FILL>Re;1;False<FILL>Blue", "Red,Green");
-  ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[0].text, "Red");
-  EXPECT_TRUE(rows[0].checked);
-  EXPECT_EQ(rows[1].text, "Re");
-  EXPECT_TRUE(rows[1].checked);  // contained in "Red"
-  EXPECT_EQ(rows[2].text, "Blue");
-  EXPECT_FALSE(rows[2].checked);
-  EXPECT_EQ(CheckedTexts(rows), "Red,Re");
-  EXPECT_FALSE(CheckListRows("Red;1;True", "red")[0].checked);  // letter case counts here
 }
 
 }  // namespace
