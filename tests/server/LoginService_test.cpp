@@ -186,6 +186,10 @@ TEST(LoginServiceTest, ConnectionsOverTheLimitAreToldSoAtInit) {
   EXPECT_EQ(refused.RequestCC, "Error->InitFailed");
   EXPECT_EQ(refused.RequestParam, "The server has too many connections.");
   EXPECT_TRUE(second->WaitForClose());
+  // Skipping "Init" does not get round the limit.
+  auto third = harness.Connect();
+  EXPECT_EQ(third->Request("Login", "PC/alice", "secret").RequestCC, "Error->InitFailed");
+  EXPECT_TRUE(third->WaitForClose());
   EXPECT_EQ(first->Request("NOOP").RequestCC, "NOOP->OK");
 }
 

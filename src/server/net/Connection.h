@@ -39,8 +39,6 @@ class Connection : public std::enable_shared_from_this<Connection>, public Packe
   /// Queues a command message for the client.
   void Reply(std::string_view requestCC, std::string_view requestParam,
              std::string_view requestData);
-  /// Removes the first queued outgoing message with this code; false when there is none.
-  bool CancelOutgoing(std::string_view requestCC) { return m_netData.CancelRequest(requestCC); }
 
   /// Stops dispatching (and reading) until Resume; for handlers that wait for the pool.
   void Hold();

@@ -13,6 +13,12 @@ void Dispatcher::Add(const std::string& code, Access access, Handler handler) {
 }
 
 void Dispatcher::Dispatch(Connection& connection, const CommandMessage& message) const {
+  // A connection accepted over the limit is told why at its first request, whatever it is.
+  if (const std::string& refusal = connection.Session().initRefusal; !refusal.empty()) {
+    connection.Reply("Error->InitFailed", refusal, "");
+    connection.CloseAfterSending();
+    return;
+  }
   auto found = m_routes.find(message.RequestCC);
   const bool signedIn = connection.Session().signedIn;
   if (found == m_routes.end() || (found->second.access == Access::SignedIn && !signedIn)) {

@@ -70,11 +70,6 @@ void LoginService::Register(Dispatcher& dispatcher) {
 
 void LoginService::Init(Connection& connection) {
   SessionState& session = connection.Session();
-  if (!session.initRefusal.empty()) {
-    connection.Reply("Error->InitFailed", session.initRefusal, "");
-    connection.CloseAfterSending();
-    return;
-  }
   session.ntAuthOffered = m_context.config.OffersNtAuth(connection.PeerAddress());
   const auto truth = [](bool value) { return value ? "True" : "False"; };
   connection.Reply("Init->Echo",

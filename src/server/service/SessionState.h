@@ -6,7 +6,8 @@ namespace orvane::server {
 
 /// What the server knows about the client on one connection.
 struct SessionState {
-  /// Set when the connection was accepted over the connection limit: "Init" is refused.
+  /// Set when the connection was accepted over the connection limit: every request, "Init"
+  /// first of all, is answered "Error->InitFailed".
   std::string initRefusal;
   /// "Init->Echo" told this client "UseNTAuth=True"; such a client ends when the server
   /// closes the connection after "LogOut".
