@@ -109,6 +109,9 @@ int DemoDatabase::Ensure(const std::string& demoDir, const std::string& database
     out << "  " << account.name << "  (" << account.group << ")  password: " << account.password
         << "\n";
   }
+  // The server goes on serving after this; when its output goes to a pipe or a log, the
+  // accounts must reach it now rather than when the buffer happens to fill.
+  out.flush();
   return 0;
 }
 

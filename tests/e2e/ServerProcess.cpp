@@ -1,0 +1,83 @@
+#include "ServerProcess.h"
+
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+namespace orvane::e2e {
+
+namespace {
+
+quint16 FreeLoopbackPort() {
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost, 0);
+  return probe.serverPort();
+}
+
+}  // namespace
+
+ServerProcess::ServerProcess() : m_port(FreeLoopbackPort()) {
+  m_process.setProgram(ORVANE_SERVER_BINARY);
+  m_process.setArguments({"demo", "--db", m_folder.filePath("demo.db"), "--bind", "127.0.0.1",
+                          "--port", QString::number(m_port)});
+  m_process.setProcessChannelMode(QProcess::MergedChannels);
+}
+
+ServerProcess::~ServerProcess() {
+  Stop();
+}
+
+bool ServerProcess::Start() {
+  m_process.start();
+  if (!m_process.waitForStarted(10000)) return false;
+  if (!WaitUntilListening()) return false;
+  // The accounts are printed before the server listens; collect what has arrived of them.
+  QString output = QString::fromUtf8(m_process.readAll());
+  for (int read = 0; read < 20 && m_process.waitForReadyRead(200); ++read) {
+    output += QString::fromUtf8(m_process.readAll());
+  }
+  ReadAccounts(output);
+  return true;
+}
+
+void ServerProcess::Stop() {
+  if (m_process.state() == QProcess::NotRunning) return;
+  m_process.terminate();
+  if (!m_process.waitForFinished(10000)) {
+    m_process.kill();
+    m_process.waitForFinished(10000);
+  }
+}
+
+bool ServerProcess::WaitUntilListening() {
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    if (m_process.state() == QProcess::NotRunning) return false;
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress::LocalHost, m_port);
+    if (probe.waitForConnected(100)) return true;
+    QThread::msleep(50);
+  }
+  return false;
+}
+
+QString ServerProcess::Address() const {
+  return "127.0.0.1:" + QString::number(m_port);
+}
+
+void ServerProcess::ReadAccounts(const QString& output) {
+  // "  student1  (Students)  password: BvQNECQnakV3"
+  static const QRegularExpression line(R"(^\s+(\S+)\s+\(.*\)\s+password:\s+(\S+)\s*$)",
+                                       QRegularExpression::MultilineOption);
+  for (auto match = line.globalMatch(output); match.hasNext();) {
+    const auto found = match.next();
+    m_passwords[found.captured(1).toStdString()] = found.captured(2).toStdString();
+  }
+}
+
+std::string ServerProcess::Password(const std::string& account) const {
+  const auto found = m_passwords.find(account);
+  return found == m_passwords.end() ? std::string() : found->second;
+}
+
+}  // namespace orvane::e2e

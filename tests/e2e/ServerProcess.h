@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <map>
+#include <string>
+
+namespace orvane::e2e {
+
+/// The real testing server, started as an operator would start it: `orvane-server demo` on a
+/// free loopback port with its database in a temporary folder. The demo accounts' passwords
+/// are read from what it prints when it creates the database.
+class ServerProcess {
+ public:
+  ServerProcess();
+  ~ServerProcess();
+
+  /// Starts the server and waits until it accepts connections.
+  bool Start();
+  /// Ends the server as SIGTERM would, and waits for it.
+  void Stop();
+
+  /// "127.0.0.1:port", as the client's server box takes it.
+  QString Address() const;
+  /// The generated password of a demo account, or empty when none was printed.
+  std::string Password(const std::string& account) const;
+
+ private:
+  bool WaitUntilListening();
+  void ReadAccounts(const QString& output);
+
+  QTemporaryDir m_folder;
+  quint16 m_port = 0;
+  QProcess m_process;
+  std::map<std::string, std::string> m_passwords;
+};
+
+}  // namespace orvane::e2e
