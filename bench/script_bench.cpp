@@ -4,12 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <iostream>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "../tests/core/script/FakeScriptHost.h"
 #include "../tests/core/script/VirtualClockLoop.h"
+#include "RatioReporter.h"
 #include "core/script/ScriptEngine.h"
 
 namespace {
@@ -90,35 +90,12 @@ void BM_Action(benchmark::State& state) {
 }
 BENCHMARK(BM_Action);
 
-/// Prints the usual table, then each benchmark's rate as a ratio of the baseline's.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const auto items = run.counters.find("items_per_second");
-      if (items != run.counters.end()) m_rates[run.benchmark_name()] = items->second.value;
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const double baseline = m_rates[kBaselineName];
-    if (baseline <= 0) return;
-    for (const auto& [name, rate] : m_rates) {
-      std::cout << name << ": " << rate << " evaluations/s, " << rate / baseline
-                << " of find/replace\n";
-    }
-  }
-
- private:
-  std::map<std::string, double> m_rates;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  orvane::bench::RatioReporter reporter("items_per_second", kBaselineName, "find/replace",
+                                        "evaluations/s");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

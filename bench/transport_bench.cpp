@@ -5,10 +5,10 @@
 
 #include <cstring>
 #include <iostream>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "core/transport/NetData.h"
 
 namespace {
@@ -91,38 +91,15 @@ void BM_Reassembly(benchmark::State& state) {
 }
 BENCHMARK(BM_Reassembly)->Unit(benchmark::kMillisecond);
 
-/// Prints the usual table, then each benchmark's speed as a ratio of memcpy's.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const auto bytes = run.counters.find("bytes_per_second");
-      if (bytes != run.counters.end()) m_speeds[run.benchmark_name()] = bytes->second.value;
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const double baseline = m_speeds["BM_Memcpy"];
-    if (baseline <= 0) return;
-    for (const auto& [name, speed] : m_speeds) {
-      std::cout << name << ": " << speed / 1e6 << " MB/s, " << speed / baseline << " of memcpy\n";
-    }
-    const double reassembly = m_speeds["BM_Reassembly"] / baseline;
-    std::cout << "reassembly / memcpy = " << reassembly << " (goal: at least 0.25) "
-              << (reassembly >= 0.25 ? "met" : "NOT met") << "\n";
-  }
-
- private:
-  std::map<std::string, double> m_speeds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  orvane::bench::RatioReporter reporter("bytes_per_second", "BM_Memcpy", "memcpy", "MB/s", 1e-6);
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double reassembly = reporter.Ratio("BM_Reassembly");
+  std::cout << "reassembly / memcpy = " << reassembly << " (goal: at least 0.25) "
+            << (reassembly >= 0.25 ? "met" : "NOT met") << "\n";
   benchmark::Shutdown();
   return 0;
 }
