@@ -183,7 +183,7 @@ void NetData::ScanBuffer(std::string_view text) {
   if (!pending.empty() || m_scanner.lineTruncated) {
     // The previous read ended inside a line, perhaps between its CR and its LF.
     std::size_t lineEnd;
-    if (pending.back() == '\r' && !text.empty() && text.front() == '\n') {
+    if (!pending.empty() && pending.back() == '\r' && !text.empty() && text.front() == '\n') {
       pending.pop_back();
       lineEnd = 0;
       position = 1;
