@@ -20,10 +20,16 @@ Server::Server(ServerConfig config, Store& store)
       m_context{m_io, store, m_config, m_hashing, m_throttle},
       m_tests(m_context),
       m_login(m_context, m_tests),
-      m_passwords(m_context) {
+      m_passwords(m_context),
+      m_scores(m_context),
+      m_progress(m_context),
+      m_pictures(m_context) {
   m_tests.Register(m_dispatcher);
   m_login.Register(m_dispatcher);
   m_passwords.Register(m_dispatcher);
+  m_scores.Register(m_dispatcher);
+  m_progress.Register(m_dispatcher);
+  m_pictures.Register(m_dispatcher);
 }
 
 Server::~Server() {

@@ -16,6 +16,9 @@
 #include "server/service/LoginService.h"
 #include "server/service/LoginThrottle.h"
 #include "server/service/PasswordService.h"
+#include "server/service/PictureService.h"
+#include "server/service/ProgressService.h"
+#include "server/service/ScoreService.h"
 #include "server/service/ServerContext.h"
 #include "server/service/TestService.h"
 #include "server/store/Store.h"
@@ -55,6 +58,9 @@ class Server {
   TestService m_tests;
   LoginService m_login;
   PasswordService m_passwords;
+  ScoreService m_scores;
+  ProgressService m_progress;
+  PictureService m_pictures;
   std::optional<Listener> m_listener;
   std::optional<asio::signal_set> m_signals;
   std::unordered_map<Connection*, std::shared_ptr<Connection>> m_connections;

@@ -33,6 +33,7 @@ class ServerHarness {
     }
     config.bind = "127.0.0.1";
     config.port = 0;
+    m_database = database;
     m_server = std::make_unique<Server>(std::move(config), *m_store);
     m_port = m_server->Listen().port();
     m_thread = std::thread([this] { m_server->Run(); });
@@ -44,6 +45,8 @@ class ServerHarness {
   }
 
   unsigned short Port() const { return m_port; }
+  /// The database file, for reading back what the server committed through a store of its own.
+  const std::string& DatabasePath() const { return m_database; }
   std::unique_ptr<TestClient> Connect() const { return std::make_unique<TestClient>(m_port); }
 
   /// A connected client that has sent "Init" and signed in with the password.
@@ -69,6 +72,7 @@ class ServerHarness {
 
  private:
   TemporaryFolder m_folder;
+  std::string m_database;
   std::unique_ptr<SqliteStore> m_store;
   std::unique_ptr<Server> m_server;
   unsigned short m_port = 0;

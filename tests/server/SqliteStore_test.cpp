@@ -43,7 +43,7 @@ TEST_F(SqliteStoreTest, NewFileIsMigratedInWalModeAndReopeningKeepsData) {
   EXPECT_EQ(store->SchemaVersion(), SqliteStore::kSchemaVersion);
   EXPECT_EQ(QueryText(path, "PRAGMA journal_mode"), "wal");
   for (const char* table : {"groups", "users", "tests", "test_groups", "test_users", "scores",
-                            "sessions", "pictures"}) {
+                            "sessions", "pictures", "test_withdrawals"}) {
     EXPECT_EQ(
         QueryText(path, std::string("SELECT name FROM sqlite_master WHERE name = '") + table + "'"),
         table);
@@ -125,6 +125,56 @@ TEST_F(SqliteStoreTest, TestsAreListedAndServedOnlyToGrantedGroups) {
   store->PutTest({"t1", "First, revised", "new"});
   EXPECT_EQ(store->FindTestFor("alice", "t1")->document, "new");
   EXPECT_EQ(store->TestsFor("alice")[0].name, "First, revised");
+}
+
+TEST_F(SqliteStoreTest, WithdrawalTakesTheTestFromOneUserOnly) {
+  ASSERT_EQ(store->AddUser({"carol", "", "Students", "hash-c"}), StoreStatus::Ok);
+  store->PutTest({"t1", "First", "doc"});
+  ASSERT_EQ(store->GrantTestToGroup("t1", "Students"), StoreStatus::Ok);
+
+  EXPECT_EQ(store->WithdrawTest("ALICE", "t1"), StoreStatus::Ok);
+  EXPECT_EQ(store->WithdrawTest("alice", "t1"), StoreStatus::Ok) << "withdrawing twice";
+  EXPECT_TRUE(store->TestsFor("alice").empty());
+  EXPECT_FALSE(store->FindTestFor("alice", "t1"));
+  // The group grant stays for everyone else.
+  ASSERT_EQ(store->TestsFor("carol").size(), 1u);
+  EXPECT_TRUE(store->FindTestFor("carol", "t1"));
+
+  EXPECT_EQ(store->WithdrawTest("nobody", "t1"), StoreStatus::NotFound);
+  EXPECT_EQ(store->WithdrawTest("alice", "no-test"), StoreStatus::NotFound);
+}
+
+TEST_F(SqliteStoreTest, ScoreEndsOnlyThatUsersSessionOfThatTest) {
+  ASSERT_EQ(store->AddUser({"carol", "", "Students", "hash-c"}), StoreStatus::Ok);
+  store->PutTest({"t1", "First", "doc"});
+  store->PutTest({"t2", "Second", "doc"});
+  ASSERT_EQ(store->SaveSession("alice", "t1", "old"), StoreStatus::Ok);
+  ASSERT_EQ(store->SaveSession("alice", "t1", "new"), StoreStatus::Ok);
+  ASSERT_EQ(store->SaveSession("alice", "t2", "other test"), StoreStatus::Ok);
+  ASSERT_EQ(store->SaveSession("carol", "t1", "other user"), StoreStatus::Ok);
+  EXPECT_EQ(store->SaveSession("nobody", "t1", "x"), StoreStatus::NotFound);
+  EXPECT_EQ(store->SaveSession("alice", "no-test", "x"), StoreStatus::NotFound);
+  EXPECT_EQ(store->FindSession("Alice", "t1"), "new");
+
+  store->RecordScore({"alice", "t1", "First", "3/4", "TestScore"});
+  store->RecordScore({"alice", "t1", "First", "A+", "TestScoreCustom"});
+  EXPECT_FALSE(store->FindSession("alice", "t1"));
+  EXPECT_EQ(store->FindSession("alice", "t2"), "other test");
+  EXPECT_EQ(store->FindSession("carol", "t1"), "other user");
+  const std::vector<ScoreRecord> expected{{"alice", "t1", "First", "3/4", "TestScore"},
+                                          {"alice", "t1", "First", "A+", "TestScoreCustom"}};
+  EXPECT_EQ(store->ScoresFor("alice"), expected);
+  // The gradebook keeps the entries of a user who is gone.
+  ASSERT_EQ(store->RemoveUser("alice"), StoreStatus::Ok);
+  EXPECT_EQ(store->ScoresFor("alice"), expected);
+}
+
+TEST_F(SqliteStoreTest, PicturesComeBackByteForByteWhateverTheLetterCase) {
+  const std::string bytes("\x89PNG\r\n\x1a\n\0\xff", 10);
+  store->PutPicture("Logo.png", "first");
+  store->PutPicture("logo.PNG", bytes);
+  EXPECT_EQ(store->FindPicture("LOGO.png"), bytes);
+  EXPECT_FALSE(store->FindPicture("missing.png"));
 }
 
 }  // namespace

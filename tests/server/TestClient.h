@@ -4,6 +4,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <asio/connect.hpp>
 #include <asio/io_context.hpp>
@@ -26,7 +27,14 @@ class TestClient : public PacketSink {
     m_netData.DataComplete = [this](const CommandMessage& message) {
       if (!message.pID.starts_with("c")) m_received.push_back(message);
     };
+    m_netData.DataStatus = [this](const DataPacket&, std::int32_t received, std::int32_t) {
+      m_partial.push_back(received);
+    };
   }
+
+  /// The amount received so far after each data frame of a message that was not yet complete,
+  /// for every message in arrival order: a long reply shows its frames as steps.
+  const std::vector<std::int32_t>& Partial() const { return m_partial; }
 
   /// Sends a command message; every frame is written before this returns.
   void Post(std::string_view code, std::string_view param = {}, std::string_view data = {}) {
@@ -49,6 +57,16 @@ class TestClient : public PacketSink {
     CommandMessage message = std::move(m_received.front());
     m_received.pop_front();
     return message;
+  }
+
+  /// Reads until at least this many data frames of unfinished messages have arrived; false
+  /// when the connection closes or nothing comes.
+  bool WaitForFrames(std::size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (m_partial.size() < count) {
+      if (m_closed || !ReadOnce(deadline)) return false;
+    }
+    return true;
   }
 
   /// Sends a request and returns the reply.
@@ -112,6 +130,7 @@ class TestClient : public PacketSink {
   NetData m_netData{"c"};
   std::deque<std::string> m_pendingFrames;
   std::deque<CommandMessage> m_received;
+  std::vector<std::int32_t> m_partial;
   char m_buffer[16384];
   bool m_closed = false;
 };

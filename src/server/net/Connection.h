@@ -40,6 +40,10 @@ class Connection : public std::enable_shared_from_this<Connection>, public Packe
   void Reply(std::string_view requestCC, std::string_view requestParam,
              std::string_view requestData);
 
+  /// Stops sending the rest of the first reply with this command code; false when none is
+  /// going out.
+  bool CancelReply(std::string_view requestCC) { return m_netData.CancelRequest(requestCC); }
+
   /// Stops dispatching (and reading) until Resume; for handlers that wait for the pool.
   void Hold();
   void Resume();

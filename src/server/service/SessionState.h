@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/quiz/SessionData.h"
+
 namespace orvane::server {
 
 /// What the server knows about the client on one connection.
@@ -18,6 +20,19 @@ struct SessionState {
   std::string group;
   std::string permissions;
   std::string computerName;  ///< the workstation's word; for the log only
+  /// The test last opened with "GetTest"; progress reports and saves refer to it.
+  std::string testId;
+  /// What the client reported about that test since it was opened or its session resumed.
+  SessionData progress;
+  /// The last "TestState" parameter, such as "Correct #3".
+  std::string testState;
+
+  /// Starts recording a test afresh.
+  void OpenTest(std::string id) {
+    testId = std::move(id);
+    progress = SessionData{};
+    testState.clear();
+  }
 
   /// Forgets the signed-in user and keeps what belongs to the connection.
   void SignOut() {
@@ -27,6 +42,7 @@ struct SessionState {
     group.clear();
     permissions.clear();
     computerName.clear();
+    OpenTest({});
   }
 };
 

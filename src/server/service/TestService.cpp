@@ -33,7 +33,7 @@ void TestService::TestList(Connection& connection, const CommandMessage&) {
 }
 
 void TestService::GetTest(Connection& connection, const CommandMessage& message) {
-  const SessionState& session = connection.Session();
+  SessionState& session = connection.Session();
   auto test = m_context.store.FindTestFor(session.userName, message.RequestParam);
   if (!test) {
     spdlog::info("{}: {} may not take test '{}'", connection.PeerText(), session.userName,
@@ -42,7 +42,10 @@ void TestService::GetTest(Connection& connection, const CommandMessage& message)
     return;
   }
   spdlog::info("{}: {} opens test '{}'", connection.PeerText(), session.userName, test->id);
-  connection.Reply("TestData", "", test->document);
+  // Recording starts afresh; a resumed session brings its saved state back with "GetSession".
+  session.OpenTest(test->id);
+  const bool saved = m_context.store.FindSession(session.userName, test->id).has_value();
+  connection.Reply("TestData", saved ? "1" : "", test->document);
 }
 
 }  // namespace orvane::server

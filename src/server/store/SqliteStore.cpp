@@ -68,12 +68,23 @@ CREATE TABLE pictures (
   imported_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP
 );
 )sql",
+    // A withdrawal takes a test from one user even when his group may still take it.
+    R"sql(
+CREATE TABLE test_withdrawals (
+  test_id TEXT NOT NULL REFERENCES tests(id) ON DELETE CASCADE,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  withdrawn_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (test_id, user_id)
+);
+)sql",
 };
 
-// A user may take a test through his group or a grant of his own; ?1 is the user name and the
-// test table is "t".
+// A user may take a test through his group or a grant of his own, unless it was withdrawn from
+// him; ?1 is the user name and the test table is "t".
 constexpr std::string_view kMayTake = R"sql(
-  (EXISTS (SELECT 1 FROM test_groups tg JOIN users u ON u.group_id = tg.group_id
+  NOT EXISTS (SELECT 1 FROM test_withdrawals tw JOIN users u ON u.id = tw.user_id
+              WHERE tw.test_id = t.id AND u.name = ?1)
+  AND (EXISTS (SELECT 1 FROM test_groups tg JOIN users u ON u.group_id = tg.group_id
            WHERE tg.test_id = t.id AND u.name = ?1)
    OR EXISTS (SELECT 1 FROM test_users tu JOIN users u ON u.id = tu.user_id
               WHERE tu.test_id = t.id AND u.name = ?1)))sql";
@@ -253,6 +264,94 @@ std::optional<TestRecord> SqliteStore::FindTestFor(const std::string& userName,
   statement.Bind(1, userName).Bind(2, testId);
   if (!statement.Step()) return std::nullopt;
   return TestRecord{statement.Text(0), statement.Text(1), statement.Text(2)};
+}
+
+StoreStatus SqliteStore::WithdrawTest(const std::string& userName, const std::string& testId) {
+  SqliteStatement statement(m_database,
+                            "INSERT INTO test_withdrawals (test_id, user_id) "
+                            "SELECT t.id, u.id FROM tests t, users u WHERE t.id = ?2 AND "
+                            "u.name = ?1 ON CONFLICT DO NOTHING");
+  statement.Bind(1, userName).Bind(2, testId).Run();
+  if (Changes() == 1) return StoreStatus::Ok;
+  return FindUser(userName) && FindTest(testId) ? StoreStatus::Ok : StoreStatus::NotFound;
+}
+
+bool SqliteStore::FindTest(const std::string& testId) {
+  SqliteStatement statement(m_database, "SELECT 1 FROM tests WHERE id = ?1");
+  statement.Bind(1, testId);
+  return statement.Step();
+}
+
+void SqliteStore::RecordScore(const ScoreRecord& score) {
+  Execute("BEGIN IMMEDIATE");
+  try {
+    SqliteStatement insert(m_database,
+                           "INSERT INTO scores (user_name, test_id, test_name, score, details) "
+                           "VALUES (?1, ?2, ?3, ?4, ?5)");
+    insert.Bind(1, score.userName)
+        .Bind(2, score.testId)
+        .Bind(3, score.testName)
+        .Bind(4, score.score)
+        .Bind(5, score.kind)
+        .Run();
+    SqliteStatement end(m_database,
+                        "DELETE FROM sessions WHERE test_id = ?2 AND user_id = "
+                        "(SELECT id FROM users WHERE name = ?1)");
+    end.Bind(1, score.userName).Bind(2, score.testId).Run();
+    Execute("COMMIT");
+  } catch (...) {
+    sqlite3_exec(m_database, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+std::vector<ScoreRecord> SqliteStore::ScoresFor(const std::string& userName) {
+  SqliteStatement statement(m_database,
+                            "SELECT user_name, test_id, test_name, score, details FROM scores "
+                            "WHERE user_name = ?1 ORDER BY id");
+  statement.Bind(1, userName);
+  std::vector<ScoreRecord> scores;
+  while (statement.Step()) {
+    scores.push_back(ScoreRecord{statement.Text(0), statement.Text(1), statement.Text(2),
+                                 statement.Text(3), statement.Text(4)});
+  }
+  return scores;
+}
+
+StoreStatus SqliteStore::SaveSession(const std::string& userName, const std::string& testId,
+                                     const std::string& data) {
+  SqliteStatement statement(m_database,
+                            "INSERT INTO sessions (user_id, test_id, data) "
+                            "SELECT u.id, t.id, ?3 FROM users u, tests t WHERE u.name = ?1 AND "
+                            "t.id = ?2 ON CONFLICT (user_id, test_id) DO UPDATE SET "
+                            "data = excluded.data, saved_at = CURRENT_TIMESTAMP");
+  statement.Bind(1, userName).Bind(2, testId).Bind(3, data).Run();
+  return Changes() == 1 ? StoreStatus::Ok : StoreStatus::NotFound;
+}
+
+std::optional<std::string> SqliteStore::FindSession(const std::string& userName,
+                                                    const std::string& testId) {
+  SqliteStatement statement(m_database,
+                            "SELECT s.data FROM sessions s JOIN users u ON u.id = s.user_id "
+                            "WHERE u.name = ?1 AND s.test_id = ?2");
+  statement.Bind(1, userName).Bind(2, testId);
+  if (!statement.Step()) return std::nullopt;
+  return statement.Text(0);
+}
+
+void SqliteStore::PutPicture(const std::string& name, const std::string& bytes) {
+  SqliteStatement statement(m_database,
+                            "INSERT INTO pictures (name, data) VALUES (?1, ?2) "
+                            "ON CONFLICT (name) DO UPDATE SET data = excluded.data, "
+                            "imported_at = CURRENT_TIMESTAMP");
+  statement.Bind(1, name).BindBlob(2, bytes).Run();
+}
+
+std::optional<std::string> SqliteStore::FindPicture(const std::string& name) {
+  SqliteStatement statement(m_database, "SELECT data FROM pictures WHERE name = ?1");
+  statement.Bind(1, name);
+  if (!statement.Step()) return std::nullopt;
+  return statement.Text(0);
 }
 
 }  // namespace orvane::server

@@ -14,7 +14,7 @@ namespace orvane::server {
 class SqliteStore : public Store {
  public:
   /// The schema version this build writes; a file from a newer build is refused.
-  static constexpr int kSchemaVersion = 1;
+  static constexpr int kSchemaVersion = 2;
 
   /// Opens or creates the file; throws StoreError when it cannot be opened or migrated.
   explicit SqliteStore(const std::string& path);
@@ -40,11 +40,24 @@ class SqliteStore : public Store {
   std::vector<TestSummary> TestsFor(const std::string& userName) override;
   std::optional<TestRecord> FindTestFor(const std::string& userName,
                                         const std::string& testId) override;
+  StoreStatus WithdrawTest(const std::string& userName, const std::string& testId) override;
+
+  void RecordScore(const ScoreRecord& score) override;
+  std::vector<ScoreRecord> ScoresFor(const std::string& userName) override;
+
+  StoreStatus SaveSession(const std::string& userName, const std::string& testId,
+                          const std::string& data) override;
+  std::optional<std::string> FindSession(const std::string& userName,
+                                         const std::string& testId) override;
+
+  void PutPicture(const std::string& name, const std::string& bytes) override;
+  std::optional<std::string> FindPicture(const std::string& name) override;
 
  private:
   void Execute(std::string_view sql);
   void Migrate();
   int Changes() const;
+  bool FindTest(const std::string& testId);
 
   sqlite3* m_database = nullptr;
 };

@@ -36,6 +36,18 @@ struct TestRecord {
   std::string document;
 };
 
+/// One gradebook entry. The user and test are kept as text, so the entry outlives both.
+struct ScoreRecord {
+  std::string userName;
+  std::string testId;
+  std::string testName;
+  /// "wc/wt" for a weighted score, the script's text for a custom one.
+  std::string score;
+  /// The command that brought it: "TestScore" or "TestScoreCustom".
+  std::string kind;
+  bool operator==(const ScoreRecord&) const = default;
+};
+
 /// The expected outcomes of a change.
 enum class StoreStatus { Ok, AlreadyExists, NotFound };
 
@@ -72,6 +84,26 @@ class Store {
   /// The test, only when the user may take it.
   virtual std::optional<TestRecord> FindTestFor(const std::string& userName,
                                                 const std::string& testId) = 0;
+  /// Withdraws the test from the user alone, whichever way he was granted it; NotFound when
+  /// the user or the test does not exist.
+  virtual StoreStatus WithdrawTest(const std::string& userName, const std::string& testId) = 0;
+
+  /// Adds the score to the gradebook and ends the user's saved session of that test, in one
+  /// committed transaction: once this returns, the score is on disk.
+  virtual void RecordScore(const ScoreRecord& score) = 0;
+  /// The user's scores, oldest first.
+  virtual std::vector<ScoreRecord> ScoresFor(const std::string& userName) = 0;
+
+  /// Keeps the session text of a user and test, replacing an earlier one; NotFound when the
+  /// user or the test does not exist.
+  virtual StoreStatus SaveSession(const std::string& userName, const std::string& testId,
+                                  const std::string& data) = 0;
+  virtual std::optional<std::string> FindSession(const std::string& userName,
+                                                 const std::string& testId) = 0;
+
+  /// Adds or replaces a picture under its file name (found without regard to letter case).
+  virtual void PutPicture(const std::string& name, const std::string& bytes) = 0;
+  virtual std::optional<std::string> FindPicture(const std::string& name) = 0;
 };
 
 }  // namespace orvane::server

@@ -1,0 +1,92 @@
+#include "server/service/PictureService.h"
+
+#include <gtest/gtest.h>
+
+#include "ServerHarness.h"
+
+namespace orvane::server {
+namespace {
+
+using testing::ServerHarness;
+using testing::TemporaryFolder;
+
+// Every byte value, so a picture that went through text handling anywhere shows it.
+std::string PictureBytes(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 % 256);
+  return bytes;
+}
+
+class PictureServiceTest : public ::testing::Test {
+ protected:
+  // Larger than what loopback sockets buffer, so it is still going out when a cancel comes.
+  static constexpr std::size_t kLargeSize = 32 * 1024 * 1024;
+
+  static std::string SeededDatabase(const TemporaryFolder& folder) {
+    const std::string path = folder.File("pictures.db");
+    SqliteStore store(path);
+    ServerHarness::Seed(store);
+    store.PutPicture("small.png", PictureBytes(3000));
+    store.PutPicture("large.bmp", PictureBytes(kLargeSize));
+    return path;
+  }
+
+  TemporaryFolder folder;
+  ServerHarness harness{{}, SeededDatabase(folder)};
+};
+
+TEST_F(PictureServiceTest, PictureGoesOutWithNameAndLengthInFramesOf1024) {
+  auto client = harness.SignedIn("alice");
+  auto reply = client->Request("GetImage", "small.png");
+  EXPECT_EQ(reply.RequestCC, "Image->Data");
+  EXPECT_EQ(reply.RequestParam, "small.png 3000");
+  EXPECT_EQ(reply.RequestData, PictureBytes(3000));
+  EXPECT_EQ(client->Partial(), (std::vector<std::int32_t>{1024, 2048}));
+  // The client's confirmation needs no answer: the next reply is the NOOP's.
+  client->Post("Image->OK");
+  EXPECT_EQ(client->Request("NOOP").RequestCC, "NOOP->OK");
+}
+
+TEST_F(PictureServiceTest, CancelStopsThePictureMidway) {
+  auto client = harness.SignedIn("alice");
+  client->Post("GetImage", "large.bmp");
+  ASSERT_TRUE(client->WaitForFrames(3));
+  client->Post("CancelData", "GetImage");
+  auto confirmed = client->Next();
+  ASSERT_TRUE(confirmed);
+  EXPECT_EQ(confirmed->RequestCC, "Cancel->OK");
+  // Whatever frames were on their way arrive before the NOOP's answer; none come after.
+  EXPECT_EQ(client->Request("NOOP").RequestCC, "NOOP->OK");
+  ASSERT_FALSE(client->Partial().empty());
+  EXPECT_LT(client->Partial().back(), static_cast<std::int32_t>(kLargeSize));
+  const std::size_t framesSeen = client->Partial().size();
+  EXPECT_EQ(client->Request("NOOP").RequestCC, "NOOP->OK");
+  EXPECT_EQ(client->Partial().size(), framesSeen);
+  // The connection still serves pictures.
+  EXPECT_EQ(client->Request("GetImage", "small.png").RequestParam, "small.png 3000");
+}
+
+TEST_F(PictureServiceTest, CancelWithNothingGoingOutIsStillConfirmed) {
+  auto client = harness.SignedIn("alice");
+  EXPECT_EQ(client->Request("CancelData", "GetImage").RequestCC, "Cancel->OK");
+}
+
+TEST_F(PictureServiceTest, NamesThatAreNotPlainFileNamesOrUnknownAreRefused) {
+  auto client = harness.SignedIn("alice");
+  for (const char* name : {"", ".", "..", "../pictures.db", "sub/small.png", "sub\\small.png",
+                           "/etc/passwd", "C:small.png", "missing.png"}) {
+    auto reply = client->Request("GetImage", name);
+    EXPECT_EQ(reply.RequestCC, "Image->Error") << name;
+    EXPECT_FALSE(reply.RequestData.empty()) << name;
+  }
+  EXPECT_EQ(client->Request("GetImage", "SMALL.PNG").RequestCC, "Image->Data");
+}
+
+TEST_F(PictureServiceTest, PicturesNeedASignedInUser) {
+  auto client = harness.Connect();
+  client->Request("Init");
+  EXPECT_EQ(client->Request("GetImage", "small.png").RequestCC, "Error->Other");
+}
+
+}  // namespace
+}  // namespace orvane::server

@@ -1,0 +1,78 @@
+#include "server/service/ScoreService.h"
+
+#include <gtest/gtest.h>
+
+#include "ServerHarness.h"
+
+namespace orvane::server {
+namespace {
+
+using testing::ServerHarness;
+
+class ScoreServiceTest : public ::testing::Test {
+ protected:
+  // What another process reading the database sees: only what was committed.
+  std::vector<ScoreRecord> CommittedScores(const std::string& user) {
+    SqliteStore reader(harness.DatabasePath());
+    return reader.ScoresFor(user);
+  }
+
+  ServerHarness harness;
+};
+
+TEST_F(ScoreServiceTest, ScoreIsCommittedBeforeItIsConfirmed) {
+  auto client = harness.SignedIn("alice");
+  ASSERT_EQ(client->Request("GetTest", "t-students").RequestCC, "TestData");
+  EXPECT_EQ(client->Request("TestScore", "t-students", "3/4").RequestCC, "Score->OK");
+  EXPECT_EQ(
+      CommittedScores("alice"),
+      (std::vector<ScoreRecord>{{"alice", "t-students", "Student Test", "3/4", "TestScore"}}));
+  EXPECT_EQ(client->Request("TestScoreCustom", "t-students", "Passed | with merit").RequestCC,
+            "Score->OK");
+  ASSERT_EQ(CommittedScores("alice").size(), 2u);
+  EXPECT_EQ(CommittedScores("alice")[1].score, "Passed | with merit");
+  EXPECT_EQ(CommittedScores("alice")[1].kind, "TestScoreCustom");
+}
+
+TEST_F(ScoreServiceTest, ScoresForOtherTestsOrUnreadableOnesAreRefusedAndNotStored) {
+  struct Row {
+    const char* code;
+    const char* test;
+    const char* data;
+  };
+  const Row rows[] = {
+      {"TestScore", "t-admins", "1/1"},     {"TestScore", "no-such-test", "1/1"},
+      {"TestScoreCustom", "", "A"},         {"TestScore", "t-students", "three/four"},
+      {"TestScore", "t-students", "3/"},    {"TestScore", "t-students", ""},
+      {"TestScore", "t-students", "3/4/5"},
+  };
+  auto client = harness.SignedIn("alice");
+  for (const Row& row : rows) {
+    auto reply = client->Request(row.code, row.test, row.data);
+    EXPECT_EQ(reply.RequestCC, "Error->Other") << row.code << " " << row.test << " " << row.data;
+  }
+  EXPECT_TRUE(CommittedScores("alice").empty());
+}
+
+TEST_F(ScoreServiceTest, WithdrawnTestIsNeitherListedNorOpenedForThatUser) {
+  auto alice = harness.SignedIn("alice");
+  ASSERT_EQ(alice->Request("GetTest", "t-students").RequestCC, "TestData");
+  ASSERT_EQ(alice->Request("TestScore", "t-students", "1/1").RequestCC, "Score->OK");
+  alice->Post("RemoveTestFromUser");
+  // The withdrawal has no reply of its own; the next request is answered as usual.
+  EXPECT_EQ(alice->Request("TestList", "alice").RequestData, "");
+  EXPECT_EQ(alice->Request("GetTest", "t-students").RequestCC, "Error->OpenTestDenied");
+  // It stays withdrawn on a new connection, and bob of the same group keeps it.
+  EXPECT_EQ(harness.SignedIn("alice")->Request("GetTest", "t-students").RequestCC,
+            "Error->OpenTestDenied");
+  EXPECT_EQ(harness.SignedIn("bob")->Request("GetTest", "t-students").RequestCC, "TestData");
+}
+
+TEST_F(ScoreServiceTest, WithdrawalWithNoTestOpenChangesNothing) {
+  auto alice = harness.SignedIn("alice");
+  alice->Post("RemoveTestFromUser");
+  EXPECT_EQ(alice->Request("GetTest", "t-students").RequestCC, "TestData");
+}
+
+}  // namespace
+}  // namespace orvane::server
