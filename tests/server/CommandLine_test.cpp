@@ -107,6 +107,23 @@ TEST_F(CommandLineTest, ImportedTestIsListedForItsGroups) {
             "{HEADER}|Weekly Quiz|0\r\nq1|One?|1|1|1||a|b||||0|0|0|\r\n{TESTID}|week-1\r\n");
 }
 
+TEST_F(CommandLineTest, ImportedPictureIsServedUnderItsFileName) {
+  RunProgram("group add Students --permissions 0,0,0" + Db());
+  RunProgram("user add erin --group Students" + Db(), "pw\\n");
+  const std::string bytes("\x89PNG\r\n\0\xff", 8);
+  std::ofstream(folder.File("logo.png"), std::ios::binary) << bytes;
+  auto imported = RunProgram("picture import '" + folder.File("logo.png") + "'" + Db());
+  ASSERT_EQ(imported.exitCode, 0) << imported.output;
+  EXPECT_EQ(imported.output, "Imported picture logo.png\n");
+
+  ServerHarness harness({}, database);
+  auto client = harness.Connect();
+  client->Request("Login", "PC/erin", "pw");
+  auto picture = client->Request("GetImage", "logo.png");
+  EXPECT_EQ(picture.RequestParam, "logo.png 8");
+  EXPECT_EQ(picture.RequestData, bytes);
+}
+
 struct RefusedCommand {
   const char* name;
   const char* arguments;
@@ -141,6 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "Permissions must be numbers"},
         RefusedCommand{"PasswdUnknownUser", "user passwd ghost", "pw\\n", "There is no user"},
         RefusedCommand{"ImportMissingFile", "test import /nonexistent/quiz.txt", "", "Cannot read"},
+        RefusedCommand{"ImportMissingPicture", "picture import /nonexistent/logo.png", "",
+                       "Cannot read"},
         RefusedCommand{"PasswordAsArgument", "user add frank --group Students --password pw", "",
                        "--password"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -6,6 +6,7 @@
 
 #include "server/security/PasswordHasher.h"
 #include "server/service/AccountRules.h"
+#include "server/service/PictureService.h"
 #include "server/service/TestImporter.h"
 
 namespace orvane::server {
@@ -95,6 +96,24 @@ int AdminCommands::ImportTest(const std::string& path, const std::string& id,
   m_store.PutTest(prepared.test);
   for (const std::string& group : groups) m_store.GrantTestToGroup(prepared.test.id, group);
   m_out << "Imported test " << prepared.test.id << " (" << prepared.test.name << ")\n";
+  return 0;
+}
+
+int AdminCommands::ImportPicture(const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  // Clients write the picture into their cache under this name, so it must be a plain one.
+  if (!PictureService::IsPlainName(name)) return Fail(path + ": not a usable picture name");
+  std::error_code sizeError;
+  const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+  if (sizeError) return Fail("Cannot read " + path);
+  if (size > kMaxPictureSize) return Fail(path + ": larger than 64 MiB");
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return Fail("Cannot read " + path);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  if (file.bad()) return Fail("Cannot read " + path);
+  m_store.PutPicture(name, bytes.str());
+  m_out << "Imported picture " << name << "\n";
   return 0;
 }
 

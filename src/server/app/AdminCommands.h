@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -27,6 +28,11 @@ class AdminCommands {
   /// Imports the test document file and grants it to the groups.
   int ImportTest(const std::string& path, const std::string& id,
                  const std::vector<std::string>& groups);
+  /// Stores the picture file under its file name, replacing one of that name.
+  int ImportPicture(const std::string& path);
+
+  /// The largest picture accepted; clients keep a whole picture in memory.
+  static constexpr std::uintmax_t kMaxPictureSize = 64 * 1024 * 1024;
 
  private:
   int Fail(const std::string& message);

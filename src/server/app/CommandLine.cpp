@@ -179,6 +179,21 @@ int RunCommandLine(int argc, char** argv) {
     });
   }));
 
+  CLI::App* picture =
+      app.add_subcommand("picture", "Manage question pictures")->require_subcommand(1);
+  std::vector<std::string> pictureFiles;
+  CLI::App* pictureImport =
+      picture->add_subcommand("import", "Import picture files under their file names");
+  pictureImport->add_option("FILES", pictureFiles, "Picture files")->required();
+  pictureImport->callback(run([&] {
+    return Administer(options, [&](AdminCommands& commands) {
+      for (const std::string& file : pictureFiles) {
+        if (int code = commands.ImportPicture(file)) return code;
+      }
+      return 0;
+    });
+  }));
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

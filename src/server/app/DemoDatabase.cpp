@@ -68,6 +68,15 @@ int Fill(SqliteStore& store, const std::filesystem::path& folder, const toml::ta
   for (const auto& file : files) {
     if (int code = commands.ImportTest(file.string(), "", testGroups)) return code;
   }
+  // The pictures the tests name, when the demo has any.
+  std::vector<std::filesystem::path> pictures;
+  for (const auto& entry : std::filesystem::directory_iterator(folder / "pictures", listError)) {
+    if (entry.is_regular_file()) pictures.push_back(entry.path());
+  }
+  std::sort(pictures.begin(), pictures.end());
+  for (const auto& file : pictures) {
+    if (int code = commands.ImportPicture(file.string())) return code;
+  }
   return 0;
 }
 
