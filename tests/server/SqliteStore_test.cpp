@@ -127,6 +127,25 @@ TEST_F(SqliteStoreTest, TestsAreListedAndServedOnlyToGrantedGroups) {
   EXPECT_EQ(store->TestsFor("alice")[0].name, "First, revised");
 }
 
+TEST_F(SqliteStoreTest, FileOfTheFirstSchemaGainsWithdrawalsAndKeepsItsData) {
+  store->PutTest({"t1", "First", "doc"});
+  ASSERT_EQ(store->GrantTestToGroup("t1", "Students"), StoreStatus::Ok);
+  store.reset();
+  // What a server of the first schema left behind.
+  sqlite3* database = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(database, "DROP TABLE test_withdrawals; PRAGMA user_version = 1", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(database);
+
+  store = std::make_unique<SqliteStore>(path);
+  EXPECT_EQ(store->SchemaVersion(), SqliteStore::kSchemaVersion);
+  ASSERT_EQ(store->TestsFor("alice").size(), 1u);
+  EXPECT_EQ(store->WithdrawTest("alice", "t1"), StoreStatus::Ok);
+  EXPECT_TRUE(store->TestsFor("alice").empty());
+}
+
 TEST_F(SqliteStoreTest, WithdrawalTakesTheTestFromOneUserOnly) {
   ASSERT_EQ(store->AddUser({"carol", "", "Students", "hash-c"}), StoreStatus::Ok);
   store->PutTest({"t1", "First", "doc"});
