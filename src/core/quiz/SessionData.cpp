@@ -1,6 +1,7 @@
 #include "core/quiz/SessionData.h"
 
 #include "core/quiz/DecimalText.h"
+#include "core/quiz/DocumentMarkers.h"
 #include "core/util/KeyedCollection.h"
 #include "core/util/ScriptEscaping.h"
 #include "core/util/TextUtil.h"
@@ -14,9 +15,6 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kCurQuestion = "CurQuestion";
-constexpr std::string_view kVariablesMarker = "{VARIABLES}";
-constexpr std::string_view kElementSeparator = "|:|";
-constexpr std::string_view kOrderMarker = "{ORDER}";
 
 bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;

@@ -1,5 +1,6 @@
 #include "core/quiz/TestDocument.h"
 
+#include "core/quiz/DocumentMarkers.h"
 #include "core/util/ScriptEscaping.h"
 #include "core/util/TextUtil.h"
 #include "core/util/TextValues.h"
@@ -12,12 +13,6 @@
 namespace orvane {
 
 namespace {
-
-constexpr std::string_view kHeader = "{HEADER}";
-constexpr std::string_view kTrigger = "{TRIGGER}";
-constexpr std::string_view kVariables = "{VARIABLES}";
-constexpr std::string_view kTestId = "{TESTID}";
-constexpr std::string_view kOrder = "{ORDER}";
 
 // Positions of the fields of a question record.
 enum RecordField : std::size_t {
@@ -94,18 +89,18 @@ LoadedTest LoadTestDocument(std::string_view document, const RandomSource& rando
     if (line.empty()) continue;
     std::vector<std::string> fields = Split(line, "|");
     const std::string& marker = fields[0];
-    if (marker == kHeader) {
+    if (marker == kHeaderMarker) {
       PhraseHeader(test.settings, line);
       if (test.settings.TimeLimit > 0) test.timeLimitPrompts.push_back(test.settings.TimeLimit);
       if (!test.settings.AllowPrevious) test.hidePrevious = true;
       if (test.settings.AllowSessions) test.showSaveSession = true;
-    } else if (marker == kTrigger) {
+    } else if (marker == kTriggerMarker) {
       test.TriggerData.push_back(line);
-    } else if (marker == kVariables) {
+    } else if (marker == kVariablesMarker) {
       test.variableLines.push_back(line);
-    } else if (marker == kTestId) {
+    } else if (marker == kTestIdMarker) {
       if (fields.size() > 1) test.TestID = fields[1];
-    } else if (marker == kOrder) {
+    } else if (marker == kOrderMarker) {
       if (fields.size() > 1) test.QuizDat.SetQuestionOrder(fields[1]);
     } else {
       documentIds.insert(marker);

@@ -1,5 +1,6 @@
 #include "core/script/ScriptEngine.h"
 
+#include "core/quiz/DocumentMarkers.h"
 #include "core/script/ScriptError.h"
 #include "core/script/ScriptEvaluator.h"
 #include "core/script/ScriptFunctions.h"
@@ -113,7 +114,7 @@ void ScriptEngine::BeginTestLoad() {
 }
 
 void ScriptEngine::PhraseVariables(std::string_view line) {
-  const std::vector<std::string> fields = Split(line, "|:|");
+  const std::vector<std::string> fields = Split(line, kElementSeparator);
   for (std::size_t i = 1; i < fields.size(); ++i) {
     if (fields[i].empty()) continue;
     const std::vector<std::string> parts = Split(fields[i], ",");
@@ -135,7 +136,7 @@ void ScriptEngine::PhraseVariables(std::string_view line) {
 void ScriptEngine::PhraseTriggers(const std::vector<std::string>& lines) {
   int counter = 0;
   for (const std::string& line : lines) {
-    std::vector<std::string> fields = Split(line, "|:|");
+    std::vector<std::string> fields = Split(line, kElementSeparator);
     if (fields.size() < 7) fields.resize(7);
     AddTrigger(fields[1], fields[2], fields[3], "T." + std::to_string(counter), fields[4],
                fields[5], fields[6]);

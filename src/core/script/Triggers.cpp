@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/quiz/DocumentMarkers.h"
+
 namespace orvane {
 
 Triggers::TriggerPtr Triggers::Add(Trigger::EntryListPtr events, Trigger::EntryListPtr conditions,
@@ -81,7 +83,8 @@ std::string Triggers::TriggerStr(std::string_view key, std::string_view delimite
 }
 
 std::string Triggers::TriggerStr(const Trigger& trigger, std::string_view delimiter) {
-  const std::string separator = delimiter.empty() ? std::string("|:|") : std::string(delimiter);
+  const std::string separator =
+      delimiter.empty() ? std::string(kElementSeparator) : std::string(delimiter);
   std::string text;
   for (const std::string& field :
        {trigger.FullName(), trigger.Comments(), trigger.flags(),

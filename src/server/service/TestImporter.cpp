@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/quiz/DocumentMarkers.h"
+#include "core/util/TextUtil.h"
 #include "server/service/AccountRules.h"
 
 namespace orvane::server {
@@ -15,17 +17,6 @@ std::string WithCrLf(std::string_view text) {
     out += text[i];
   }
   return out;
-}
-
-std::vector<std::string_view> Split(std::string_view text, std::string_view separator) {
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t found = text.find(separator, start);
-    parts.push_back(text.substr(start, found - start));
-    if (found == std::string_view::npos) return parts;
-    start = found + separator.size();
-  }
 }
 
 std::string CheckTestName(std::string_view name) {
@@ -61,14 +52,14 @@ PreparedTest TestImporter::Prepare(std::string_view text, std::string_view reque
   std::string documentId;
   bool hasIdLine = false;
   bool hasHeader = false;
-  for (std::string_view line : Split(document, "\r\n")) {
+  for (const std::string& line : Split(document, "\r\n")) {
     if (line.empty()) continue;
-    const std::vector<std::string_view> fields = Split(line, "|");
-    if (fields[0] == "{HEADER}" && fields.size() > 1) {
-      headerName = std::string(fields[1]);
+    const std::vector<std::string> fields = Split(line, "|");
+    if (fields[0] == kHeaderMarker && fields.size() > 1) {
+      headerName = fields[1];
       hasHeader = true;
-    } else if (fields[0] == "{TESTID}" && fields.size() > 1) {
-      documentId = std::string(fields[1]);
+    } else if (fields[0] == kTestIdMarker && fields.size() > 1) {
+      documentId = fields[1];
       hasIdLine = true;
     }
   }
