@@ -94,25 +94,27 @@ int RunCommandLine(int argc, char** argv) {
     return [&exitCode, body = std::move(body)] { exitCode = body(); };
   };
 
+  // Both serving commands take where to listen.
+  auto addListenOptions = [&options](CLI::App* command) {
+    command->add_option("--bind", options.bind, "Address to listen on (default 127.0.0.1)");
+    command->add_option("--port", options.port, "Port to listen on (default 1222)")
+        ->check(CLI::Range(0, 65535));
+  };
+
   CLI::App* serve = app.add_subcommand("serve", "Serve clients until SIGINT or SIGTERM");
-  serve->add_option("--bind", options.bind, "Address to listen on (default 127.0.0.1)");
-  serve->add_option("--port", options.port, "Port to listen on (default 1222)")
-      ->check(CLI::Range(0, 65535));
+  addListenOptions(serve);
   serve->callback(run([&] {
     auto config = LoadConfig(options);
     return config ? Serve(*config) : 1;
   }));
 
   CLI::App* demo = app.add_subcommand("demo", "Create the demo database when missing, then serve");
-  demo->add_option("--bind", options.bind, "Address to listen on (default 127.0.0.1)");
-  demo->add_option("--port", options.port, "Port to listen on (default 1222)")
-      ->check(CLI::Range(0, 65535));
+  addListenOptions(demo);
   demo->callback(run([&] {
     auto config = LoadConfig(options);
     if (!config) return 1;
     if (int code = DemoDatabase::Ensure(config->demoDir, config->database, std::cout, std::cerr))
       return code;
-    std::cout << std::flush;
     return Serve(*config);
   }));
 
