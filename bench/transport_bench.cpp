@@ -3,8 +3,11 @@
 // closing lines print each speed as a ratio of memcpy's.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,9 +21,15 @@ constexpr std::size_t kMessageSize = 10 * 1024 * 1024;
 constexpr std::size_t kReadSize = 64 * 1024;
 
 std::string MessageData() {
-  // Picture-like bytes with the odd line break, so both scanning paths are exercised.
+  // The bytes of a compressed picture look random: every byte value about equally often, so
+  // the letters of an opening line turn up every few hundred bytes and a CR LF every few
+  // kilobytes. A fixed seed keeps every run on the same bytes.
+  std::mt19937_64 generator(20261215);
   std::string data(kMessageSize, '\0');
-  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>((i * 131) % 251);
+  for (std::size_t i = 0; i < data.size(); i += sizeof(std::uint64_t)) {
+    const std::uint64_t word = generator();
+    std::memcpy(data.data() + i, &word, std::min(sizeof word, data.size() - i));
+  }
   return data;
 }
 
@@ -70,21 +79,36 @@ void BM_Framing(benchmark::State& state) {
 }
 BENCHMARK(BM_Framing)->Unit(benchmark::kMillisecond);
 
+/// Receives the wire in socket-sized reads, reporting progress after every frame as the
+/// client does; calls done with the completed message.
+template <typename Done>
+void Reassemble(std::string_view wire, Done done) {
+  orvane::NetData net("c");
+  int percent = 0;
+  net.DataStatus = [&](const orvane::DataPacket&, std::int32_t received, std::int32_t total) {
+    percent = static_cast<int>(std::int64_t{received} * 100 / total);
+  };
+  net.DataComplete = done;
+  while (!wire.empty()) {
+    const std::size_t take = std::min(kReadSize, wire.size());
+    net.ProcessIncoming(wire.substr(0, take));
+    wire.remove_prefix(take);
+  }
+  benchmark::DoNotOptimize(percent);
+}
+
 void BM_Reassembly(benchmark::State& state) {
   const std::string data = MessageData();
   const std::string wire = Frame(data);
+  bool whole = false;
+  Reassemble(wire,
+             [&](const orvane::CommandMessage& message) { whole = message.RequestData == data; });
+  if (!whole) state.SkipWithError("the message did not arrive whole");
   std::size_t received = 0;
   for (auto _ : state) {
-    orvane::NetData net("c");
-    net.DataComplete = [&](const orvane::CommandMessage& message) {
+    Reassemble(wire, [&](const orvane::CommandMessage& message) {
       received = message.RequestData.size();
-    };
-    std::string_view rest = wire;
-    while (!rest.empty()) {
-      const std::size_t take = std::min(kReadSize, rest.size());
-      net.ProcessIncoming(rest.substr(0, take));
-      rest.remove_prefix(take);
-    }
+    });
   }
   if (received != data.size()) state.SkipWithError("the message did not arrive whole");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
