@@ -1,0 +1,220 @@
+#include "client/quiz/QuestionPicture.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <utility>
+
+#include "client/platform/Prompter.h"
+#include "client/platform/WireText.h"
+#include "client/quiz/ImageViewer.h"
+#include "client/session/SignIn.h"
+#include "core/quiz/PictureTransfer.h"
+#include "core/util/FileHelpers.h"
+#include "core/util/TempFiles.h"
+
+namespace orvane::client {
+namespace {
+
+constexpr int kDownloadStatusIntervalMs = 200;
+
+/// The picture in a cached file, read as bytes so that a name in the wire's code page needs no
+/// conversion on its way to the file system. A file that is not a picture gives a null image.
+QImage LoadPicture(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  QImage picture;
+  picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                       static_cast<int>(bytes.size()));
+  return picture;
+}
+
+}  // namespace
+
+QuestionPicture::QuestionPicture(SignIn& signIn, std::filesystem::path cacheFolder,
+                                 Controls controls, QObject* parent)
+    : QObject(parent),
+      m_signIn(signIn),
+      m_cacheFolder(std::move(cacheFolder)),
+      m_controls(std::move(controls)),
+      m_downloadStatus(new QTimer(this)) {
+  m_downloadStatus->setObjectName("DownloadStatus");
+  m_downloadStatus->setInterval(kDownloadStatusIntervalMs);
+  connect(m_downloadStatus, &QTimer::timeout, this, [this] { UpdateImageDownloadStatus(); });
+  m_controls.qImage->setScaledContents(true);
+  m_controls.qImage->setCursor(Qt::WhatsThisCursor);
+  m_controls.qImage->installEventFilter(this);
+  connect(m_controls.viewImage, &QAction::triggered, this, [this] { OpenViewer(); });
+}
+
+void QuestionPicture::RetrieveImage(const std::string& imgFile) {
+  orvane::SessionState& session = m_signIn.Session();
+  session.ImageError = false;
+  session.ImageRetrieved = false;
+  m_wanted = imgFile;
+  // A name with a folder part could reach files outside the cache: it is neither fetched nor
+  // written.
+  if (!orvane::IsPlainFileName(imgFile)) {
+    TransferFailed();
+    return;
+  }
+  orvane::MakeFolder(m_cacheFolder);
+  if (orvane::FileExists(CachedFile(imgFile))) {
+    ImageDownloaded(imgFile);
+    return;
+  }
+  // The last transfer's figure would otherwise show until the first chunk arrives.
+  session.PercentReceived = 0;
+  m_controls.downloadPanel->setText(FromWire(orvane::kDownloadingImageText));
+  m_downloadStatus->start();
+  m_signIn.SendData("GetImage", imgFile, "");
+}
+
+void QuestionPicture::NoImage() {
+  m_wanted.clear();
+  m_picture = QImage();
+  m_controls.qImage->clear();
+  m_controls.qImage->hide();
+  m_controls.viewImage->setVisible(false);
+  if (m_controls.setNarrow) m_controls.setNarrow(false);
+  StopDownloadStatus();
+}
+
+void QuestionPicture::ImageData(const std::string& param, const std::string& data) {
+  const orvane::ImageDataParameter parameter = orvane::ReadImageDataParameter(param);
+  // Nothing was asked for under such a name, and it must not reach a file.
+  if (!orvane::IsPlainFileName(parameter.name)) return;
+  // A picture for a question no longer displayed is cached but leaves the display alone.
+  const bool wanted = !m_wanted.empty() && parameter.name == m_wanted;
+  Prompter& prompts = m_signIn.Prompts();
+  if (!parameter.length) {
+    prompts.Inform(FromWire(orvane::StringLengthMismatchText(parameter.name)));
+    if (wanted) TransferFailed();
+    return;
+  }
+  bool damaged = false;
+  if (data.size() != *parameter.length) {
+    prompts.Inform(FromWire(orvane::StringLengthMismatchText(parameter.name)));
+    damaged = true;
+  }
+  const std::filesystem::path file = CachedFile(parameter.name);
+  orvane::MakeFolder(m_cacheFolder);
+  const std::optional<std::uintmax_t> written = WriteCachedFile(file, data);
+  if (!written || *written != *parameter.length) {
+    // A broken file left in the cache would be shown as if it were whole next time.
+    std::error_code error;
+    if (std::filesystem::is_regular_file(file, error)) std::filesystem::remove(file, error);
+    prompts.Inform(FromWire(orvane::FileLengthMismatchText(parameter.name)));
+    if (wanted) TransferFailed();
+    return;
+  }
+  if (wanted) {
+    orvane::SessionState& session = m_signIn.Session();
+    if (damaged) session.ImageError = true;
+    session.ImageRetrieved = true;
+    ImageDownloaded(parameter.name);
+  }
+  m_signIn.SendData("Image->OK", "", "");
+}
+
+void QuestionPicture::ImageErrorReceived(const std::string& reason) {
+  orvane::SessionState& session = m_signIn.Session();
+  session.ImageError = true;
+  session.ImageRetrieved = true;
+  // The refusal ends the transfer: nothing arrives for the wanted picture any more.
+  m_wanted.clear();
+  StopDownloadStatus();
+  m_signIn.Prompts().Inform(FromWire(orvane::ImageRequestErrorText(reason)));
+}
+
+void QuestionPicture::TransferCancelled() {
+  orvane::SessionState& session = m_signIn.Session();
+  session.ImageError = true;
+  session.ImageRetrieved = true;
+  NoImage();
+}
+
+void QuestionPicture::OpenViewer() {
+  if (m_picture.isNull()) return;
+  // Owned by the test window, so no viewer outlives it; each deletes itself when closed.
+  auto* viewer = new ImageViewer(m_controls.qImage->window());
+  viewer->ShowImage(m_picture);
+}
+
+bool QuestionPicture::Showing() const {
+  return !m_picture.isNull();
+}
+
+bool QuestionPicture::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_controls.qImage && event->type() == QEvent::MouseButtonRelease) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    // A click is a press and a release of the left button over the picture.
+    if (mouse->button() == Qt::LeftButton &&
+        m_controls.qImage->rect().contains(mouse->position().toPoint())) {
+      OpenViewer();
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void QuestionPicture::ImageDownloaded(const std::string& imgFile) {
+  StopDownloadStatus();
+  if (m_signIn.Session().ImageError) {
+    NoImage();
+    return;
+  }
+  const std::filesystem::path file = CachedFile(imgFile);
+  orvane::RegisterTempFile(file);
+  QImage picture = LoadPicture(file);
+  if (picture.isNull()) {
+    NoImage();
+    return;
+  }
+  m_picture = std::move(picture);
+  m_controls.qImage->setPixmap(QPixmap::fromImage(m_picture));
+  m_controls.qImage->show();
+  m_controls.viewImage->setVisible(true);
+  if (m_controls.setNarrow) m_controls.setNarrow(true);
+}
+
+void QuestionPicture::UpdateImageDownloadStatus() {
+  m_controls.downloadPanel->setText(
+      FromWire(orvane::DownloadProgressText(m_signIn.Session().PercentReceived)));
+}
+
+void QuestionPicture::StopDownloadStatus() {
+  m_downloadStatus->stop();
+  m_controls.downloadPanel->clear();
+}
+
+void QuestionPicture::TransferFailed() {
+  orvane::SessionState& session = m_signIn.Session();
+  session.ImageError = true;
+  session.ImageRetrieved = true;
+  NoImage();
+}
+
+std::filesystem::path QuestionPicture::CachedFile(const std::string& name) const {
+  return m_cacheFolder / name;
+}
+
+std::optional<std::uintmax_t> QuestionPicture::WriteCachedFile(const std::filesystem::path& file,
+                                                               const std::string& data) const {
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) return std::nullopt;
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+    if (!out) return std::nullopt;
+  }
+  std::error_code error;
+  const std::uintmax_t length = std::filesystem::file_size(file, error);
+  if (error) return std::nullopt;
+  return length;
+}
+
+}  // namespace orvane::client
