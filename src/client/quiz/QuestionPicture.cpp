@@ -1,6 +1,7 @@
 #include "client/quiz/QuestionPicture.h"
 
 #include <QAction>
+#include <QByteArrayView>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -29,8 +30,7 @@ QImage LoadPicture(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   QImage picture;
-  picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
-                       static_cast<int>(bytes.size()));
+  picture.loadFromData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
   return picture;
 }
 
