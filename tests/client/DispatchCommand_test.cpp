@@ -83,7 +83,7 @@ TEST_F(DispatchCommandTest, CodesDifferingOnlyInLetterCaseAreIgnored) {
 }
 
 TEST_F(DispatchCommandTest, RowsOfWindowsNotYetThereChangeNothing) {
-  Deliver({{"TestData", "0", "document", ""},
+  Deliver({{"Gradebook->Results", "", "rows", ""},
            {"Chat->Invite", "Lobby.ann.bob", "bob", ""},
            {"ChatData", "Lobby.bob.ann", "hi", ""},
            {"Image->Data", "pic.png", "bytes", ""},

@@ -20,6 +20,7 @@ bool SignInHarness::Start(const Options& options) {
   signInOptions.noopIntervalMs = options.noopIntervalMs;
   signInOptions.reconnectIntervalMs = options.reconnectIntervalMs;
   signInOptions.endProgram = [this] { ++m_endings; };
+  signInOptions.pictureFolder = PictureFolder();
   m_signIn = std::make_unique<client::SignIn>(
       client::SignInServices{m_settings, m_identity, m_prompter, m_eventLoop},
       std::move(signInOptions));
@@ -41,6 +42,10 @@ bool SignInHarness::LogInWith(const std::string& permissions, const std::string&
   return LogIn() && WaitUntil([this] {
            return m_signIn->TestListWindow() != nullptr && m_signIn->TestListWindow()->isVisible();
          });
+}
+
+std::filesystem::path SignInHarness::PictureFolder() const {
+  return std::filesystem::path(m_folder.path().toStdString()) / "ImageSave";
 }
 
 QString SignInHarness::Status() const {

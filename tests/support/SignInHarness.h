@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -55,6 +56,8 @@ class SignInHarness {
   const ScriptedPrompter& Prompts() const { return m_prompter; }
   client::SettingsStore& Settings() { return m_settings; }
   int Endings() const { return m_endings; }
+  /// The picture cache of this sign-in window, inside its temporary folder.
+  std::filesystem::path PictureFolder() const;
 
   template <typename Control>
   Control* Find(const char* name) const {

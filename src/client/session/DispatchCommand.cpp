@@ -1,12 +1,15 @@
 #include "client/session/DispatchCommand.h"
 
+#include <QPointer>
 #include <optional>
 
 #include "client/admin/ChangePwd.h"
 #include "client/platform/Prompter.h"
 #include "client/platform/WireText.h"
+#include "client/quiz/Quiz.h"
 #include "client/session/SignIn.h"
 #include "client/session/TestList.h"
+#include "core/session/ChatAddress.h"
 #include "core/session/OwnMessages.h"
 #include "core/session/ServerCommand.h"
 
@@ -30,10 +33,85 @@ void OpenTestDenied(SignIn& signIn) {
   signIn.Logout();
 }
 
+/// The open test window, when its closing steps have not run yet.
+Quiz* OpenQuiz(SignIn& signIn) {
+  Quiz* quiz = signIn.QuizWindow();
+  return quiz != nullptr && !quiz->Unloaded() ? quiz : nullptr;
+}
+
+/// Raises the message event of the open test; true when a trigger ran.
+bool RaiseMessageEvent(SignIn& signIn, const std::string& text, const std::string* user) {
+  Quiz* quiz = signIn.Session().TestOpen ? OpenQuiz(signIn) : nullptr;
+  if (quiz == nullptr) return false;
+  if (user == nullptr) return quiz->Engine().RaiseTriggerEvent(7, "MsgString", text);
+  return quiz->Engine().RaiseTriggerEvent(7, "MsgString", text, "MsgUser", *user);
+}
+
 void SysMessage(SignIn& signIn, const std::string& data) {
-  // During a test an empty message is not shown.
-  if (signIn.Session().TestOpen && data.empty()) return;
+  if (signIn.Session().TestOpen) {
+    // During a test the scripts see the notice first; an empty one is not shown.
+    if (RaiseMessageEvent(signIn, data, nullptr) || data.empty()) return;
+  }
   signIn.Prompts().Inform(FromWire(data), "Message", PromptIcon::Information);
+}
+
+void ChatData(SignIn& signIn, const orvane::CommandMessage& message) {
+  // The line itself goes to its channel's window, which comes with the chat channels; the
+  // scripts of a running test already see it.
+  if (orvane::IsReturnedOwnNotice(message.RequestCC, message.RequestParam, message.pID,
+                                  signIn.KeyCode())) {
+    return;
+  }
+  const orvane::ChatAddress address = orvane::SplitChatAddress(message.RequestParam);
+  RaiseMessageEvent(signIn, message.RequestData, &address.user);
+}
+
+void TestData(SignIn& signIn, const orvane::CommandMessage& message) {
+  QPointer<Quiz> quiz = &signIn.LoadQuiz();
+  quiz->Engine().SetTriggersActive(true);
+  quiz->InitTest(message.RequestData, message.RequestParam);
+  // A test without questions has closed its window already.
+  if (quiz->Unloaded()) return;
+  if (message.RequestParam != "1") {
+    quiz->show();
+  } else {
+    quiz->OfferResume();
+  }
+  if (quiz && !quiz->Unloaded()) quiz->InitTestEvents();
+  signIn.Session().WaitingForResponse = false;
+}
+
+void SessionData(SignIn& signIn, const std::string& data) {
+  QPointer<Quiz> quiz = OpenQuiz(signIn);
+  if (!quiz) return;
+  quiz->Engine().SetTriggersActive(false);
+  quiz->InitSession(data);
+  if (!quiz || quiz->Unloaded()) return;
+  quiz->show();
+  quiz->Engine().SetTriggersActive(true);
+}
+
+void ScoreAccepted(SignIn& signIn) {
+  TestList& testList = signIn.LoadTestList();
+  testList.SetWaitingText("Waiting for test list. Please Wait...");
+  signIn.SendData("TestList", signIn.Session().Username, "");
+}
+
+void ImageTransferCancelled(SignIn& signIn) {
+  signIn.Session().ImageError = true;
+  signIn.Session().ImageRetrieved = true;
+  if (Quiz* quiz = OpenQuiz(signIn)) quiz->ImageTransferCancelled();
+}
+
+void BootFromTest(SignIn& signIn, const std::string& data) {
+  if (Quiz* quiz = OpenQuiz(signIn)) quiz->close();
+  signIn.Prompts().Inform(data.empty() ? QString("You have been booted from this test!")
+                                       : "You have been booted from this test! " + FromWire(data));
+}
+
+void SessionSaved(SignIn& signIn) {
+  signIn.Prompts().Inform("Session Saved Successfully!");
+  if (Quiz* quiz = OpenQuiz(signIn)) quiz->close();
 }
 
 }  // namespace
@@ -75,13 +153,41 @@ void DispatchCommand(SignIn& signIn, const orvane::CommandMessage& message) {
     case ServerCommand::InitEcho:
       signIn.ApplyServerSettings(message.RequestParam);
       break;
+    case ServerCommand::TestData:
+      TestData(signIn, message);
+      break;
+    case ServerCommand::SessionData:
+      SessionData(signIn, message.RequestData);
+      break;
+    case ServerCommand::ChatData:
+      ChatData(signIn, message);
+      break;
     case ServerCommand::SysMessage:
       SysMessage(signIn, message.RequestData);
       break;
     case ServerCommand::StatusOk:
       break;
+    case ServerCommand::ScoreOk:
+      ScoreAccepted(signIn);
+      break;
+    case ServerCommand::CancelOk:
+      ImageTransferCancelled(signIn);
+      break;
     case ServerCommand::NoopOk:
       signIn.NoopAnswered();
+      break;
+    case ServerCommand::BootFromTest:
+      BootFromTest(signIn, message.RequestData);
+      break;
+    case ServerCommand::ImageData:
+      if (Quiz* quiz = OpenQuiz(signIn)) quiz->ImageData(message.RequestParam, message.RequestData);
+      break;
+    case ServerCommand::ImageError:
+      signIn.Session().ImageError = true;
+      if (Quiz* quiz = OpenQuiz(signIn)) quiz->ImageErrorReceived(message.RequestData);
+      break;
+    case ServerCommand::SessionSaveOk:
+      SessionSaved(signIn);
       break;
     default:
       // Rows of windows the client does not have yet are ignored.

@@ -19,6 +19,8 @@
 #include "client/platform/Prompter.h"
 #include "client/platform/SettingsStore.h"
 #include "client/platform/WireText.h"
+#include "client/quiz/PictureCache.h"
+#include "client/quiz/Quiz.h"
 #include "client/session/DispatchCommand.h"
 #include "client/session/TestList.h"
 #include "core/session/CommandLine.h"
@@ -62,6 +64,7 @@ SignIn::SignIn(SignInServices services, SignInOptions options, QWidget* parent)
 
 SignIn::~SignIn() {
   // The other windows refer to this one; they go first, without their closing steps.
+  delete m_quiz.data();
   delete m_changePwd.data();
   delete m_testList.data();
 }
@@ -385,7 +388,7 @@ void SignIn::LoginResponseReceived() {
   if (m_session.LoginSuccess) {
     SetSetting("LastUser", m_login->text());
     hide();
-    if (m_session.AutoLoadTest.empty()) EnsureTestList().show();
+    if (m_session.AutoLoadTest.empty()) LoadTestList().show();
     return;
   }
   if (m_session.UseNTAuth) {
@@ -397,12 +400,30 @@ void SignIn::LoginResponseReceived() {
 
 void SignIn::FillTestList(const std::string& data) {
   if (!m_session.TestSelectOpen) return;
-  EnsureTestList().FillTestList(data);
+  LoadTestList().FillTestList(data);
 }
 
-TestList& SignIn::EnsureTestList() {
+TestList& SignIn::LoadTestList() {
   if (!m_testList) m_testList = new TestList(*this);
   return *m_testList;
+}
+
+Quiz& SignIn::LoadQuiz() {
+  if (m_quiz) m_quiz->close();
+  m_quiz = new Quiz(*this);
+  return *m_quiz;
+}
+
+Quiz* SignIn::QuizWindow() const {
+  return m_quiz;
+}
+
+void SignIn::QuizClosed(const Quiz* window) {
+  if (m_quiz == window) m_quiz = nullptr;
+}
+
+std::filesystem::path SignIn::PictureFolder() const {
+  return m_options.pictureFolder.empty() ? PictureCacheFolder() : m_options.pictureFolder;
 }
 
 void SignIn::TestListClosed(const TestList* window) {

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -28,6 +29,7 @@ namespace orvane::client {
 
 class OsIdentity;
 class Prompter;
+class Quiz;
 class SettingsStore;
 
 /// The platform pieces the sign-in window works with.
@@ -48,6 +50,8 @@ struct SignInOptions {
   int reconnectIntervalMs = 5000;
   /// Ends the program at once, without the shut-down steps.
   std::function<void()> endProgram;
+  /// Where question pictures are cached; empty for the installation's picture cache.
+  std::filesystem::path pictureFolder;
 };
 
 /// The sign-in window "Testing Sign In": the first window and the last. It owns the connection,
@@ -70,6 +74,10 @@ class SignIn : public QWidget {
   orvane::SessionState& Session() { return m_session; }
   const orvane::SessionState& Session() const { return m_session; }
   Prompter& Prompts() { return m_services.prompter; }
+  orvane::EventLoop& Loop() { return m_services.eventLoop; }
+  const OsIdentity& Identity() const { return m_services.identity; }
+  /// The folder question pictures are cached in.
+  std::filesystem::path PictureFolder() const;
   /// The prefix of the packet identifiers of the client's own messages.
   const std::string& KeyCode() const { return m_net.NetDat().KeyCode(); }
 
@@ -114,6 +122,8 @@ class SignIn : public QWidget {
   /// Refills the test list window, loading it; acts only while it counts as open.
   void FillTestList(const std::string& data);
   TestList* TestListWindow() const { return m_testList; }
+  /// The test list window, loaded (not shown) when it is not open.
+  TestList& LoadTestList();
   /// The test list window is closing and must not be used again.
   void TestListClosed(const TestList* window);
   /// Shows the password window, creating it when it is not open.
@@ -121,6 +131,13 @@ class SignIn : public QWidget {
   ChangePwd* ChangePwdWindow() const { return m_changePwd; }
   /// The password window is closing and must not be used again.
   void ChangePwdClosed(const ChangePwd* window);
+
+  /// Loads a new test window for a test that arrived; one still open is closed first.
+  Quiz& LoadQuiz();
+  /// The open test window, or null.
+  Quiz* QuizWindow() const;
+  /// The test window is closing and must not be used again.
+  void QuizClosed(const Quiz* window);
 
   /// The reply to the keep-alive arrived.
   void NoopAnswered();
@@ -140,7 +157,6 @@ class SignIn : public QWidget {
   void Net_DataStatus(const std::string& requestCC, std::int32_t bytesReceived,
                       std::int32_t bytesTotal);
   void SetStatus(const QString& text);
-  TestList& EnsureTestList();
 
   SignInServices m_services;
   SignInOptions m_options;
@@ -152,6 +168,7 @@ class SignIn : public QWidget {
   RegistrationOpener m_registrationOpener;
   QPointer<TestList> m_testList;
   QPointer<ChangePwd> m_changePwd;
+  QPointer<Quiz> m_quiz;
 
   QComboBox* m_server = nullptr;
   QPushButton* m_connect = nullptr;

@@ -1,0 +1,847 @@
+#include "client/quiz/Quiz.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <limits>
+
+#include "client/platform/HtmlView.h"
+#include "client/platform/OsIdentity.h"
+#include "client/platform/Prompter.h"
+#include "client/platform/WireText.h"
+#include "client/quiz/PictureCache.h"
+#include "client/quiz/QuestionPicture.h"
+#include "client/quiz/TestReport.h"
+#include "client/quiz/dlgCustomForm.h"
+#include "client/session/SignIn.h"
+#include "client/session/TestList.h"
+#include "core/quiz/AnswerKey.h"
+#include "core/quiz/Navigation.h"
+#include "core/quiz/QuestionOrder.h"
+#include "core/quiz/QuestionProgress.h"
+#include "core/quiz/QuizTexts.h"
+#include "core/quiz/ScoreSummary.h"
+#include "core/quiz/SessionData.h"
+#include "core/quiz/SessionResume.h"
+#include "core/quiz/TestDocument.h"
+#include "core/quiz/TestState.h"
+#include "core/quiz/TimeLimit.h"
+#include "core/util/TextValues.h"
+
+namespace orvane::client {
+namespace {
+
+// Widths of the statement with and without a picture beside it, in pixels (15 twips each).
+constexpr int kNarrowStatementWidth = 6495 / 15;
+constexpr int kWideStatementWidth = 9375 / 15;
+constexpr int kPictureWidth = kWideStatementWidth - kNarrowStatementWidth;
+
+std::int16_t ClampToInt16(long long value) {
+  return static_cast<std::int16_t>(std::clamp<long long>(
+      value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
+}
+
+/// A caption shown as it is: an "&" in an option text is not a keyboard shortcut.
+QString PlainCaption(const std::string& text) {
+  return FromWire(text).replace("&", "&&");
+}
+
+/// The multi-line box ends lines with LF; answers keep the CR LF of the wire.
+std::string MultiLineToWire(QString text) {
+  return ToWire(text.replace("\n", "\r\n"));
+}
+
+QString MultiLineFromWire(const std::string& text) {
+  return FromWire(text).replace("\r\n", "\n");
+}
+
+}  // namespace
+
+Quiz::Quiz(SignIn& signIn)
+    : QMainWindow(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowCloseButtonHint),
+      m_signIn(signIn),
+      m_engine(
+          std::make_unique<orvane::ScriptEngine>(*this, signIn.Loop(), orvane::MakeClockRandom())),
+      m_limitTimer(this),
+      m_answerFillTimer(this) {
+  setObjectName("Quiz");
+  setAttribute(Qt::WA_DeleteOnClose);
+  BuildControls();
+  BuildMenus();
+
+  m_limitTimer.setObjectName("LimitTimer");
+  m_limitTimer.setInterval(1000);
+  connect(&m_limitTimer, &QTimer::timeout, this, &Quiz::LimitTimerTick);
+  m_answerFillTimer.setObjectName("AnswerFillTimer");
+  m_answerFillTimer.setInterval(1000);
+  connect(&m_answerFillTimer, &QTimer::timeout, this, &Quiz::AnswerFillTimerTick);
+
+  m_picture = std::make_unique<QuestionPicture>(
+      m_signIn, m_signIn.PictureFolder(),
+      QuestionPicture::Controls{m_qImage, m_viewImage, m_statusPanel2,
+                                [this](bool withPicture) { SetStatementNarrow(withPicture); }});
+
+  // Form_Load.
+  m_signIn.Session().AutoLoadTest.clear();
+  BlankHtml();
+  m_signIn.Session().TestOpen = true;
+  m_engine->TestWindowOpened();
+  m_picture->NoImage();
+}
+
+Quiz::~Quiz() {
+  for (auto& [id, window] : m_dialogs) delete window.data();
+}
+
+void Quiz::BuildControls() {
+  auto* central = new QWidget;
+  auto* layout = new QVBoxLayout(central);
+
+  m_qFrame = new QGroupBox("Question");
+  m_qFrame->setObjectName("QFrame");
+  auto* questionLayout = new QHBoxLayout(m_qFrame);
+  m_questionText = new QLabel;
+  m_questionText->setObjectName("QuestionText");
+  m_questionText->setTextFormat(Qt::PlainText);
+  m_questionText->setWordWrap(true);
+  m_questionText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  QFont statementFont = m_questionText->font();
+  statementFont.setPointSize(18);
+  m_questionText->setFont(statementFont);
+  m_questionText->setMinimumHeight(160);
+  m_wb = new HtmlView;
+  m_wb->setObjectName("WB");
+  m_wb->setMinimumHeight(160);
+  m_wb->hide();
+  m_qImage = new QLabel;
+  m_qImage->setObjectName("QImage");
+  m_qImage->setScaledContents(true);
+  m_qImage->setFixedSize(kPictureWidth, 160);
+  m_qImage->setCursor(Qt::WhatsThisCursor);
+  questionLayout->addWidget(m_questionText);
+  questionLayout->addWidget(m_wb);
+  questionLayout->addWidget(m_qImage, 0, Qt::AlignTop);
+  layout->addWidget(m_qFrame);
+  connect(m_wb, &HtmlView::CodeLinkClicked, this,
+          [this](const QString& link) { RaiseEvent(10, "Link", ToWire(link)); });
+
+  m_oFrame = new QGroupBox("Options");
+  m_oFrame->setObjectName("OFrame");
+  auto* optionLayout = new QVBoxLayout(m_oFrame);
+  auto* optionGroup = new QButtonGroup(this);
+  for (int index = 0; index < 5; ++index) {
+    auto* option = new QRadioButton;
+    option->setObjectName(QString("Option%1").arg(index + 1));
+    QFont optionFont = option->font();
+    optionFont.setPointSize(12);
+    option->setFont(optionFont);
+    optionGroup->addButton(option, index + 1);
+    optionLayout->addWidget(option);
+    m_options[index] = option;
+    connect(option, &QRadioButton::clicked, this, [this, index] { OptionClicked(index + 1); });
+  }
+  layout->addWidget(m_oFrame);
+
+  m_cFrame = new QGroupBox("Options - Check all that apply.");
+  m_cFrame->setObjectName("CFrame");
+  auto* checkLayout = new QVBoxLayout(m_cFrame);
+  m_checkboxOpt = new QTreeWidget;
+  m_checkboxOpt->setObjectName("CheckboxOpt");
+  m_checkboxOpt->setColumnCount(1);
+  m_checkboxOpt->setHeaderLabels({"Option"});
+  m_checkboxOpt->setRootIsDecorated(false);
+  checkLayout->addWidget(m_checkboxOpt);
+  layout->addWidget(m_cFrame);
+  connect(m_checkboxOpt, &QTreeWidget::itemClicked, this,
+          [this](QTreeWidgetItem* item) { CheckListClicked(item); });
+
+  m_frame1 = new QGroupBox("Answer");
+  m_frame1->setObjectName("Frame1");
+  auto* answerLayout = new QVBoxLayout(m_frame1);
+  answerLayout->addWidget(new QLabel("Enter Answer Here:"));
+  m_answerFill = new QLineEdit;
+  m_answerFill->setObjectName("AnswerFill");
+  m_answerFillM = new QPlainTextEdit;
+  m_answerFillM->setObjectName("AnswerFillM");
+  m_answerFillM->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  answerLayout->addWidget(m_answerFill);
+  answerLayout->addWidget(m_answerFillM);
+  layout->addWidget(m_frame1);
+  connect(m_answerFill, &QLineEdit::textChanged, this, [this] { TypedAnswerChanged(false); });
+  connect(m_answerFillM, &QPlainTextEdit::textChanged, this, [this] { TypedAnswerChanged(true); });
+
+  auto* buttons = new QHBoxLayout;
+  m_previousQ = new QPushButton("<< &Previous");
+  m_previousQ->setObjectName("PreviousQ");
+  m_skipQ = new QPushButton("&Skip");
+  m_skipQ->setObjectName("SkipQ");
+  m_customBtn1 = new QPushButton("Custom 1");
+  m_customBtn1->setObjectName("CustomBtn1");
+  m_customBtn1->hide();
+  m_customBtn2 = new QPushButton("Custom 2");
+  m_customBtn2->setObjectName("CustomBtn2");
+  m_customBtn2->hide();
+  m_nextQ = new QPushButton("&Next >>");
+  m_nextQ->setObjectName("NextQ");
+  buttons->addWidget(m_previousQ);
+  buttons->addWidget(m_skipQ);
+  buttons->addStretch();
+  buttons->addWidget(m_customBtn1);
+  buttons->addWidget(m_customBtn2);
+  buttons->addWidget(m_nextQ);
+  layout->addLayout(buttons);
+  connect(m_nextQ, &QPushButton::clicked, this, &Quiz::NextClick);
+  connect(m_previousQ, &QPushButton::clicked, this, &Quiz::PreviousClick);
+  connect(m_skipQ, &QPushButton::clicked, this, &Quiz::SkipClick);
+  connect(m_customBtn1, &QPushButton::clicked, this, [this] { m_engine->CustomButtonClicked(1); });
+  connect(m_customBtn2, &QPushButton::clicked, this, [this] { m_engine->CustomButtonClicked(2); });
+
+  // The remaining seconds of the time limit are kept as text, where scripts read and set them.
+  m_limitLabel = new QLabel("0", central);
+  m_limitLabel->setObjectName("LimitLabel");
+  m_limitLabel->hide();
+
+  setCentralWidget(central);
+  auto* statusBar = new QStatusBar;
+  statusBar->setObjectName("SB");
+  statusBar->setSizeGripEnabled(false);
+  m_statusPanel1 = new QLabel;
+  m_statusPanel1->setObjectName("SBPanel1");
+  m_statusPanel2 = new QLabel;
+  m_statusPanel2->setObjectName("SBPanel2");
+  statusBar->addWidget(m_statusPanel1, 1);
+  statusBar->addWidget(m_statusPanel2, 1);
+  setStatusBar(statusBar);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  SetStatementNarrow(false);
+}
+
+void Quiz::BuildMenus() {
+  QMenu* file = menuBar()->addMenu("&File");
+  file->setObjectName("mnuFile");
+  m_saveSession = file->addAction("&Save Session", this, &Quiz::SaveSession);
+  m_saveSession->setObjectName("mnuSaveSession");
+  m_saveSession->setVisible(false);
+  // Chat channels come with their own windows; until then the item stays hidden.
+  m_chat = file->addAction("&Chat");
+  m_chat->setObjectName("mnuChat");
+  m_chat->setVisible(false);
+  QAction* closeItem = file->addAction("&Close", this, [this] { close(); });
+  closeItem->setObjectName("mnuClose");
+  // The picture opens its viewer from this item and from a click on itself.
+  m_viewImage = menuBar()->addAction("&View Image");
+  m_viewImage->setObjectName("mnuViewImage");
+  QMenu* help = menuBar()->addMenu("&Help");
+  help->setObjectName("mnuHelp");
+  QAction* helpdesk = help->addAction("&Helpdesk", this, &Quiz::Helpdesk);
+  helpdesk->setObjectName("mnuHelpdesk");
+}
+
+void Quiz::SetStatementNarrow(bool withPicture) {
+  const int width = withPicture ? kNarrowStatementWidth : kWideStatementWidth;
+  m_questionText->setFixedWidth(width);
+  m_wb->setFixedWidth(width);
+}
+
+// Loading.
+
+void Quiz::InitTest(const std::string& testData, const std::string& sessionExists) {
+  m_engine->BeginTestLoad();
+  m_triggerData.clear();
+  orvane::LoadedTest loaded = orvane::LoadTestDocument(testData, orvane::MakeClockRandom());
+  for (const std::string& line : loaded.variableLines) m_engine->PhraseVariables(line);
+  m_settings = loaded.settings;
+  setWindowTitle(FromWire(m_settings.caption));
+  m_limitLabel->setText(QString::number(m_settings.TimeLimit));
+  for (const std::int16_t limit : loaded.timeLimitPrompts) {
+    m_signIn.Prompts().Inform(FromWire(orvane::TimeLimitPrompt(limit)));
+  }
+  // A later header without a limit ends the countdown an earlier one asked for: left running
+  // at 0 it would score the test at its first tick.
+  if (m_settings.TimeLimit > 0) m_limitTimer.start();
+  ApplyLoadedSettings(loaded.hidePrevious, loaded.showSaveSession);
+  m_quizDat = std::move(loaded.QuizDat);
+  m_testId = std::move(loaded.TestID);
+  m_triggerData = std::move(loaded.TriggerData);
+
+  if (m_quizDat.Count() == 0) {
+    m_signIn.Prompts().Inform(orvane::kNoQuestionsMessage);
+    close();
+    m_signIn.show();
+    return;
+  }
+  SendData(orvane::kQuestionOrderCommand, "", m_quizDat.QuestionOrder());
+  m_engine->PhraseTriggers(m_triggerData);
+  m_engine->RegisterTimerEvents();
+  // Only "1" announces a saved session; any other value starts the test as an empty one does.
+  if (sessionExists != "1") InitTestFinal();
+}
+
+void Quiz::ApplyLoadedSettings(bool hidePrevious, bool showSaveSession) {
+  if (hidePrevious) m_previousQ->hide();
+  if (showSaveSession) m_saveSession->setVisible(true);
+}
+
+void Quiz::InitTestFinal() {
+  show();
+  m_curQuestion = 1;
+  DisplayQuestion(m_curQuestion);
+  m_engine->StartElapsedClock();
+  ClearOptions();
+}
+
+void Quiz::InitTestEvents() {
+  RaiseEvent(0);
+}
+
+void Quiz::OfferResume() {
+  hide();
+  const PromptAnswer answer = m_signIn.Prompts().AskYesNo(
+      "A session exists for this test. Would you like to resume your last session?",
+      "Resume Session?", PromptIcon::Information);
+  if (m_unloaded) return;
+  if (answer == PromptAnswer::Yes) {
+    m_engine->SetTriggersActive(false);
+    CancelTransmission();
+    SendData(orvane::kGetSessionCommand, "", "");
+    return;
+  }
+  show();
+  InitTestFinal();
+}
+
+void Quiz::InitSession(const std::string& sessionData) {
+  const orvane::SessionData session = orvane::SessionData::Parse(sessionData);
+  if (session.curQuestion.empty()) {
+    show();
+    InitTestFinal();
+    return;
+  }
+  for (const orvane::SessionVariable& variable : session.variables) {
+    m_engine->Variables().SetVariableValue(variable.name, variable.value);
+  }
+  const std::optional<long long> position = orvane::ApplySession(m_quizDat, session);
+  SendData(orvane::kQuestionOrderCommand, "", m_quizDat.QuestionOrder());
+  m_curQuestion = static_cast<int>(position.value_or(1));
+  DisplayQuestion(m_curQuestion);
+}
+
+// Showing a question.
+
+void Quiz::DisplayQuestion(int qnumb) {
+  const std::shared_ptr<orvane::Question> question = m_quizDat.Item(qnumb);
+  // A script may name a position the test does not have; the question on screen stays.
+  if (!question) return;
+  m_curQ = question;
+  const long long count = static_cast<long long>(m_quizDat.Count());
+  m_previousQ->setEnabled(qnumb > 1 && m_settings.AllowPrevious);
+  m_sendQuestionUpdates = false;
+  m_qFrame->setTitle(FromWire(orvane::QuestionFrameCaption(qnumb, count)));
+  m_nextQ->setText(
+      FromWire(orvane::NextButtonCaption(qnumb, count, m_settings.DisplayCorrectAnswer)));
+  m_questionText->setText(FromWire(question->Statement()));
+  if (question->DispInHTML() == 1) WriteHtml(question->Statement());
+  for (int number = 1; number <= 5; ++number) {
+    const std::string text = question->OptionByNumber(number);
+    QRadioButton* option = m_options[number - 1];
+    option->setVisible(!text.empty());
+    option->setText(PlainCaption(text));
+  }
+  m_nextQ->setEnabled(false);
+  ClearOptions();
+  if (question->Qtype() == orvane::Question::kTypedAnswer) {
+    m_answerFill->setText(FromWire(question->CurrentAnswer2()));
+  } else if (question->Qtype() == orvane::Question::kEssay) {
+    m_answerFillM->setPlainText(MultiLineFromWire(question->CurrentAnswer2()));
+  } else if (question->Qtype() == orvane::Question::kCheckAll) {
+    FillCheckList(*question);
+    // A check-all question may be passed with nothing checked.
+    m_nextQ->setEnabled(true);
+  }
+  ShowQuestionType();
+  const int chosen = question->CurrentAnswer();
+  if (chosen >= 1 && chosen <= 5) {
+    m_options[chosen - 1]->setChecked(true);
+    OptionClicked(chosen);
+    m_nextQ->setEnabled(true);
+  }
+  // A typed answer given before may be passed on without typing it again.
+  if ((question->Qtype() == orvane::Question::kTypedAnswer ||
+       question->Qtype() == orvane::Question::kEssay) &&
+      !question->CurrentAnswer2().empty()) {
+    m_nextQ->setEnabled(true);
+  }
+  m_sendQuestionUpdates = true;
+  SendQuestionInfo();
+  RaiseEvent(3, "CurQuestion", question->UniqID());
+  RaiseEvent(9, "CurQuestion", question->UniqID());
+  m_picture->NoImage();
+  if (!question->ImageFile().empty()) RetrieveImage(question->ImageFile());
+}
+
+void Quiz::FillCheckList(const orvane::Question& question) {
+  m_checkboxOpt->clear();
+  const std::vector<orvane::CheckListRow> rows =
+      orvane::CheckListRows(question.Option1(), question.CurrentAnswer2());
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    auto* item = new QTreeWidgetItem(m_checkboxOpt, {FromWire(rows[index].text)});
+    item->setData(0, Qt::UserRole, QString("Option-%1").arg(index));
+    // The window toggles the mark itself, so a click on the box and on the text act alike.
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setCheckState(0, rows[index].checked ? Qt::Checked : Qt::Unchecked);
+  }
+}
+
+void Quiz::ShowQuestionType() {
+  m_oFrame->hide();
+  m_frame1->hide();
+  m_cFrame->hide();
+  m_wb->hide();
+  m_answerFill->hide();
+  m_answerFillM->hide();
+  m_questionText->show();
+  if (!m_curQ) return;
+  switch (m_curQ->Qtype()) {
+    case orvane::Question::kSingleChoice:
+      m_oFrame->show();
+      break;
+    case orvane::Question::kTypedAnswer:
+      m_frame1->show();
+      m_answerFill->show();
+      TypedAnswerChanged(false);
+      break;
+    case orvane::Question::kEssay:
+      m_frame1->show();
+      m_answerFillM->show();
+      TypedAnswerChanged(true);
+      break;
+    case orvane::Question::kCheckAll:
+      m_cFrame->show();
+      break;
+    default:
+      m_signIn.Prompts().Inform(FromWire(orvane::QuestionTypeError(m_curQ->Qtype())));
+      m_oFrame->show();
+      break;
+  }
+  if (m_curQ->DispInHTML() == 1) {
+    m_questionText->hide();
+    m_wb->show();
+    m_frame1->hide();
+  }
+}
+
+void Quiz::ClearOptions() {
+  // Unchecking one button of an exclusive group is refused; the group lets go for a moment.
+  QButtonGroup* group = m_options[0]->group();
+  group->setExclusive(false);
+  for (QRadioButton* option : m_options) option->setChecked(false);
+  group->setExclusive(true);
+}
+
+void Quiz::WriteHtml(const std::string& html) {
+  m_wb->WriteHtml(FromWire(html));
+}
+
+void Quiz::BlankHtml() {
+  m_wb->BlankHtml();
+}
+
+// Answers.
+
+void Quiz::RecordAnswer() {
+  if (!m_curQ) return;
+  switch (m_curQ->Qtype()) {
+    case orvane::Question::kTypedAnswer:
+      m_curQ->SetCurrentAnswer2(ToWire(m_answerFill->text()));
+      m_curQ->SetCurrentAnswer(0);
+      break;
+    case orvane::Question::kEssay:
+      m_curQ->SetCurrentAnswer2(MultiLineToWire(m_answerFillM->toPlainText()));
+      m_curQ->SetCurrentAnswer(0);
+      break;
+    case orvane::Question::kCheckAll: {
+      std::vector<orvane::CheckListRow> rows;
+      for (int index = 0; index < m_checkboxOpt->topLevelItemCount(); ++index) {
+        const QTreeWidgetItem* item = m_checkboxOpt->topLevelItem(index);
+        rows.push_back({ToWire(item->text(0)), item->checkState(0) == Qt::Checked});
+      }
+      m_curQ->SetCurrentAnswer2(orvane::CheckedTexts(rows));
+      m_curQ->SetCurrentAnswer(0);
+      break;
+    }
+    default:
+      for (int number = 1; number <= 5; ++number) {
+        if (m_options[number - 1]->isChecked()) {
+          m_curQ->SetCurrentAnswer(static_cast<std::int16_t>(number));
+        }
+      }
+      break;
+  }
+}
+
+void Quiz::OptionClicked(int number) {
+  m_nextQ->setEnabled(true);
+  RecordAnswer();
+  if (m_curQ) RaiseEvent(4, "OptionClicked", m_curQ->OptionByNumber(number));
+  SendQuestionInfo();
+}
+
+void Quiz::CheckListClicked(QTreeWidgetItem* item) {
+  if (item == nullptr) return;
+  item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+  RecordAnswer();
+  RaiseEvent(4, "OptionClicked", ToWire(item->text(0)));
+  SendQuestionInfo();
+}
+
+void Quiz::TypedAnswerChanged(bool multiLine) {
+  RecordAnswer();
+  if (!m_sendQuestionUpdates) return;
+  const bool empty =
+      multiLine ? m_answerFillM->toPlainText().isEmpty() : m_answerFill->text().isEmpty();
+  m_nextQ->setEnabled(!empty);
+  m_answerFillTimer.start();
+}
+
+void Quiz::AnswerFillTimerTick() {
+  m_answerFillTimer.stop();
+  SendQuestionInfo();
+}
+
+void Quiz::CheckAnswer() {
+  RecordAnswer();
+  if (!m_curQ) return;
+  const bool correct = m_curQ->IsCorrect();
+  SendTestState(orvane::TestState::Checked(correct, m_curQuestion).Param());
+  if (m_settings.DisplayCorrectAnswer) {
+    m_signIn.Prompts().Inform(FromWire(orvane::AnswerFeedback(*m_curQ)));
+  }
+}
+
+void Quiz::SendQuestionInfo() {
+  if (!m_sendQuestionUpdates || !m_curQ) return;
+  const orvane::QuestionProgress progress =
+      orvane::QuestionProgress::FromQuestion(*m_curQ, m_curQuestion);
+  SendData(orvane::kQuestionProgressCommand, progress.Param(), progress.Data());
+}
+
+void Quiz::SendTestState(const std::string& param) {
+  SendData(orvane::kTestStateCommand, param, "");
+}
+
+// Moving.
+
+void Quiz::NextQuestion() {
+  CheckMustAnswerQty();
+  if (m_scoring || m_unloaded) return;
+  if (m_curQuestion >= static_cast<int>(m_quizDat.Count())) return;
+  m_curQuestion = static_cast<int>(orvane::NextPosition(m_quizDat, m_curQuestion));
+  DisplayQuestion(m_curQuestion);
+}
+
+void Quiz::CheckMustAnswerQty() {
+  if (!m_nextClicked) return;
+  if (orvane::MustScoreOnNext(m_quizDat, m_settings.MustAnswer, m_curQuestion)) ScoreIt();
+}
+
+void Quiz::CancelRunningTransfer() {
+  if (m_signIn.Session().ReceivingData) m_signIn.CancelTransmission();
+}
+
+void Quiz::NextClick() {
+  CancelRunningTransfer();
+  m_nextClicked = true;
+  m_engine->SetRuntimeValue("ButtonClicked", "Next");
+  CheckAnswer();
+  SendQuestionInfo();
+  NextQuestion();
+  m_nextClicked = false;
+  RaiseEvent(5, "ButtonClicked", "Next");
+}
+
+void Quiz::PreviousClick() {
+  CancelRunningTransfer();
+  m_engine->SetRuntimeValue("ButtonClicked", "Previous");
+  if (m_curQuestion <= 1) {
+    m_previousQ->setEnabled(false);
+    return;
+  }
+  CheckAnswer();
+  SendQuestionInfo();
+  m_curQuestion = static_cast<int>(orvane::PreviousPosition(m_quizDat, m_curQuestion));
+  DisplayQuestion(m_curQuestion);
+  RaiseEvent(5, "ButtonClicked", "Previous");
+}
+
+void Quiz::SkipClick() {
+  CancelRunningTransfer();
+  m_engine->SetRuntimeValue("ButtonClicked", "Skip");
+  if (m_curQ) m_curQ->SetSkipped(true);
+  SendQuestionInfo();
+  SendTestState(orvane::TestState::Skip(m_curQuestion).Param());
+  NextQuestion();
+  RaiseEvent(5, "ButtonClicked", "Skip");
+}
+
+void Quiz::RaiseEvent(int kind, const std::string& name, const std::string& value) {
+  if (m_unloaded) return;
+  m_engine->RaiseTriggerEvent(kind, name, value);
+}
+
+// Scoring and the time limit.
+
+void Quiz::ScoreIt() {
+  // A test is scored once: the time running out while a scoring box is open changes nothing.
+  if (m_scoring || m_unloaded) return;
+  m_scoring = true;
+  setEnabled(false);
+  m_curQuestion = static_cast<int>(m_quizDat.Count());
+  m_limitTimer.stop();
+  m_engine->RaiseTriggerEvent(6);
+  SendTestState(orvane::TestState::ViewingScore().Param());
+  hide();
+  const orvane::Scores scores = m_quizDat.ScoreTest();
+  const orvane::ScoreOutcome outcome =
+      orvane::ScoreOutcomeFor(m_settings.caption, scores, m_useStandardScore, m_customScore);
+  if (!outcome.scored) {
+    m_signIn.Prompts().Inform(FromWire(outcome.text));
+  } else {
+    SendData(outcome.command, m_testId, outcome.data);
+    auto* report = new TestReport(m_signIn);
+    report->Summary = outcome.text;
+    report->GenerateReport(m_quizDat, m_settings.ShowReport);
+    m_scoreSubmitted = true;
+    if (m_settings.AllowOnceOnly) RemoveAuthorization();
+  }
+  close();
+}
+
+void Quiz::SetCustomScore(const std::string& score) {
+  m_useStandardScore = false;
+  m_customScore = score;
+}
+
+void Quiz::RemoveAuthorization() {
+  SendData(orvane::kRemoveTestFromUserCommand, "", "");
+  orvane::SessionState& session = m_signIn.Session();
+  m_signIn.Loop().RunUntil([&session] { return !session.WaitingForResponse; });
+}
+
+void Quiz::LimitTimerTick() {
+  const long long remaining =
+      orvane::ReadIntegerPart<long long>(ToWire(m_limitLabel->text())).value_or(0) - 1;
+  m_limitLabel->setText(QString::number(remaining));
+  if (remaining > 0) return;
+  m_limitTimer.stop();
+  m_signIn.Prompts().Inform(orvane::kTimeUpMessage);
+  ScoreIt();
+}
+
+void Quiz::SetMustAnswer(int count) {
+  m_settings.MustAnswer = ClampToInt16(count);
+}
+
+void Quiz::SetTimeLimit(int seconds) {
+  m_settings.TimeLimit = ClampToInt16(seconds);
+}
+
+void Quiz::SetLimitLabel(const std::string& seconds) {
+  m_limitLabel->setText(FromWire(seconds));
+}
+
+void Quiz::StartLimitTimer() {
+  m_limitTimer.start();
+}
+
+// Sessions and menus.
+
+void Quiz::SaveSession() {
+  SendData(orvane::kSessionSaveCommand, "", "");
+  hide();
+}
+
+void Quiz::Helpdesk() {
+  SendData("HelpDesk", "", "");
+  m_signIn.Prompts().Inform("You are now in the help desk que.");
+}
+
+void Quiz::CloseTestWindow() {
+  close();
+}
+
+void Quiz::closeEvent(QCloseEvent* event) {
+  event->accept();
+  if (m_unloaded) return;
+  m_unloaded = true;
+  m_engine->UnloadEventTimers();
+  m_quizDat.SetQuestionOrder("");
+  m_limitTimer.stop();
+  m_answerFillTimer.stop();
+  for (auto& [id, window] : m_dialogs) {
+    if (window) window->hide();
+  }
+  CancelRunningTransfer();
+  m_signIn.QuizClosed(this);
+  orvane::SessionState& session = m_signIn.Session();
+  if (session.AutoLoadedTest) {
+    m_signIn.EndProgram();
+    return;
+  }
+  session.TestOpen = false;
+  TestList& testList = m_signIn.LoadTestList();
+  if (m_scoreSubmitted) {
+    // The list is asked for once the server has confirmed the score.
+    testList.SetWaitingText("Submitting Score to server...");
+  } else {
+    testList.SetWaitingText("Waiting for test list. Please Wait...");
+    SendData("TestList", session.Username, "");
+  }
+  testList.show();
+}
+
+// Pictures.
+
+void Quiz::RetrieveImage(const std::string& fileName) {
+  m_picture->RetrieveImage(fileName);
+}
+
+void Quiz::ImageData(const std::string& param, const std::string& data) {
+  m_picture->ImageData(param, data);
+}
+
+void Quiz::ImageErrorReceived(const std::string& reason) {
+  m_picture->ImageErrorReceived(reason);
+}
+
+void Quiz::ImageTransferCancelled() {
+  m_picture->TransferCancelled();
+}
+
+// The rest of what scripts reach.
+
+QPushButton* Quiz::Button(orvane::TestButton button) const {
+  switch (button) {
+    case orvane::TestButton::Previous:
+      return m_previousQ;
+    case orvane::TestButton::Skip:
+      return m_skipQ;
+    case orvane::TestButton::Next:
+      return m_nextQ;
+    case orvane::TestButton::Custom1:
+      return m_customBtn1;
+    case orvane::TestButton::Custom2:
+      return m_customBtn2;
+  }
+  return m_nextQ;
+}
+
+void Quiz::SetButtonEnabled(orvane::TestButton button, bool enabled) {
+  Button(button)->setEnabled(enabled);
+}
+
+void Quiz::SetButtonVisible(orvane::TestButton button, bool visible) {
+  Button(button)->setVisible(visible);
+}
+
+void Quiz::ShowCustomButton(int number, const std::string& caption) {
+  QPushButton* button = number == 2 ? m_customBtn2 : m_customBtn1;
+  button->setText(FromWire(caption));
+  button->show();
+}
+
+std::string Quiz::StatusCaption() {
+  return ToWire(m_statusPanel1->text());
+}
+
+void Quiz::SetStatusCaption(const std::string& caption) {
+  m_statusPanel1->setText(FromWire(caption));
+}
+
+void Quiz::ShowMessage(const std::string& text) {
+  m_signIn.Prompts().Inform(FromWire(text), windowTitle());
+}
+
+dlgCustomForm& Quiz::DialogWindow(const orvane::CustomDialog& dialog) {
+  QPointer<dlgCustomForm>& window = m_dialogs[dialog.DialogID()];
+  if (!window) {
+    const int id = dialog.DialogID();
+    window = new dlgCustomForm(
+        id, [this, id](int button) { m_engine->DialogButtonClicked(id, button); },
+        [this, id] { m_engine->DialogClosedByUser(id); });
+  }
+  return *window;
+}
+
+void Quiz::ShowCustomDialog(const orvane::CustomDialog& dialog) {
+  dlgCustomForm& window = DialogWindow(dialog);
+  window.Follow(dialog);
+  window.show();
+  window.raise();
+}
+
+void Quiz::HideCustomDialog(const orvane::CustomDialog& dialog) {
+  const auto found = m_dialogs.find(dialog.DialogID());
+  if (found != m_dialogs.end() && found->second) found->second->hide();
+}
+
+void Quiz::CustomDialogChanged(const orvane::CustomDialog& dialog) {
+  const auto found = m_dialogs.find(dialog.DialogID());
+  if (found != m_dialogs.end() && found->second) found->second->Follow(dialog);
+}
+
+bool Quiz::ReceivingData() {
+  return m_signIn.Session().ReceivingData;
+}
+
+void Quiz::CancelTransmission() {
+  m_signIn.CancelTransmission();
+}
+
+void Quiz::SendData(const std::string& command, const std::string& parameter,
+                    const std::string& data) {
+  m_signIn.SendData(command, parameter, data);
+}
+
+std::string Quiz::Username() {
+  return m_signIn.Session().Username;
+}
+
+std::string Quiz::UserGroup() {
+  return m_signIn.Session().UserGroup;
+}
+
+std::string Quiz::NTUserName() {
+  return m_signIn.Identity().GetNTUserName();
+}
+
+std::string Quiz::NTComputerName() {
+  return m_signIn.Session().NTCompName;
+}
+
+bool Quiz::IsChannelOpen(const std::string& /*channel*/) {
+  return false;
+}
+
+void Quiz::FocusChatChannel(const std::string& /*channel*/) {}
+
+void Quiz::OpenChatChannel(const std::string& /*channel*/) {}
+
+void Quiz::CloseChatChannel(const std::string& /*channel*/) {}
+
+void Quiz::AddChat(const std::string& /*channel*/, const std::string& /*sender*/,
+                   const std::string& /*text*/) {}
+
+}  // namespace orvane::client

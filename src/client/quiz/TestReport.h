@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+class QPlainTextEdit;
+
+namespace orvane {
+class Questions;
+}
+
+namespace orvane::client {
+
+class SignIn;
+
+/// The window "Test Summary": the score summary and, when the test asks for it, an account of
+/// every answer. It stays until the user closes it; closing it also closes a test window that is
+/// still open.
+class TestReport : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TestReport(SignIn& signIn);
+
+  /// The summary built when the test was scored; set before GenerateReport.
+  std::string Summary;
+  /// Fills the report, listing the questions when rType is set, and shows the window.
+  void GenerateReport(const orvane::Questions& quizDat, bool rType);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  SignIn& m_signIn;
+  QPlainTextEdit* m_report = nullptr;
+};
+
+}  // namespace orvane::client
