@@ -1,9 +1,9 @@
 #include "core/transport/NetData.h"
 
 #include <algorithm>
-#include <charconv>
-#include <optional>
 #include <utility>
+
+#include "core/transport/FrameLine.h"
 
 namespace orvane {
 
@@ -11,8 +11,6 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kClosingLine = "<END PACKET>";
-constexpr std::string_view kHeadersMarker = "BEGIN HEADERS";
-constexpr std::string_view kPacketMarker = "BEGIN PACKET";
 // No line of a well-formed stream is longer than a frame body; a longer one is noise.
 constexpr std::size_t kMaxLineLength = NetData::kMaxFrameLength + 64;
 constexpr std::size_t kMaxReserve = 16 << 20;
@@ -21,27 +19,15 @@ bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
-bool IsOpeningLine(std::string_view line) {
-  // One pass for the common word, instead of one search per marker over every body line.
-  constexpr std::string_view kBegin = "BEGIN ";
-  for (std::size_t at = line.find(kBegin); at != std::string_view::npos;
-       at = line.find(kBegin, at + 1)) {
-    const std::string_view rest = line.substr(at + kBegin.size());
-    if (rest.starts_with(kHeadersMarker.substr(kBegin.size())) ||
-        rest.starts_with(kPacketMarker.substr(kBegin.size()))) {
-      return true;
-    }
-  }
-  return false;
-}
-
-/// A length or size on the wire: decimal digits only, within 32 bits.
-std::optional<std::int32_t> ParseWholeNumber(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  std::int32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
-  return value;
+/// The value of a quoted attribute, as a view of the line; see NetData::ExtractTag.
+std::string_view TagValue(std::string_view dta, std::string_view tag) {
+  const std::size_t name = dta.find(tag);
+  if (tag.empty() || name == std::string_view::npos) return {};
+  const std::size_t open = dta.find('\'', name + tag.size());
+  if (open == std::string_view::npos) return {};
+  const std::size_t close = dta.find('\'', open + 1);
+  if (close == std::string_view::npos) return {};
+  return dta.substr(open + 1, close - open - 1);
 }
 
 /// The identifier of a frame: the text between the first and the second apostrophe.
@@ -100,7 +86,7 @@ std::shared_ptr<DataPacket> NetData::ItemAt(std::size_t position) const {
 bool NetData::CancelRequest(std::string_view RequestCC) {
   for (std::size_t position = 1; position <= m_packets.Count(); ++position) {
     if ((*m_packets.ItemAt(position))->RequestCC() == RequestCC) {
-      m_packets.RemoveAt(position);
+      RemoveAt(position);
       return true;
     }
   }
@@ -108,10 +94,21 @@ bool NetData::CancelRequest(std::string_view RequestCC) {
 }
 
 void NetData::CancelData(std::string_view pID) {
+  Remove(pID);
+}
+
+void NetData::Remove(std::string_view pID) {
+  m_lastIncoming.reset();
   m_packets.Remove(pID);
 }
 
+void NetData::RemoveAt(std::size_t position) {
+  m_lastIncoming.reset();
+  m_packets.RemoveAt(position);
+}
+
 void NetData::ResetConnection() {
+  m_lastIncoming.reset();
   m_packets.Clear();
   m_scanner = Scanner{};
   m_deferred.clear();
@@ -204,6 +201,10 @@ void NetData::ScanBuffer(std::string_view text) {
       position = next;
       continue;
     }
+    if (const std::size_t next = ScanPlainLine(text, position); next != position) {
+      position = next;
+      continue;
+    }
     const std::size_t lineEnd = text.find(kLineEnd, position);
     if (lineEnd == std::string_view::npos) break;
     ScanLine(text.substr(position, lineEnd - position));
@@ -228,6 +229,23 @@ std::size_t NetData::ScanWholeBody(std::string_view text, std::size_t position) 
   if (lines.size() > kMaxLineLength || IsOpeningLine(lines)) return position;
   FinishFrame(text.substr(position, announced));
   return lineEnd + kLineEnd.size();
+}
+
+std::size_t NetData::ScanPlainLine(std::string_view text, std::size_t position) {
+  // The lines between two frame bodies are nearly always a closing line and an opening line
+  // in the peers' own form; they are read here without a search for their line ends, and
+  // every other line is left to the general rules.
+  const std::string_view rest = text.substr(position);
+  if (!m_scanner.inFrame && rest.starts_with(kClosingLine) &&
+      rest.substr(kClosingLine.size()).starts_with(kLineEnd)) {
+    return position + kClosingLine.size() + kLineEnd.size();
+  }
+  const auto opening = ReadPlainOpeningLine(rest);
+  if (!opening || static_cast<std::size_t>(opening->length) > kMaxFrameLength) return position;
+  DropFrame();
+  m_scanner.announced = static_cast<std::size_t>(opening->length);
+  EnterFrame(opening->id, opening->headers);
+  return position + opening->consumed;
 }
 
 void NetData::KeepUnfinishedLine(std::string_view rest) {
@@ -270,58 +288,63 @@ void NetData::ScanLine(std::string_view line) {
 void NetData::OpenFrame(std::string_view line) {
   // A new opening line while a body is still short drops the frame that body belonged to.
   DropFrame();
-  if (ExtractTag(line, "ID").empty() || FrameId(line).empty()) return;
-  const std::string part = ExtractTag(line, "PART");
+  const std::string_view id = FrameId(line);
+  if (id.empty() || TagValue(line, "ID").empty()) return;
+  const std::string_view part = TagValue(line, "PART");
   const std::size_t arrow = part.find("->");
-  if (arrow != std::string::npos) {
-    const auto length = ParseWholeNumber(std::string_view(part).substr(arrow + 2));
+  if (arrow != std::string_view::npos) {
+    const auto length = ParseWholeNumber(part.substr(arrow + 2));
     if (!length || static_cast<std::size_t>(*length) > kMaxFrameLength) return;
     m_scanner.announced = static_cast<std::size_t>(*length);
   }
   // A PART without "->" leaves the previous length in place.
-  m_scanner.openingLine.assign(line);
+  EnterFrame(id, Contains(line, kHeadersMarker));
+}
+
+void NetData::EnterFrame(std::string_view id, bool headers) {
+  // Only what finishing the frame needs is kept of its opening line.
+  m_scanner.id.assign(id);
+  m_scanner.headers = headers;
   m_scanner.inFrame = true;
 }
 
 void NetData::DropFrame() {
   m_scanner.body.clear();
-  m_scanner.openingLine.clear();
   m_scanner.inFrame = false;
 }
 
 void NetData::FinishFrame(std::string_view body) {
-  // The scanner is cleared before the frame is handled, so a callback may feed more text.
-  // The opening line's buffer is cleared rather than given away: it serves the next frame.
-  const bool headers = Contains(m_scanner.openingLine, kHeadersMarker);
-  std::string headersFrame;
-  std::string id;
-  if (headers) {
-    headersFrame.append(m_scanner.openingLine).append(kLineEnd).append(body).append(kClosingLine);
-  } else {
-    id = FrameId(m_scanner.openingLine);
-  }
-  m_scanner.openingLine.clear();
+  // The scanner is cleared before the frame is handled, so a callback may feed more text or
+  // reset the connection. The body of either kind of frame is handled as it stands, without
+  // first being framed and split again.
+  const std::string id = std::move(m_scanner.id);
+  const bool headers = m_scanner.headers;
+  m_scanner.id.clear();
   m_scanner.body.clear();
   m_scanner.inFrame = false;
   if (headers) {
-    ProcessHeader(headersFrame);
+    AddHeaderLines(id, body);
   } else {
-    // The chunk of a data frame is its body exactly, so it is added without first being
-    // framed and split again.
     AddChunk(id, body);
   }
 }
 
 void NetData::ProcessHeader(std::string_view header) {
-  std::string_view lines[4];
+  const std::size_t lineEnd = header.find(kLineEnd);
+  if (lineEnd == std::string_view::npos) return;
+  AddHeaderLines(FrameId(header.substr(0, lineEnd)), header.substr(lineEnd + kLineEnd.size()));
+}
+
+void NetData::AddHeaderLines(std::string_view id, std::string_view body) {
+  std::string_view lines[3];
   std::size_t position = 0;
   for (std::string_view& line : lines) {
-    const std::size_t lineEnd = header.find(kLineEnd, position);
-    if (lineEnd == std::string_view::npos) return;  // fewer than four lines
-    line = header.substr(position, lineEnd - position);
+    const std::size_t lineEnd = body.find(kLineEnd, position);
+    if (lineEnd == std::string_view::npos) return;  // fewer than three body lines
+    line = body.substr(position, lineEnd - position);
     position = lineEnd + kLineEnd.size();
   }
-  AddHeader(FrameId(lines[0]), lines[1], lines[2], lines[3]);
+  AddHeader(id, lines[0], lines[1], lines[2]);
 }
 
 void NetData::ProcessPacket(std::string_view pdata) {
@@ -356,9 +379,21 @@ void NetData::AddHeader(std::string_view id, std::string_view cc, std::string_vi
   if (*dataSize == 0) Complete(packet);
 }
 
+std::shared_ptr<DataPacket> NetData::IncomingPacket(std::string_view pID) {
+  // The chunks of one message arrive one after another, so the table is searched once per
+  // message rather than once per chunk.
+  if (!m_lastIncoming || pID != m_lastIncomingKey) {
+    m_lastIncoming = Item(pID);
+    m_lastIncomingKey.assign(pID);
+  }
+  return m_lastIncoming && m_lastIncoming->packetType() == DataPacket::kIncoming ? m_lastIncoming
+                                                                                 : nullptr;
+}
+
 void NetData::AddChunk(std::string_view id, std::string_view chunk) {
-  std::shared_ptr<DataPacket> packet = Item(id);
-  if (!packet || packet->packetType() != DataPacket::kIncoming) {
+  // A copy of the pointer, since a callback may remove the packet from the table.
+  const std::shared_ptr<DataPacket> packet = IncomingPacket(id);
+  if (!packet) {
     if (DataError) DataError();
     return;
   }
@@ -377,7 +412,7 @@ void NetData::Complete(const std::shared_ptr<DataPacket>& packet) {
   packet->TakeData(message.RequestData);
   if (DataComplete) DataComplete(message);
   const auto* stillThere = m_packets.Item(message.pID);
-  if (stillThere && *stillThere == packet) m_packets.Remove(message.pID);
+  if (stillThere && *stillThere == packet) Remove(message.pID);
 }
 
 void NetData::DropOldestIncomingIfFull() {
@@ -387,17 +422,11 @@ void NetData::DropOldestIncomingIfFull() {
     if ((*m_packets.ItemAt(position))->packetType() != DataPacket::kIncoming) continue;
     if (incoming++ == 0) oldest = position;
   }
-  if (incoming >= kMaxOpenIncoming) m_packets.RemoveAt(oldest);
+  if (incoming >= kMaxOpenIncoming) RemoveAt(oldest);
 }
 
 std::string NetData::ExtractTag(std::string_view dta, std::string_view tag) {
-  const std::size_t name = dta.find(tag);
-  if (tag.empty() || name == std::string_view::npos) return {};
-  const std::size_t open = dta.find('\'', name + tag.size());
-  if (open == std::string_view::npos) return {};
-  const std::size_t close = dta.find('\'', open + 1);
-  if (close == std::string_view::npos) return {};
-  return std::string(dta.substr(open + 1, close - open - 1));
+  return std::string(TagValue(dta, tag));
 }
 
 }  // namespace orvane

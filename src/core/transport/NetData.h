@@ -84,7 +84,8 @@ class NetData {
   struct Scanner {
     std::string pendingLine;     // text after the last CR LF of the previous read
     bool lineTruncated = false;  // the pending line outgrew any frame and was dropped
-    std::string openingLine;     // opening line of the frame being read
+    std::string id;              // identifier of the frame being read
+    bool headers = false;        // its opening line is that of a headers frame
     std::size_t announced = 0;
     std::string body;
     bool inFrame = false;
@@ -92,15 +93,23 @@ class NetData {
 
   void ScanBuffer(std::string_view text);
   std::size_t ScanWholeBody(std::string_view text, std::size_t position);
+  std::size_t ScanPlainLine(std::string_view text, std::size_t position);
   void KeepUnfinishedLine(std::string_view rest);
   void ScanCompleteLine(std::string_view line);
   void ScanLine(std::string_view line);
   void OpenFrame(std::string_view line);
+  void EnterFrame(std::string_view id, bool headers);
   void DropFrame();
   void FinishFrame(std::string_view body);
+  void AddHeaderLines(std::string_view id, std::string_view body);
   void AddHeader(std::string_view id, std::string_view cc, std::string_view param,
                  std::string_view size);
   void AddChunk(std::string_view id, std::string_view chunk);
+  std::shared_ptr<DataPacket> IncomingPacket(std::string_view pID);
+  // Every removal from the packet table goes through these, so the packet remembered for the
+  // previous chunk is never one that has left the table.
+  void Remove(std::string_view pID);
+  void RemoveAt(std::size_t position);
   void Complete(const std::shared_ptr<DataPacket>& packet);
   std::shared_ptr<DataPacket> FirstOutgoing() const;
   void SendFrame(const std::string& frame);
@@ -112,6 +121,9 @@ class NetData {
   KeyedCollection<std::shared_ptr<DataPacket>> m_packets;
   std::int32_t m_packetCounter = 0;
   Scanner m_scanner;
+  // The packet the previous chunk was added to, under the identifier that frame named.
+  std::shared_ptr<DataPacket> m_lastIncoming;
+  std::string m_lastIncomingKey;
   // Text handed in while a callback of ProcessIncoming is still running is queued here and
   // scanned when that call returns, so the scanner is never re-entered.
   bool m_processing = false;

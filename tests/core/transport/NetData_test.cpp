@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,71 @@ TEST(NetDataRoundTrip, TextFedFromInsideACallbackIsScannedAfterTheCurrentRead) {
   EXPECT_EQ(Codes(client.completed), (std::vector<std::string>{"First", "Next", "Second"}));
 }
 
+struct ReusedIdCase {
+  const char* name;
+  std::function<void(Endpoint&)> endFirst;  // how the first message under "s1" leaves the table
+  std::vector<std::string> expectedCodes;
+};
+
+class NetDataReusedId : public testing::TestWithParam<ReusedIdCase> {};
+
+// A peer that starts counting again, after a restart say, names a new message with an
+// identifier an earlier one had; its chunks must go to the new message.
+TEST_P(NetDataReusedId, ChunksGoToTheMessageNowUnderTheIdentifier) {
+  Endpoint client("c");
+  GetParam().endFirst(client);
+  client.Receive(WireOf({{"Second", "", "xyz", "s1"}}), 4096);
+  ASSERT_EQ(Codes(client.completed), GetParam().expectedCodes);
+  EXPECT_EQ(client.completed.back().RequestData, "xyz");
+}
+
+/// Receives the first message under "s1" up to the end of its first chunk.
+void ReceiveFirstChunkOnly(Endpoint& client) {
+  const std::string wire = WireOf({{"First", "", std::string(3000, 'f'), "s1"}});
+  client.Receive(wire.substr(0, wire.find("<BEGIN PACKET", wire.find("<BEGIN PACKET") + 1)), 4096);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NetDataReusedId,
+    testing::Values(ReusedIdCase{"Completed",
+                                 [](Endpoint& client) {
+                                   client.Receive(WireOf({{"First", "", "abc", "s1"}}), 4096);
+                                 },
+                                 {"First", "Second"}},
+                    ReusedIdCase{"CancelledByCode",
+                                 [](Endpoint& client) {
+                                   ReceiveFirstChunkOnly(client);
+                                   client.net.CancelRequest("First");
+                                 },
+                                 {"Second"}},
+                    ReusedIdCase{"CancelledById",
+                                 [](Endpoint& client) {
+                                   ReceiveFirstChunkOnly(client);
+                                   client.net.CancelData("s1");
+                                 },
+                                 {"Second"}},
+                    ReusedIdCase{"DroppedAsTheOldestUnfinished",
+                                 [](Endpoint& client) {
+                                   ReceiveFirstChunkOnly(client);
+                                   std::string wire;
+                                   for (std::size_t i = 2; i <= NetData::kMaxOpenIncoming + 1;
+                                        ++i) {
+                                     wire +=
+                                         "<BEGIN HEADERS ID='s" + std::to_string(i) +
+                                         "' PART='0->12'>\r\nWait\r\n\r\n99\r\n<END PACKET>\r\n";
+                                   }
+                                   client.Receive(wire, wire.size());
+                                   ASSERT_FALSE(client.net.IdExists("s1"));
+                                 },
+                                 {"Second"}},
+                    ReusedIdCase{"ConnectionReset",
+                                 [](Endpoint& client) {
+                                   ReceiveFirstChunkOnly(client);
+                                   client.net.ResetConnection();
+                                 },
+                                 {"Second"}}),
+    [](const testing::TestParamInfo<ReusedIdCase>& info) { return info.param.name; });
+
 // ---- Malformed input -------------------------------------------------------------------
 
 struct MalformedCase {
@@ -349,6 +415,57 @@ TEST(NetDataExtractTag, ReadsTheQuotedValueAfterTheName) {
     EXPECT_EQ(NetData::ExtractTag(row.line, row.tag), row.expected) << row.line;
   }
 }
+
+// ---- Opening lines of other forms --------------------------------------------------------
+
+struct OpeningFormCase {
+  const char* name;
+  std::string wire;
+  std::vector<CommandMessage> expected;
+};
+
+class NetDataOpeningForms : public testing::TestWithParam<OpeningFormCase> {};
+
+// Lines in the peers' own form are read in one pass when a read holds them whole; cut into
+// single characters, every line goes by the general rules. Both must read the same, progress
+// reports included.
+TEST_P(NetDataOpeningForms, OneReadAndSingleCharactersReadTheSame) {
+  const OpeningFormCase& row = GetParam();
+  Endpoint whole("c");
+  whole.Receive(row.wire, row.wire.size());
+  Endpoint cut("c");
+  cut.Receive(row.wire, 1);
+  EXPECT_EQ(whole.completed, row.expected);
+  EXPECT_EQ(cut.completed, row.expected);
+  EXPECT_EQ(whole.statuses, cut.statuses);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NetDataOpeningForms,
+    testing::Values(
+        OpeningFormCase{"IdentifierHoldingPart",
+                        "<BEGIN HEADERS ID='sPART1' PART='0->13'>\r\nGhost\r\n\r\n0\r\n"
+                        "<END PACKET>\r\n<BEGIN HEADERS ID='s2' PART='0->11'>\r\nLast\r\n\r\n0\r\n",
+                        {{"Last", "", "", "s2"}}},
+        OpeningFormCase{"IdentifierHoldingAMarker",
+                        "<BEGIN HEADERS ID='s1' PART='0->11'>\r\nEcho\r\n\r\n2\r\n"
+                        "<BEGIN PACKET ID='BEGIN HEADERS' PART='0->2'>\r\nab\r\n<END PACKET>\r\n"
+                        "<BEGIN PACKET ID='s1' PART='0->2'>\r\ncd\r\n<END PACKET>\r\n",
+                        {{"Echo", "", "cd", "s1"}}},
+        OpeningFormCase{"PartWithoutArrowKeepsTheLength",
+                        "<BEGIN HEADERS ID='s1' PART='0->11'>\r\nEcho\r\n\r\n3\r\n"
+                        "<BEGIN PACKET ID='s1' PART='3'>\r\nabc\r\n<END PACKET>\r\n",
+                        {{"Echo", "", "abc\r\n<END P", "s1"}}},
+        OpeningFormCase{"EmptyBodyTakesTheClosingLine",
+                        "<BEGIN HEADERS ID='s1' PART='0->11'>\r\nEcho\r\n\r\n2\r\n"
+                        "<BEGIN PACKET ID='s1' PART='0->0'>\r\n<END PACKET>\r\n"
+                        "<BEGIN PACKET ID='s1' PART='0->2'>\r\nok\r\n<END PACKET>\r\n",
+                        {{"Echo", "", "ok", "s1"}}},
+        OpeningFormCase{"TwoArrows",
+                        "<BEGIN HEADERS ID='s1' PART='0->3->12'>\r\nGhost\r\n\r\n0\r\n"
+                        "<BEGIN HEADERS ID='s2' PART='007->011'>\r\nLast\r\n\r\n0\r\n",
+                        {{"Last", "", "", "s2"}}}),
+    [](const testing::TestParamInfo<OpeningFormCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace orvane
