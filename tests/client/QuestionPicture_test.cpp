@@ -127,6 +127,8 @@ TEST_F(QuestionPictureTest, ADownloadShowsItsProgressThenThePictureAndIsAcknowle
   ASSERT_TRUE(Requested("map.png"));
   EXPECT_TRUE(ShowsNothing());
   EXPECT_TRUE(WaitUntil([&] { return m_panel->text() == "Downloading Image... (0%)"; }));
+  m_harness.Session().PercentReceived = 42;
+  EXPECT_TRUE(WaitUntil([&] { return m_panel->text() == "Downloading Image... (42%)"; }));
 
   const std::string png = PngBytes(12, 8);
   m_picture->ImageData("map.png " + std::to_string(png.size()), png);
