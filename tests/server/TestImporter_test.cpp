@@ -26,6 +26,27 @@ TEST(TestImporterTest, MissingIdentifierLineIsAddedFromRequestOrFileName) {
   EXPECT_EQ(requested.test.document, "{HEADER}|T\r\nq1|x\r\n{TESTID}|exam-7\r\n");
 }
 
+TEST(TestImporterTest, ScriptLinesAndPagesAreStoredAsWritten) {
+  // Trigger and variable lines split on "|:|", pages carry quotes and escaped codes: the
+  // importer changes line ends and nothing else, or the scripts would no longer run.
+  const std::string lines[] = {
+      "{HEADER}|Scripts|0|600",
+      "{TESTID}|scripts-1",
+      "{VARIABLES}|:|box,5,|:|clock,2,elapsed",
+      "{TRIGGER}|:|Start/Ask|:|note|:|1,1|:|Go;0;|:||:|Say;0;DispMessage(a%70b%65 c)|:|",
+      "page|<p><a href=\"code:hint\">hint</a> 50%25 &amp; more</p>|1|1|1||A|B||||0|0|1|",
+  };
+  std::string lf, crlf;
+  for (const std::string& line : lines) {
+    lf += line + "\n";
+    crlf += line + "\r\n";
+  }
+  const PreparedTest prepared = TestImporter::Prepare(lf, "", "file");
+  ASSERT_EQ(prepared.error, "");
+  EXPECT_EQ(prepared.test.id, "scripts-1");
+  EXPECT_EQ(prepared.test.document, crlf);
+}
+
 struct RefusedCase {
   const char* name;
   std::string text;
