@@ -35,6 +35,12 @@ class DemoScript : public ScriptFixture {
     Load(test.TriggerData, test.variableLines);
     Show("planets");
     host.onMessage = [this](const std::string& text) { messages.push_back(text); };
+    // The window raises the display events of every question it shows.
+    host.onDisplay = [this](int) {
+      displayedAt.push_back(loop.Now());
+      engine.RaiseTriggerEvent(3, "CurQuestion", host.current->UniqID());
+      engine.RaiseTriggerEvent(9, "CurQuestion", host.current->UniqID());
+    };
   }
 
   void Show(const std::string& id) {
@@ -57,6 +63,8 @@ class DemoScript : public ScriptFixture {
   }
 
   std::vector<std::string> messages;
+  /// The virtual time of every question display.
+  std::vector<long long> displayedAt;
 };
 
 TEST_F(DemoScript, TheFirstCustomButtonJumpsToTheReadingPassage) {
@@ -103,8 +111,6 @@ TEST_F(DemoScript, AHintRemovesAWrongOptionAtOnceWhileTheButtonRests) {
   int optionsDuringRest = 0;
   std::string hintsDuringRest;
   bool enabledDuringRest = true;
-  long long hintShownAt = -1;
-  host.onDisplay = [&](int) { hintShownAt = loop.Now(); };
   loop.At(10, [&] {
     optionsDuringRest = host.current->NoOfOptions();
     hintsDuringRest = *engine.Variables().Value("hints");
@@ -113,7 +119,7 @@ TEST_F(DemoScript, AHintRemovesAWrongOptionAtOnceWhileTheButtonRests) {
   engine.CustomButtonClicked(2);
 
   // The hint came from the trigger behind the resting one, run 1 ms into the rest.
-  EXPECT_EQ(hintShownAt, 1);
+  EXPECT_EQ(displayedAt, (std::vector<long long>{1}));
   EXPECT_EQ(optionsDuringRest, 3);
   EXPECT_EQ(hintsDuringRest, "1");
   EXPECT_FALSE(enabledDuringRest);
@@ -124,7 +130,6 @@ TEST_F(DemoScript, AHintRemovesAWrongOptionAtOnceWhileTheButtonRests) {
   EXPECT_TRUE(Called("Send Session->VariableChange hints 1"));
 
   // A second hint leaves two options; then there is none left to give.
-  host.onDisplay = nullptr;
   engine.CustomButtonClicked(2);
   EXPECT_EQ(host.current->NoOfOptions(), 2);
   EXPECT_TRUE(messages.empty());
