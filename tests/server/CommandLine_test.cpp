@@ -124,6 +124,24 @@ TEST_F(CommandLineTest, ImportedPictureIsServedUnderItsFileName) {
   EXPECT_EQ(picture.RequestData, bytes);
 }
 
+TEST_F(CommandLineTest, ScoreListShowsTheUsersGradebook) {
+  RunProgram("group add Students --permissions 0,0,0" + Db());
+  RunProgram("user add erin --group Students" + Db(), "pw\\n");
+  RunProgram("user add finn --group Students" + Db(), "pw\\n");
+  const std::string file = folder.File("quiz.txt");
+  std::ofstream(file) << "{HEADER}|Weekly Quiz|0\nq1|One?|1|1|1||a|b||||0|0|0|\n";
+  RunProgram("test import '" + file + "' --id week-1 --groups Students" + Db());
+  {
+    ServerHarness harness({}, database);
+    auto client = harness.Connect();
+    client->Request("Login", "PC/erin", "pw");
+    client->Request("GetTest", "week-1");
+    EXPECT_EQ(client->Request("TestScore", "week-1", "3/4").RequestCC, "Score->OK");
+  }
+  EXPECT_EQ(RunProgram("score list erin" + Db()).output, "week-1\tWeekly Quiz\t3/4\tTestScore\n");
+  EXPECT_EQ(RunProgram("score list finn" + Db()).output, "");
+}
+
 struct RefusedCommand {
   const char* name;
   const char* arguments;

@@ -78,6 +78,14 @@ int AdminCommands::ListUsers() {
   return 0;
 }
 
+int AdminCommands::ListScores(const std::string& userName) {
+  for (const ScoreRecord& score : m_store.ScoresFor(userName)) {
+    m_out << score.testId << "\t" << score.testName << "\t" << score.score << "\t" << score.kind
+          << "\n";
+  }
+  return 0;
+}
+
 int AdminCommands::ImportTest(const std::string& path, const std::string& id,
                               const std::vector<std::string>& groups) {
   std::ifstream file(path, std::ios::binary);

@@ -28,6 +28,8 @@ class AdminCommands {
   /// Imports the test document file and grants it to the groups.
   int ImportTest(const std::string& path, const std::string& id,
                  const std::vector<std::string>& groups);
+  /// The user's gradebook entries in the order they were recorded: test, name, score, kind.
+  int ListScores(const std::string& userName);
   /// Stores the picture file under its file name, replacing one of that name.
   int ImportPicture(const std::string& path);
 

@@ -181,6 +181,14 @@ int RunCommandLine(int argc, char** argv) {
     });
   }));
 
+  CLI::App* score = app.add_subcommand("score", "Read the gradebook")->require_subcommand(1);
+  CLI::App* scoreList = score->add_subcommand("list", "List a user's scores");
+  scoreList->add_option("NAME", userName, "User name")->required();
+  scoreList->callback(run([&] {
+    return Administer(options,
+                      [&](AdminCommands& commands) { return commands.ListScores(userName); });
+  }));
+
   CLI::App* picture =
       app.add_subcommand("picture", "Manage question pictures")->require_subcommand(1);
   std::vector<std::string> pictureFiles;
