@@ -276,5 +276,47 @@ TEST(DemoBankFiles, EveryQuestionCanBeAnsweredForFullMarks) {
   }
 }
 
+// The answers the guide gives for the test of every type, as a test taker enters them: an
+// option's text, the typed text, the ticked entries or the essay.
+TEST(DemoBankFiles, TheAllTypesAnswersOfTheGuideEarnFullMarks) {
+  const std::map<std::string, std::string> answers = {
+      {"mars", "Mars"},
+      {"triangle", "5 cm"},
+      {"author", "Shakespeare"},
+      {"mammals", "Dolphin,Bat,Horse"},
+      {"seasons",
+       "The Earth's axis is tilted, so as it orbits the Sun each half of the Earth "
+       "leans towards the Sun for part of the year."},
+      {"elements", "Hydrogen"},
+      {"mixing", "Green"},
+      {"flag", "Ireland"},
+      {"confidence", "Fairly confident"},
+  };
+  const PreparedTest prepared =
+      TestImporter::Prepare(ReadBytes(kDemoFolder / "tests" / "all-types.txt"), "", "");
+  LoadedTest test = LoadTestDocument(prepared.test.document, [] { return 0.3; });
+  ASSERT_EQ(test.QuizDat.Count(), answers.size());
+  for (const auto& question : test.QuizDat) {
+    const std::string& answer = answers.at(question->UniqID());
+    const auto qtype = question->Qtype();
+    if (qtype == 3 || qtype == 4 || qtype == 5) {
+      question->SetCurrentAnswer2(answer);
+      question->SetCurrentAnswer(0);
+    } else {
+      question->SelectOption(answer);
+      ASSERT_NE(question->CurrentAnswer(), 0) << question->UniqID() << " has no option " << answer;
+      question->SetCurrentAnswer(question->CurrentAnswer());
+    }
+    EXPECT_TRUE(question->IsCorrect()) << question->UniqID();
+    EXPECT_EQ(question->CorrectWeight(), question->weight()) << question->UniqID();
+  }
+  EXPECT_EQ(test.QuizDat.NumberAnswered(), test.settings.MustAnswer);
+  const Scores score = test.QuizDat.ScoreTest();
+  EXPECT_EQ(score.WeightTotal(), 16);
+  EXPECT_EQ(score.WeightCorrect(), 16);
+  EXPECT_EQ(score.CorrectAnswers(), 8);
+  EXPECT_EQ(score.Grade(), "A+");
+}
+
 }  // namespace
 }  // namespace orvane::server
