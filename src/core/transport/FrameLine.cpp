@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 namespace orvane {
 
@@ -47,6 +48,12 @@ bool SiftBlock(const char* block) {
   return lowest == 0;
 }
 
+std::uint64_t Word(const char* characters) {
+  std::uint64_t word;
+  std::memcpy(&word, characters, sizeof word);
+  return word;
+}
+
 /// A cursor over a short line, for reading it in one pass.
 class LineReader {
  public:
@@ -57,9 +64,15 @@ class LineReader {
   /// Moves past the expected text; false, staying put, when it is not there.
   bool Skip(std::string_view expected) {
     if (m_text.size() - m_at < expected.size()) return false;
-    // Character by character: the library's comparison is a call for anything this long.
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-      if (m_text[m_at + i] != expected[i]) return false;
+    // Eight characters at a time, since the library's comparison is a call for anything this
+    // long; with the expected text fixed, its words are constants.
+    const char* at = m_text.data() + m_at;
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= expected.size(); i += sizeof(std::uint64_t)) {
+      if (Word(at + i) != Word(expected.data() + i)) return false;
+    }
+    for (; i < expected.size(); ++i) {
+      if (at[i] != expected[i]) return false;
     }
     m_at += expected.size();
     return true;
@@ -112,6 +125,22 @@ bool IsOpeningLine(std::string_view text) {
     }
     if (at == lastBlock) return false;
   }
+}
+
+std::size_t FindLineEnd(std::string_view text, std::size_t from) {
+  // The line end after a frame body is nearly always within a few characters of where the
+  // search starts, so those are looked at before the library's search is called.
+  constexpr std::size_t kNear = 4;
+  const std::size_t nearEnd = std::min(text.size(), from + kNear);
+  for (std::size_t at = from; at < nearEnd; ++at) {
+    if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') return at;
+  }
+  return nearEnd < text.size() ? text.find("\r\n", nearEnd) : std::string_view::npos;
+}
+
+bool StartsWithClosingLine(std::string_view text) {
+  LineReader reader(text);
+  return reader.Skip(kClosingLine) && reader.Skip("\r\n");
 }
 
 std::optional<std::int32_t> ParseWholeNumber(std::string_view text) {

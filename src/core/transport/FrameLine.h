@@ -12,9 +12,18 @@ inline constexpr std::string_view kHeadersMarker = "BEGIN HEADERS";
 /// The text that makes a line the opening line of a data frame.
 inline constexpr std::string_view kPacketMarker = "BEGIN PACKET";
 
+/// The line that closes every frame.
+inline constexpr std::string_view kClosingLine = "<END PACKET>";
+
 /// Whether the text holds either opening marker anywhere. Neither marker holds a line break,
 /// so a run of lines holds one exactly when one of its lines does.
 bool IsOpeningLine(std::string_view text);
+
+/// The position of the first CR LF at or after the given one, or npos when there is none.
+std::size_t FindLineEnd(std::string_view text, std::size_t from);
+
+/// Whether the text starts with the closing line and its CR LF.
+bool StartsWithClosingLine(std::string_view text);
 
 /// A length or size on the wire: decimal digits only, within 32 bits.
 std::optional<std::int32_t> ParseWholeNumber(std::string_view text);

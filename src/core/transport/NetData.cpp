@@ -10,7 +10,6 @@ namespace orvane {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kClosingLine = "<END PACKET>";
 // No line of a well-formed stream is longer than a frame body; a longer one is noise.
 constexpr std::size_t kMaxLineLength = NetData::kMaxFrameLength + 64;
 constexpr std::size_t kMaxReserve = 16 << 20;
@@ -223,7 +222,7 @@ std::size_t NetData::ScanWholeBody(std::string_view text, std::size_t position) 
   const std::size_t announced = m_scanner.announced;
   const std::size_t searchFrom = position + (announced >= 2 ? announced - 2 : 0);
   if (searchFrom >= text.size()) return position;
-  const std::size_t lineEnd = text.find(kLineEnd, searchFrom);
+  const std::size_t lineEnd = FindLineEnd(text, searchFrom);
   if (lineEnd == std::string_view::npos) return position;
   const std::string_view lines = text.substr(position, lineEnd - position);
   if (lines.size() > kMaxLineLength || IsOpeningLine(lines)) return position;
@@ -236,8 +235,7 @@ std::size_t NetData::ScanPlainLine(std::string_view text, std::size_t position) 
   // in the peers' own form; they are read here without a search for their line ends, and
   // every other line is left to the general rules.
   const std::string_view rest = text.substr(position);
-  if (!m_scanner.inFrame && rest.starts_with(kClosingLine) &&
-      rest.substr(kClosingLine.size()).starts_with(kLineEnd)) {
+  if (!m_scanner.inFrame && StartsWithClosingLine(rest)) {
     return position + kClosingLine.size() + kLineEnd.size();
   }
   const auto opening = ReadPlainOpeningLine(rest);

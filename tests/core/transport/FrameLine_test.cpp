@@ -51,6 +51,31 @@ TEST(FrameLineIsOpeningLine, FindsAMarkerThatEndsTheTextWhateverItsLength) {
   }
 }
 
+TEST(FrameLineFindLineEnd, FindsTheFirstLineEndFromEveryPlace) {
+  const std::string_view texts[] = {"",
+                                    "\r",
+                                    "\n\r",
+                                    "\r\n",
+                                    "ab\r\rcd\r\nef\r\n",
+                                    "abcdefgh\r\n",
+                                    "a\n\r\n\r\n",
+                                    "no line end at all\r"};
+  for (std::string_view text : texts) {
+    for (std::size_t from = 0; from <= text.size() + 1; ++from) {
+      EXPECT_EQ(FindLineEnd(text, from), text.find("\r\n", from)) << from << " in " << text;
+    }
+  }
+}
+
+TEST(FrameLineClosingLine, OnlyTheWholeLineWithItsLineEnd) {
+  EXPECT_TRUE(StartsWithClosingLine("<END PACKET>\r\n"));
+  EXPECT_TRUE(StartsWithClosingLine("<END PACKET>\r\n<BEGIN PACKET"));
+  for (std::string_view text : {"", "<END PACKET>", "<END PACKET>\r", "<END PACKET> \r\n",
+                                " <END PACKET>\r\n", "<END PACKEt>\r\n"}) {
+    EXPECT_FALSE(StartsWithClosingLine(text)) << text;
+  }
+}
+
 struct PlainLineCase {
   const char* name;
   std::string text;
