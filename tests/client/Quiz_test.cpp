@@ -21,6 +21,7 @@
 #include "client/session/SignIn.h"
 #include "client/session/TestList.h"
 #include "support/QuizDriver.h"
+#include "support/QuizHarness.h"
 #include "support/SignInHarness.h"
 #include "support/TestDocumentBuilder.h"
 #include "support/WaitUntil.h"
@@ -44,74 +45,25 @@ const QuestionRecord kColours{
 
 class QuizTest : public testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_harness.Start());
-    ASSERT_TRUE(m_harness.LogInWith("0", "T1|Numbers"));
-  }
+  void SetUp() override { ASSERT_TRUE(m_quiz.Start()); }
+  void TearDown() override { support::QuizHarness::CloseReports(); }
 
-  support::FakeServer& Server() { return m_harness.Server(); }
-  Quiz* Window() { return m_harness.Window().QuizWindow(); }
-  QuizDriver Driver() { return QuizDriver(*Window()); }
-
-  /// Sends the test and waits until its window shows (or, with a session, until it is loaded).
+  support::FakeServer& Server() { return m_quiz.Server(); }
+  Quiz* Window() { return m_quiz.Window(); }
+  QuizDriver Driver() { return m_quiz.Driver(); }
   bool Open(const std::string& document, const std::string& param = "") {
-    Mark();
-    Server().Send({"TestData", param, document, ""});
-    if (param == "1") return WaitUntil([&] { return Window() != nullptr; });
-    return WaitUntil([&] { return Window() != nullptr && Window()->isVisible(); });
+    return m_quiz.Open(document, param);
   }
   bool OpenPlain() {
     return Open(TestDocument(kPlainHeader, "T1", {kAddition, kCapital, kColours}));
   }
+  void Mark() { m_quiz.Mark(); }
+  std::vector<std::string> Sent() { return m_quiz.Sent(); }
+  bool WaitForSent(std::size_t count) { return m_quiz.WaitForSent(count); }
+  static TestReport* OpenReport() { return support::QuizHarness::OpenReport(); }
 
-  void TearDown() override {
-    while (TestReport* report = OpenReport()) report->close();
-    support::ProcessPendingEvents();
-  }
-
-  static TestReport* OpenReport() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      auto* report = qobject_cast<TestReport*>(widget);
-      if (report != nullptr && report->isVisible()) return report;
-    }
-    return nullptr;
-  }
-
-  /// Starts recording what goes out from here on, once what went out so far has arrived.
-  void Mark() {
-    std::size_t arrived = Server().Received().size();
-    while (WaitUntil([&] { return Server().Received().size() > arrived; }, 100)) {
-      arrived = Server().Received().size();
-    }
-    m_mark = arrived;
-  }
-  /// What went out since the mark, keep-alives left out, as "code|parameter|data", in the order
-  /// the window sent it. A message without data arrives whole at once and so overtakes one whose
-  /// data is still coming; the packet numbers tell the order of sending.
-  std::vector<std::string> Sent() {
-    const auto& received = Server().Received();
-    std::vector<orvane::CommandMessage> messages;
-    for (std::size_t index = m_mark; index < received.size(); ++index) {
-      if (received[index].RequestCC != "NOOP") messages.push_back(received[index]);
-    }
-    std::stable_sort(messages.begin(), messages.end(), [](const auto& first, const auto& second) {
-      return PacketNumber(first.pID) < PacketNumber(second.pID);
-    });
-    std::vector<std::string> sent;
-    for (const orvane::CommandMessage& message : messages) {
-      sent.push_back(message.RequestCC + "|" + message.RequestParam + "|" + message.RequestData);
-    }
-    return sent;
-  }
-  static long long PacketNumber(const std::string& pID) {
-    return pID.size() > 1 ? std::stoll(pID.substr(1)) : 0;
-  }
-  bool WaitForSent(std::size_t count) {
-    return WaitUntil([&] { return Sent().size() >= count; });
-  }
-
-  SignInHarness m_harness;
-  std::size_t m_mark = 0;
+  support::QuizHarness m_quiz;
+  support::SignInHarness& m_harness = m_quiz.SignIn();
 };
 
 TEST_F(QuizTest, LoadingReportsTheOrderAndShowsTheFirstQuestion) {
