@@ -75,6 +75,42 @@ TEST(ConnectionTest, ManyRequestsInOneWriteAreAnsweredInOrder) {
   EXPECT_EQ(client->Next()->RequestCC, "Status->TestListAuth");
 }
 
+/// Collects the frames a NetData writes, so a test can send them in an order of its choosing.
+class FrameRecorder : public PacketSink {
+ public:
+  void Send(std::string_view frame) override { frames.emplace_back(frame); }
+  std::string Take() {
+    std::string joined;
+    for (const std::string& frame : frames) joined += frame;
+    frames.clear();
+    return joined;
+  }
+  std::vector<std::string> frames;
+};
+
+TEST(ConnectionTest, RequestsAreHandledInTheOrderTheClientSentThem) {
+  ServerHarness harness;
+  auto client = harness.SignedIn("alice");
+  // The framing of a client numbered past what the signed-in client has used so far.
+  FrameRecorder recorder;
+  NetData framing("c");
+  for (int skipped = 0; skipped < 100; ++skipped) framing.NewPacketID();
+  framing.SetNetObj(&recorder);
+  // A request whose data is still coming, then one without data, which is whole at once.
+  framing.SendData("GetTest", "t-students", "data that is still coming");
+  const std::string firstHeaders = recorder.Take();
+  framing.SendData("TestList", "alice", "");
+  const std::string secondWhole = recorder.Take();
+  for (int sendComplete = 0; sendComplete < 3; ++sendComplete) framing.SendNextChunk();
+  const std::string firstData = recorder.Take();
+  ASSERT_FALSE(firstData.empty());
+
+  client->WriteRaw(firstHeaders + secondWhole);
+  client->WriteRaw(firstData);
+  EXPECT_EQ(client->Next()->RequestCC, "TestData");
+  EXPECT_EQ(client->Next()->RequestCC, "Status->TestListAuth");
+}
+
 TEST(ConnectionTest, ClientThatNeverReadsDoesNotHoldUpOthers) {
   testing::TemporaryFolder folder;
   const std::string database = folder.File("slow.db");

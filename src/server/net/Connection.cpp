@@ -1,5 +1,8 @@
 #include "server/net/Connection.h"
 
+#include <charconv>
+#include <optional>
+
 #include <spdlog/spdlog.h>
 
 #include <asio/post.hpp>
@@ -9,6 +12,21 @@
 #include "server/service/ServerContext.h"
 
 namespace orvane::server {
+namespace {
+
+/// The number a client's packet identifier ends with ("c12" is 12); none when it has no digits
+/// there, and such a packet is handled as it completes.
+std::optional<std::uint64_t> PacketSequence(std::string_view pID) {
+  std::size_t start = pID.size();
+  while (start > 0 && pID[start - 1] >= '0' && pID[start - 1] <= '9') --start;
+  const std::string_view digits = pID.substr(start);
+  if (digits.empty() || digits.size() > 18) return std::nullopt;
+  std::uint64_t value = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  return value;
+}
+
+}  // namespace
 
 Connection::Connection(asio::ip::tcp::socket socket, ServerContext& context,
                        const Dispatcher& dispatcher, std::function<void(Connection*)> onClosed)
@@ -106,10 +124,35 @@ void Connection::OnRead(const std::error_code& error, std::size_t length) {
   DispatchInbox();
 }
 
+std::optional<std::size_t> Connection::NextInSendingOrder() const {
+  // A message without data is whole at its first frame, so it completes before a message
+  // sent earlier whose data is still coming. The client numbers its packets as it sends them;
+  // requests are handled in that order, so a "Session->Save" or "RemoveTestFromUser" never
+  // overtakes the progress report or score sent before it.
+  std::optional<std::size_t> lowest;
+  for (std::size_t index = 0; index < m_inbox.size(); ++index) {
+    if (!lowest || PacketSequence(m_inbox[index].pID) < PacketSequence(m_inbox[*lowest].pID)) {
+      lowest = index;
+    }
+  }
+  if (!lowest) return std::nullopt;
+  const std::optional<std::uint64_t> sequence = PacketSequence(m_inbox[*lowest].pID);
+  if (!sequence) return lowest;
+  for (std::size_t index = 0; index < m_netData.Count(); ++index) {
+    const std::shared_ptr<DataPacket> packet = m_netData.ItemAt(index);
+    if (!packet || packet->packetType() != DataPacket::kIncoming) continue;
+    const std::optional<std::uint64_t> unfinished = PacketSequence(packet->PacketID());
+    if (unfinished && *unfinished < *sequence) return std::nullopt;
+  }
+  return lowest;
+}
+
 void Connection::DispatchInbox() {
-  while (!m_held && !m_closed && !m_inbox.empty()) {
-    CommandMessage message = std::move(m_inbox.front());
-    m_inbox.pop_front();
+  while (!m_held && !m_closed) {
+    const std::optional<std::size_t> next = NextInSendingOrder();
+    if (!next) break;
+    CommandMessage message = std::move(m_inbox[*next]);
+    m_inbox.erase(m_inbox.begin() + static_cast<std::ptrdiff_t>(*next));
     m_dispatcher.Dispatch(*this, message);
   }
   if (!m_held && !m_closeWhenDrained) ReadNext();

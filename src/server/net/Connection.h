@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,7 +26,8 @@ struct ServerContext;
 /// one async_write at a time, and each completed write moves NetData on by one data frame, so
 /// large data goes out a frame at a time. Incoming messages are dispatched strictly in order:
 /// a handler that waits for the hashing pool holds the rest until it resumes, and reading
-/// pauses meanwhile. Everything runs on the io thread.
+/// pauses meanwhile. Messages are handled in the order the client sent them, not the order their
+/// data completed. Everything runs on the io thread.
 class Connection : public std::enable_shared_from_this<Connection>, public PacketSink {
  public:
   /// Frames waiting to be written beyond this mean the client does not read: it is dropped.
@@ -66,6 +68,9 @@ class Connection : public std::enable_shared_from_this<Connection>, public Packe
   void WriteNext();
   void OnWritten(const std::error_code& error);
   void DispatchInbox();
+  /// The inbox entry to handle next: the one the client sent first, once no message it sent
+  /// before that one is still arriving; none while it must wait.
+  std::optional<std::size_t> NextInSendingOrder() const;
   void ArmIdleTimer();
   bool Drained() const;
 
