@@ -75,6 +75,14 @@ void ServerProcess::ReadAccounts(const QString& output) {
   }
 }
 
+QString ServerProcess::ScoresOf(const std::string& user) const {
+  QProcess list;
+  list.start(ORVANE_SERVER_BINARY,
+             {"score", "list", QString::fromStdString(user), "--db", m_folder.filePath("demo.db")});
+  if (!list.waitForFinished(10000)) return {};
+  return QString::fromUtf8(list.readAllStandardOutput());
+}
+
 std::string ServerProcess::Password(const std::string& account) const {
   const auto found = m_passwords.find(account);
   return found == m_passwords.end() ? std::string() : found->second;

@@ -23,6 +23,8 @@ class ServerProcess {
 
   /// "127.0.0.1:port", as the client's server box takes it.
   QString Address() const;
+  /// What "orvane-server score list" prints for the user: one gradebook entry per line.
+  QString ScoresOf(const std::string& user) const;
   /// The generated password of a demo account, or empty when none was printed.
   std::string Password(const std::string& account) const;
 

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <memory>
 
+#include "ClientUnderTest.h"
 #include "ServerProcess.h"
 #include "client/admin/ChangePwd.h"
 #include "client/platform/QtEventLoop.h"
@@ -23,60 +24,6 @@ namespace orvane::e2e {
 namespace {
 
 using support::WaitUntil;
-
-/// A sign-in window with settings in a temporary folder that name the real server.
-class ClientUnderTest {
- public:
-  explicit ClientUnderTest(const QString& serverAddress) : m_settings(m_folder.path()) {
-    m_settings.WriteMachine("LastServer", serverAddress);
-    client::SignInOptions options;
-    options.reconnectIntervalMs = 200;
-    options.endProgram = [] {};
-    m_signIn = std::make_unique<client::SignIn>(
-        client::SignInServices{m_settings, m_identity, m_prompter, m_eventLoop},
-        std::move(options));
-    m_signIn->Load();
-  }
-
-  client::SignIn& Window() { return *m_signIn; }
-  support::ScriptedPrompter& Prompts() { return m_prompter; }
-
-  template <typename Control>
-  Control* Find(const char* name) const {
-    return m_signIn->findChild<Control*>(name);
-  }
-  QString Status() const { return Find<QLabel>("SBPanel1")->text(); }
-
-  bool LogIn(const std::string& user, const std::string& password) {
-    if (!WaitUntil([this] { return Find<QPushButton>("Start")->isEnabled(); })) return false;
-    Find<QLineEdit>("Login")->setText(QString::fromStdString(user));
-    Find<QLineEdit>("Password")->setText(QString::fromStdString(password));
-    Find<QPushButton>("Start")->click();
-    return WaitUntil([this] {
-      return m_signIn->TestListWindow() != nullptr && m_signIn->TestListWindow()->isVisible() &&
-             ListedTests().size() > 0;
-    });
-  }
-
-  QStringList ListedTests() const {
-    QStringList names;
-    client::TestList* window = m_signIn->TestListWindow();
-    if (!window) return names;
-    auto* list = window->findChild<QTreeWidget*>("TestList");
-    for (int row = 0; list && row < list->topLevelItemCount(); ++row) {
-      names << list->topLevelItem(row)->text(1);
-    }
-    return names;
-  }
-
- private:
-  QTemporaryDir m_folder;
-  client::SettingsStore m_settings;
-  support::FixedIdentity m_identity;
-  support::ScriptedPrompter m_prompter;
-  client::QtEventLoop m_eventLoop;
-  std::unique_ptr<client::SignIn> m_signIn;
-};
 
 TEST(SignInEndToEnd, DemoAccountSignsInSeesItsTestsAndChangesItsPassword) {
   ServerProcess server;

@@ -1,0 +1,75 @@
+#include "ClientUnderTest.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <algorithm>
+#include <filesystem>
+
+#include "client/quiz/Quiz.h"
+#include "client/session/TestList.h"
+#include "support/WaitUntil.h"
+
+namespace orvane::e2e {
+
+using support::WaitUntil;
+
+ClientUnderTest::ClientUnderTest(const QString& serverAddress) : m_settings(m_folder.path()) {
+  m_settings.WriteMachine("LastServer", serverAddress);
+  client::SignInOptions options;
+  options.reconnectIntervalMs = 200;
+  options.endProgram = [] {};
+  options.pictureFolder = std::filesystem::path(m_folder.path().toStdString()) / "ImageSave";
+  m_signIn = std::make_unique<client::SignIn>(
+      client::SignInServices{m_settings, m_identity, m_prompter, m_eventLoop}, std::move(options));
+  m_signIn->Load();
+}
+
+bool ClientUnderTest::Showed(const QString& text) const {
+  const auto texts = m_prompter.Texts();
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+QString ClientUnderTest::Status() const {
+  return Find<QLabel>("SBPanel1")->text();
+}
+
+bool ClientUnderTest::LogIn(const std::string& user, const std::string& password) {
+  if (!WaitUntil([this] { return Find<QPushButton>("Start")->isEnabled(); })) return false;
+  Find<QLineEdit>("Login")->setText(QString::fromStdString(user));
+  Find<QLineEdit>("Password")->setText(QString::fromStdString(password));
+  Find<QPushButton>("Start")->click();
+  return WaitUntil([this] {
+    return m_signIn->TestListWindow() != nullptr && m_signIn->TestListWindow()->isVisible() &&
+           ListedTests().size() > 0;
+  });
+}
+
+QStringList ClientUnderTest::ListedTests() const {
+  QStringList names;
+  client::TestList* window = m_signIn->TestListWindow();
+  if (!window) return names;
+  auto* list = window->findChild<QTreeWidget*>("TestList");
+  for (int row = 0; list && row < list->topLevelItemCount(); ++row) {
+    names << list->topLevelItem(row)->text(1);
+  }
+  return names;
+}
+
+bool ClientUnderTest::StartTest(const QString& testId) {
+  const bool listed = WaitUntil([this] {
+    client::TestList* window = m_signIn->TestListWindow();
+    return window != nullptr && window->isVisible() && ListedTests().size() > 0;
+  });
+  if (!listed) return false;
+  client::TestList* window = m_signIn->TestListWindow();
+  auto* list = window->findChild<QTreeWidget*>("TestList");
+  const auto rows = list->findItems(testId, Qt::MatchExactly, 0);
+  if (rows.isEmpty()) return false;
+  list->setCurrentItem(rows.first());
+  window->findChild<QPushButton*>("Start")->click();
+  return WaitUntil([this] { return m_signIn->QuizWindow() != nullptr; });
+}
+
+}  // namespace orvane::e2e

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+
+#include "client/platform/QtEventLoop.h"
+#include "client/platform/SettingsStore.h"
+#include "client/session/SignIn.h"
+#include "support/ScriptedPrompter.h"
+#include "support/SignInHarness.h"
+
+namespace orvane::e2e {
+
+/// The real client's sign-in window, with settings and picture cache in a temporary folder,
+/// pointed at the real server.
+class ClientUnderTest {
+ public:
+  explicit ClientUnderTest(const QString& serverAddress);
+
+  client::SignIn& Window() { return *m_signIn; }
+  support::ScriptedPrompter& Prompts() { return m_prompter; }
+  /// Whether a box with this text has been shown.
+  bool Showed(const QString& text) const;
+
+  template <typename Control>
+  Control* Find(const char* name) const {
+    return m_signIn->findChild<Control*>(name);
+  }
+  QString Status() const;
+
+  /// Logs in and waits until the test list shows with at least one test.
+  bool LogIn(const std::string& user, const std::string& password);
+  /// The names of the tests in the test list.
+  QStringList ListedTests() const;
+  /// Selects the test with this identifier in the test list and starts it; waits until its
+  /// window is loaded.
+  bool StartTest(const QString& testId);
+
+ private:
+  QTemporaryDir m_folder;
+  client::SettingsStore m_settings;
+  support::FixedIdentity m_identity;
+  support::ScriptedPrompter m_prompter;
+  client::QtEventLoop m_eventLoop;
+  std::unique_ptr<client::SignIn> m_signIn;
+};
+
+}  // namespace orvane::e2e

@@ -1,0 +1,138 @@
+// The real client takes the demo's test of every question type against the real server: the
+// pictures come from the server, the score lands in the gradebook, and a saved session comes
+// back with its answers.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "ClientUnderTest.h"
+#include "ServerProcess.h"
+#include "client/quiz/Quiz.h"
+#include "client/session/TestList.h"
+#include "support/QuizDriver.h"
+#include "support/QuizHarness.h"
+#include "support/WaitUntil.h"
+
+namespace orvane::e2e {
+namespace {
+
+using support::QuizDriver;
+using support::WaitUntil;
+
+const QString kAllTypes = "demo-all-types";
+
+class TakeTestEndToEnd : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_server.Start());
+    m_client = std::make_unique<ClientUnderTest>(m_server.Address());
+    ASSERT_TRUE(m_client->LogIn("student1", m_server.Password("student1")));
+  }
+  void TearDown() override { support::QuizHarness::CloseReports(); }
+
+  client::Quiz* Window() { return m_client->Window().QuizWindow(); }
+  bool OnQuestion(int position) {
+    return WaitUntil([&] {
+      return Window() != nullptr && Window()->isVisible() &&
+             QuizDriver(*Window()).FrameCaption().startsWith(
+                 QString("Question: %1 of").arg(position));
+    });
+  }
+  bool PictureShown() {
+    return WaitUntil([&] {
+      return Window() != nullptr && Window()->findChild<QLabel*>("QImage")->isVisibleTo(Window());
+    });
+  }
+
+  ServerProcess m_server;
+  std::unique_ptr<ClientUnderTest> m_client;
+};
+
+TEST_F(TakeTestEndToEnd, EveryQuestionTypeAnsweredEarnsFullMarksInTheGradebook) {
+  ASSERT_TRUE(m_client->StartTest(kAllTypes));
+  ASSERT_TRUE(OnQuestion(1));
+  QuizDriver quiz(*Window());
+  ASSERT_TRUE(quiz.ChooseOption("Mars"));
+  quiz.Next();
+  ASSERT_TRUE(OnQuestion(2));
+  EXPECT_TRUE(PictureShown());
+  ASSERT_TRUE(quiz.ChooseOption("5 cm"));
+  quiz.Next();
+  ASSERT_TRUE(OnQuestion(3));
+  quiz.Type("Shakespeare");
+  quiz.Next();
+  ASSERT_TRUE(OnQuestion(4));
+  for (const char* mammal : {"Dolphin", "Bat", "Horse"}) ASSERT_TRUE(quiz.ToggleEntry(mammal));
+  quiz.Next();
+  ASSERT_TRUE(OnQuestion(5));
+  quiz.Type(
+      "The Earth's axis is tilted, so as it orbits the Sun each half of the Earth leans "
+      "towards the Sun for part of the year.");
+  quiz.Next();
+  ASSERT_TRUE(OnQuestion(6));
+  ASSERT_TRUE(quiz.ChooseOption("Hydrogen"));
+  quiz.Next();
+  ASSERT_TRUE(OnQuestion(7));
+  EXPECT_TRUE(m_client->Showed("Question Type Error: Question type 7 isn't recognized"));
+  ASSERT_TRUE(quiz.ChooseOption("Green"));
+  quiz.Next();
+  ASSERT_TRUE(OnQuestion(8));
+  EXPECT_TRUE(PictureShown());
+  ASSERT_TRUE(quiz.ChooseOption("Ireland"));
+  quiz.Next();
+  ASSERT_TRUE(OnQuestion(9));
+  ASSERT_TRUE(quiz.ChooseOption("Very confident"));
+  quiz.Next();
+
+  // The score is committed before the server confirms it, and the confirmation brings the list.
+  ASSERT_TRUE(WaitUntil([&] { return Window() == nullptr; }));
+  client::TestReport* report = support::QuizHarness::OpenReport();
+  ASSERT_NE(report, nullptr);
+  ASSERT_TRUE(WaitUntil([&] {
+    client::TestList* list = m_client->Window().TestListWindow();
+    return list != nullptr &&
+           list->findChild<QLabel*>("WMsg")->text() == "Waiting for test list. Please Wait...";
+  }));
+  EXPECT_EQ(m_server.ScoresOf("student1"),
+            "demo-all-types\tAll Question Types\t16/16\tTestScore\n");
+}
+
+TEST_F(TakeTestEndToEnd, ASavedSessionResumesWithItsAnswers) {
+  ASSERT_TRUE(m_client->StartTest(kAllTypes));
+  ASSERT_TRUE(OnQuestion(1));
+  {
+    QuizDriver quiz(*Window());
+    ASSERT_TRUE(quiz.ChooseOption("Mars"));
+    quiz.Next();
+    ASSERT_TRUE(OnQuestion(2));
+    ASSERT_TRUE(quiz.ChooseOption("5 cm"));
+    quiz.Next();
+    ASSERT_TRUE(OnQuestion(3));
+    quiz.Type("Shakespeare");
+    quiz.Next();
+    ASSERT_TRUE(OnQuestion(4));
+    Window()->findChild<QAction*>("mnuSaveSession")->trigger();
+  }
+  ASSERT_TRUE(WaitUntil([&] { return m_client->Showed("Session Saved Successfully!"); }));
+  ASSERT_TRUE(WaitUntil([&] { return Window() == nullptr; }));
+
+  m_client->Prompts().QueueAnswer(client::PromptAnswer::Yes);
+  ASSERT_TRUE(m_client->StartTest(kAllTypes));
+  ASSERT_TRUE(OnQuestion(4));
+  EXPECT_TRUE(m_client->Showed(
+      "A session exists for this test. Would you like to resume your last session?"));
+  QuizDriver quiz(*Window());
+  quiz.Previous();
+  ASSERT_TRUE(OnQuestion(3));
+  EXPECT_EQ(quiz.Find<QLineEdit>("AnswerFill")->text(), "Shakespeare");
+  quiz.Previous();
+  ASSERT_TRUE(OnQuestion(2));
+  ASSERT_NE(quiz.Option("5 cm"), nullptr);
+  EXPECT_TRUE(quiz.Option("5 cm")->isChecked());
+}
+
+}  // namespace
+}  // namespace orvane::e2e
