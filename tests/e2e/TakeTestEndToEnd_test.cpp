@@ -100,6 +100,33 @@ TEST_F(TakeTestEndToEnd, EveryQuestionTypeAnsweredEarnsFullMarksInTheGradebook) 
             "demo-all-types\tAll Question Types\t16/16\tTestScore\n");
 }
 
+TEST_F(TakeTestEndToEnd, ATestTakenOnceOnlyIsScoredAndLeavesTheList) {
+  ASSERT_TRUE(m_client->StartTest("demo-lab-safety"));
+  ASSERT_TRUE(OnQuestion(1));
+  QuizDriver quiz(*Window());
+  ASSERT_TRUE(quiz.ChooseOption("Whenever an experiment is running in the room"));
+  quiz.Next();
+  ASSERT_TRUE(OnQuestion(2));
+  ASSERT_TRUE(quiz.ChooseOption("Tell the teacher at once"));
+  quiz.Next();
+  ASSERT_TRUE(OnQuestion(3));
+  ASSERT_TRUE(quiz.ToggleEntry("Eating or drinking"));
+  ASSERT_TRUE(quiz.ToggleEntry("Running"));
+  quiz.Next();
+  ASSERT_TRUE(OnQuestion(4));
+  ASSERT_TRUE(quiz.ChooseOption("Hide under the bench"));
+  quiz.Next();
+
+  // The score and the withdrawal go out together; the score must not be lost to the withdrawal.
+  ASSERT_TRUE(WaitUntil([&] {
+    return Window() == nullptr && m_client->ListedTests().size() > 0 &&
+           !m_client->ListedTests().contains("Lab Safety Induction");
+  }));
+  EXPECT_TRUE(m_client->ListedTests().contains("All Question Types"));
+  EXPECT_EQ(m_server.ScoresOf("student1"),
+            "demo-lab-safety\tLab Safety Induction\t6/7\tTestScore\n");
+}
+
 TEST_F(TakeTestEndToEnd, ASavedSessionResumesWithItsAnswers) {
   ASSERT_TRUE(m_client->StartTest(kAllTypes));
   ASSERT_TRUE(OnQuestion(1));
