@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
@@ -21,24 +20,15 @@
 #include "client/session/SignIn.h"
 #include "core/util/TempFiles.h"
 #include "support/SignInHarness.h"
+#include "support/TestPictures.h"
 #include "support/WaitUntil.h"
 
 namespace orvane::client {
 namespace {
 
+using support::PngBytes;
 using support::SignInHarness;
 using support::WaitUntil;
-
-/// A small real picture as the server sends it: PNG bytes, one byte per character.
-std::string PngBytes(int width, int height) {
-  QImage picture(width, height, QImage::Format_RGB32);
-  picture.fill(Qt::blue);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  picture.save(&buffer, "PNG");
-  return bytes.toStdString();
-}
 
 std::string ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

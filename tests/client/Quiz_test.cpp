@@ -4,9 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
 #include <QGroupBox>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -24,6 +22,7 @@
 #include "support/QuizHarness.h"
 #include "support/SignInHarness.h"
 #include "support/TestDocumentBuilder.h"
+#include "support/TestPictures.h"
 #include "support/WaitUntil.h"
 
 namespace orvane::client {
@@ -336,15 +335,7 @@ TEST_F(QuizTest, HelpdeskAsksForHelp) {
 
 class QuizPictureTest : public QuizTest {
  protected:
-  static std::string PngBytes() {
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-  }
+  static std::string PngBytes() { return support::PngBytes(4, 3); }
   bool PictureShown() { return Window()->findChild<QLabel*>("QImage")->isVisibleTo(Window()); }
   std::string Document() const {
     QuestionRecord pictured = kAddition;

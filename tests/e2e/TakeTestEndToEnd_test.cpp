@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <functional>
+#include <vector>
 
 #include "ClientUnderTest.h"
 #include "ServerProcess.h"
@@ -23,6 +25,38 @@ using support::QuizDriver;
 using support::WaitUntil;
 
 const QString kAllTypes = "demo-all-types";
+
+/// How a question is answered: the options chosen, the entries checked or the text typed.
+struct Answer {
+  enum class Kind { Choose, Check, Type };
+  Kind kind;
+  std::vector<QString> texts;
+};
+
+Answer Choose(const QString& option) {
+  return {Answer::Kind::Choose, {option}};
+}
+
+const std::vector<Answer> kAllTypesAnswers{
+    Choose("Mars"),
+    Choose("5 cm"),
+    {Answer::Kind::Type, {"Shakespeare"}},
+    {Answer::Kind::Check, {"Dolphin", "Bat", "Horse"}},
+    {Answer::Kind::Type,
+     {"The Earth's axis is tilted, so as it orbits the Sun each half of the Earth leans towards "
+      "the Sun for part of the year."}},
+    Choose("Hydrogen"),
+    Choose("Green"),
+    Choose("Ireland"),
+    Choose("Very confident"),
+};
+
+const std::vector<Answer> kLabSafetyAnswers{
+    Choose("Whenever an experiment is running in the room"),
+    Choose("Tell the teacher at once"),
+    {Answer::Kind::Check, {"Eating or drinking", "Running"}},
+    Choose("Hide under the bench"),
+};
 
 class TakeTestEndToEnd : public testing::Test {
  protected:
@@ -41,6 +75,32 @@ class TakeTestEndToEnd : public testing::Test {
                  QString("Question: %1 of").arg(position));
     });
   }
+  /// Answers the questions from the first on, in order, pressing Next after each; the checks
+  /// run on each question before it is answered.
+  void AnswerInOrder(const std::vector<Answer>& answers,
+                     const std::function<void(int position)>& check = {}) {
+    for (std::size_t index = 0; index < answers.size(); ++index) {
+      const int position = static_cast<int>(index) + 1;
+      ASSERT_TRUE(OnQuestion(position));
+      if (check) check(position);
+      QuizDriver quiz(*Window());
+      const Answer& answer = answers[index];
+      for (const QString& text : answer.texts) {
+        switch (answer.kind) {
+          case Answer::Kind::Choose:
+            ASSERT_TRUE(quiz.ChooseOption(text)) << text.toStdString();
+            break;
+          case Answer::Kind::Check:
+            ASSERT_TRUE(quiz.ToggleEntry(text)) << text.toStdString();
+            break;
+          case Answer::Kind::Type:
+            quiz.Type(text);
+            break;
+        }
+      }
+      quiz.Next();
+    }
+  }
   bool PictureShown() {
     return WaitUntil([&] {
       return Window() != nullptr && Window()->findChild<QLabel*>("QImage")->isVisibleTo(Window());
@@ -53,39 +113,15 @@ class TakeTestEndToEnd : public testing::Test {
 
 TEST_F(TakeTestEndToEnd, EveryQuestionTypeAnsweredEarnsFullMarksInTheGradebook) {
   ASSERT_TRUE(m_client->StartTest(kAllTypes));
-  ASSERT_TRUE(OnQuestion(1));
-  QuizDriver quiz(*Window());
-  ASSERT_TRUE(quiz.ChooseOption("Mars"));
-  quiz.Next();
-  ASSERT_TRUE(OnQuestion(2));
-  EXPECT_TRUE(PictureShown());
-  ASSERT_TRUE(quiz.ChooseOption("5 cm"));
-  quiz.Next();
-  ASSERT_TRUE(OnQuestion(3));
-  quiz.Type("Shakespeare");
-  quiz.Next();
-  ASSERT_TRUE(OnQuestion(4));
-  for (const char* mammal : {"Dolphin", "Bat", "Horse"}) ASSERT_TRUE(quiz.ToggleEntry(mammal));
-  quiz.Next();
-  ASSERT_TRUE(OnQuestion(5));
-  quiz.Type(
-      "The Earth's axis is tilted, so as it orbits the Sun each half of the Earth leans "
-      "towards the Sun for part of the year.");
-  quiz.Next();
-  ASSERT_TRUE(OnQuestion(6));
-  ASSERT_TRUE(quiz.ChooseOption("Hydrogen"));
-  quiz.Next();
-  ASSERT_TRUE(OnQuestion(7));
-  EXPECT_TRUE(m_client->Showed("Question Type Error: Question type 7 isn't recognized"));
-  ASSERT_TRUE(quiz.ChooseOption("Green"));
-  quiz.Next();
-  ASSERT_TRUE(OnQuestion(8));
-  EXPECT_TRUE(PictureShown());
-  ASSERT_TRUE(quiz.ChooseOption("Ireland"));
-  quiz.Next();
-  ASSERT_TRUE(OnQuestion(9));
-  ASSERT_TRUE(quiz.ChooseOption("Very confident"));
-  quiz.Next();
+  AnswerInOrder(kAllTypesAnswers, [&](int position) {
+    // The pictures come from the server; question 7 is of a type the window does not know.
+    if (position == 2 || position == 8) {
+      EXPECT_TRUE(PictureShown()) << position;
+    }
+    if (position == 7) {
+      EXPECT_TRUE(m_client->Showed("Question Type Error: Question type 7 isn't recognized"));
+    }
+  });
 
   // The score is committed before the server confirms it, and the confirmation brings the list.
   ASSERT_TRUE(WaitUntil([&] { return Window() == nullptr; }));
@@ -102,20 +138,7 @@ TEST_F(TakeTestEndToEnd, EveryQuestionTypeAnsweredEarnsFullMarksInTheGradebook) 
 
 TEST_F(TakeTestEndToEnd, ATestTakenOnceOnlyIsScoredAndLeavesTheList) {
   ASSERT_TRUE(m_client->StartTest("demo-lab-safety"));
-  ASSERT_TRUE(OnQuestion(1));
-  QuizDriver quiz(*Window());
-  ASSERT_TRUE(quiz.ChooseOption("Whenever an experiment is running in the room"));
-  quiz.Next();
-  ASSERT_TRUE(OnQuestion(2));
-  ASSERT_TRUE(quiz.ChooseOption("Tell the teacher at once"));
-  quiz.Next();
-  ASSERT_TRUE(OnQuestion(3));
-  ASSERT_TRUE(quiz.ToggleEntry("Eating or drinking"));
-  ASSERT_TRUE(quiz.ToggleEntry("Running"));
-  quiz.Next();
-  ASSERT_TRUE(OnQuestion(4));
-  ASSERT_TRUE(quiz.ChooseOption("Hide under the bench"));
-  quiz.Next();
+  AnswerInOrder(kLabSafetyAnswers);
 
   // The score and the withdrawal go out together; the score must not be lost to the withdrawal.
   ASSERT_TRUE(WaitUntil([&] {
@@ -129,20 +152,9 @@ TEST_F(TakeTestEndToEnd, ATestTakenOnceOnlyIsScoredAndLeavesTheList) {
 
 TEST_F(TakeTestEndToEnd, ASavedSessionResumesWithItsAnswers) {
   ASSERT_TRUE(m_client->StartTest(kAllTypes));
-  ASSERT_TRUE(OnQuestion(1));
-  {
-    QuizDriver quiz(*Window());
-    ASSERT_TRUE(quiz.ChooseOption("Mars"));
-    quiz.Next();
-    ASSERT_TRUE(OnQuestion(2));
-    ASSERT_TRUE(quiz.ChooseOption("5 cm"));
-    quiz.Next();
-    ASSERT_TRUE(OnQuestion(3));
-    quiz.Type("Shakespeare");
-    quiz.Next();
-    ASSERT_TRUE(OnQuestion(4));
-    Window()->findChild<QAction*>("mnuSaveSession")->trigger();
-  }
+  AnswerInOrder({kAllTypesAnswers.begin(), kAllTypesAnswers.begin() + 3});
+  ASSERT_TRUE(OnQuestion(4));
+  Window()->findChild<QAction*>("mnuSaveSession")->trigger();
   ASSERT_TRUE(WaitUntil([&] { return m_client->Showed("Session Saved Successfully!"); }));
   ASSERT_TRUE(WaitUntil([&] { return Window() == nullptr; }));
 
