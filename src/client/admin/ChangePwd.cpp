@@ -6,16 +6,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "client/platform/WindowFlags.h"
 #include "client/platform/WireText.h"
 #include "client/session/SignIn.h"
 #include "client/session/TestList.h"
 
 namespace orvane::client {
 
-ChangePwd::ChangePwd(SignIn& signIn)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint),
-      m_signIn(signIn) {
+ChangePwd::ChangePwd(SignIn& signIn) : QWidget(nullptr, kFixedWindowFlags), m_signIn(signIn) {
   setObjectName("ChangePwd");
   setWindowTitle("Change Password");
   setAttribute(Qt::WA_DeleteOnClose);

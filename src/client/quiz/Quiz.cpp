@@ -20,6 +20,7 @@
 #include "client/platform/HtmlView.h"
 #include "client/platform/OsIdentity.h"
 #include "client/platform/Prompter.h"
+#include "client/platform/WindowFlags.h"
 #include "client/platform/WireText.h"
 #include "client/quiz/PictureCache.h"
 #include "client/quiz/QuestionPicture.h"
@@ -70,8 +71,7 @@ QString MultiLineFromWire(const std::string& text) {
 }  // namespace
 
 Quiz::Quiz(SignIn& signIn)
-    : QMainWindow(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                               Qt::WindowCloseButtonHint),
+    : QMainWindow(nullptr, kFixedWindowFlags),
       m_signIn(signIn),
       m_engine(
           std::make_unique<orvane::ScriptEngine>(*this, signIn.Loop(), orvane::MakeClockRandom())),

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "client/platform/WindowFlags.h"
 #include "client/platform/WireText.h"
 #include "client/quiz/Quiz.h"
 #include "client/session/SignIn.h"
@@ -11,10 +12,7 @@
 
 namespace orvane::client {
 
-TestReport::TestReport(SignIn& signIn)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint),
-      m_signIn(signIn) {
+TestReport::TestReport(SignIn& signIn) : QWidget(nullptr, kFixedWindowFlags), m_signIn(signIn) {
   setObjectName("TestReport");
   setWindowTitle("Test Summary");
   setAttribute(Qt::WA_DeleteOnClose);

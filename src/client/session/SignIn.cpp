@@ -18,6 +18,7 @@
 #include "client/platform/OsIdentity.h"
 #include "client/platform/Prompter.h"
 #include "client/platform/SettingsStore.h"
+#include "client/platform/WindowFlags.h"
 #include "client/platform/WireText.h"
 #include "client/quiz/PictureCache.h"
 #include "client/quiz/Quiz.h"
@@ -34,8 +35,7 @@
 namespace orvane::client {
 
 SignIn::SignIn(SignInServices services, SignInOptions options, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
+    : QWidget(parent, kFixedWindowFlags),
       m_services(services),
       m_options(std::move(options)),
       m_net("c"),

@@ -11,16 +11,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "client/platform/WindowFlags.h"
 #include "client/platform/WireText.h"
 #include "client/session/SignIn.h"
 #include "core/session/TestListText.h"
 
 namespace orvane::client {
 
-TestList::TestList(SignIn& signIn)
-    : QMainWindow(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                               Qt::WindowCloseButtonHint),
-      m_signIn(signIn) {
+TestList::TestList(SignIn& signIn) : QMainWindow(nullptr, kFixedWindowFlags), m_signIn(signIn) {
   setObjectName("TestList");
   setWindowTitle("Test List");
   setAttribute(Qt::WA_DeleteOnClose);
