@@ -324,6 +324,15 @@ TEST_F(QuizTest, BootFromTestClosesTheWindowWithTheReason) {
   EXPECT_TRUE(m_harness.Showed("You have been booted from this test! Exam hall closing."));
 }
 
+TEST_F(QuizTest, ALostConnectionClosesTheTestWindow) {
+  ASSERT_TRUE(OpenPlain());
+  Server().DropConnections();
+  ASSERT_TRUE(WaitUntil([&] { return Window() == nullptr; }));
+  EXPECT_TRUE(m_harness.Showed("Connection to test server has been lost!"));
+  EXPECT_FALSE(m_harness.Session().TestOpen);
+  EXPECT_TRUE(m_harness.Window().isVisible());
+}
+
 TEST_F(QuizTest, HelpdeskAsksForHelp) {
   ASSERT_TRUE(OpenPlain());
   Mark();

@@ -235,6 +235,7 @@ void SignIn::NoopAnswered() {
 
 void SignIn::Net_Close() {
   bool windowWasOpen = m_session.TestOpen;
+  if (m_session.TestOpen && m_quiz) m_quiz->close();
   if (m_session.TestSelectOpen && m_testList) {
     m_testList->close();
     windowWasOpen = true;
