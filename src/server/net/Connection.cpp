@@ -138,8 +138,9 @@ std::optional<std::size_t> Connection::NextInSendingOrder() const {
   if (!lowest) return std::nullopt;
   const std::optional<std::uint64_t> sequence = PacketSequence(m_inbox[*lowest].pID);
   if (!sequence) return lowest;
-  for (std::size_t index = 0; index < m_netData.Count(); ++index) {
-    const std::shared_ptr<DataPacket> packet = m_netData.ItemAt(index);
+  // The transport's table counts from 1.
+  for (std::size_t position = 1; position <= m_netData.Count(); ++position) {
+    const std::shared_ptr<DataPacket> packet = m_netData.ItemAt(position);
     if (!packet || packet->packetType() != DataPacket::kIncoming) continue;
     const std::optional<std::uint64_t> unfinished = PacketSequence(packet->PacketID());
     if (unfinished && *unfinished < *sequence) return std::nullopt;
