@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <deque>
 #include <optional>
@@ -40,6 +41,19 @@ class TestClient : public PacketSink {
   void Post(std::string_view code, std::string_view param = {}, std::string_view data = {}) {
     m_netData.SendData(code, param, data);
     FlushFrames();
+  }
+
+  /// Sends several command messages (code, parameter, data) in one write, as they leave a
+  /// client that sends them one right after the other.
+  void PostTogether(const std::vector<std::array<std::string_view, 3>>& messages) {
+    for (const auto& message : messages) m_netData.SendData(message[0], message[1], message[2]);
+    std::string bytes;
+    while (!m_pendingFrames.empty()) {
+      bytes += m_pendingFrames.front();
+      m_pendingFrames.pop_front();
+      m_netData.SendNextChunk("");
+    }
+    WriteRaw(bytes);
   }
 
   /// Writes raw bytes, bypassing the framing.

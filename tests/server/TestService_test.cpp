@@ -47,8 +47,7 @@ TEST(TestServiceTest, LargeDocumentArrivesIntactWhileOtherRequestsAreAnswered) {
   }
   ServerHarness harness({}, database);
   auto client = harness.SignedIn("alice");
-  client->Post("GetTest", "big");
-  client->Post("NOOP");
+  client->PostTogether({{"GetTest", "big", ""}, {"NOOP", "", ""}});
   // The NOOP's answer is a headers frame of its own and comes before the long transfer ends.
   auto first = client->Next();
   auto second = client->Next();
