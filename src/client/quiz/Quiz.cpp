@@ -260,7 +260,6 @@ void Quiz::SetStatementNarrow(bool withPicture) {
 
 void Quiz::InitTest(const std::string& testData, const std::string& sessionExists) {
   m_engine->BeginTestLoad();
-  m_triggerData.clear();
   orvane::LoadedTest loaded = orvane::LoadTestDocument(testData, orvane::MakeClockRandom());
   for (const std::string& line : loaded.variableLines) m_engine->PhraseVariables(line);
   m_settings = loaded.settings;
@@ -275,7 +274,6 @@ void Quiz::InitTest(const std::string& testData, const std::string& sessionExist
   ApplyLoadedSettings(loaded.hidePrevious, loaded.showSaveSession);
   m_quizDat = std::move(loaded.QuizDat);
   m_testId = std::move(loaded.TestID);
-  m_triggerData = std::move(loaded.TriggerData);
 
   if (m_quizDat.Count() == 0) {
     m_signIn.Prompts().Inform(orvane::kNoQuestionsMessage);
@@ -284,7 +282,7 @@ void Quiz::InitTest(const std::string& testData, const std::string& sessionExist
     return;
   }
   SendData(orvane::kQuestionOrderCommand, "", m_quizDat.QuestionOrder());
-  m_engine->PhraseTriggers(m_triggerData);
+  m_engine->PhraseTriggers(loaded.TriggerData);
   m_engine->RegisterTimerEvents();
   // Only "1" announces a saved session; any other value starts the test as an empty one does.
   if (sessionExists != "1") InitTestFinal();
@@ -610,7 +608,7 @@ void Quiz::ScoreIt() {
   setEnabled(false);
   m_curQuestion = static_cast<int>(m_quizDat.Count());
   m_limitTimer.stop();
-  m_engine->RaiseTriggerEvent(6);
+  RaiseEvent(6);
   SendTestState(orvane::TestState::ViewingScore().Param());
   hide();
   const orvane::Scores scores = m_quizDat.ScoreTest();

@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "core/quiz/Questions.h"
 #include "core/quiz/TestSettings.h"
@@ -153,7 +152,6 @@ class Quiz : public QMainWindow, public orvane::ScriptHost {
   std::shared_ptr<orvane::Question> m_curQ;
   orvane::TestSettings m_settings;
   std::string m_testId;
-  std::vector<std::string> m_triggerData;
   int m_curQuestion = 0;
   bool m_sendQuestionUpdates = true;
   bool m_nextClicked = false;
