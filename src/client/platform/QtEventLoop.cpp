@@ -5,7 +5,9 @@
 
 namespace orvane::client {
 
-QtEventLoop::QtEventLoop() = default;
+QtEventLoop::QtEventLoop() {
+  m_clock.start();
+}
 
 QtEventLoop::~QtEventLoop() = default;
 
@@ -33,6 +35,10 @@ void QtEventLoop::StopTimer(TimerId timer) {
   // The timer may be stopped from its own callback, so it is deleted once that has returned.
   found->second->deleteLater();
   m_timers.erase(found);
+}
+
+long long QtEventLoop::NowMs() const {
+  return m_clock.elapsed();
 }
 
 }  // namespace orvane::client

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <functional>
 #include <map>
@@ -19,8 +20,10 @@ class QtEventLoop : public orvane::EventLoop {
   void RunUntil(const std::function<bool()>& predicate) override;
   TimerId StartTimer(int intervalMs, std::function<void()> callback) override;
   void StopTimer(TimerId timer) override;
+  long long NowMs() const override;
 
  private:
+  QElapsedTimer m_clock;
   QObject m_timerOwner;
   std::map<TimerId, QTimer*> m_timers;
   TimerId m_lastTimer = 0;

@@ -12,6 +12,20 @@ void Question::SetCurrentAnswer(std::int16_t value) {
   if (m_parent != nullptr) m_parent->UpdateScore();
 }
 
+void Question::SetPassedWithNext(bool value) {
+  m_passedWithNext = value;
+  if (m_parent != nullptr) m_parent->UpdateScore();
+}
+
+bool Question::HasAnswerControls() const {
+  return !(m_dispInHtml == 1 && (m_qtype == kTypedAnswer || m_qtype == kEssay));
+}
+
+bool Question::IsAnswered() const {
+  return m_currentAnswer > 0 || !m_currentAnswer2.empty() ||
+         (m_qtype == kCheckAll && m_passedWithNext);
+}
+
 bool Question::IsKeyedType() const {
   return m_qtype == kTypedAnswer || m_qtype == kCheckAll || m_qtype == kEssay;
 }
@@ -48,7 +62,13 @@ bool Question::IsCorrect() {
 
 std::int64_t Question::CorrectWeight() {
   if (!IsCorrect()) return 0;
-  return IsKeyedType() ? m_answerPoints : m_weight;
+  // Entries of a key may add up to more than the question is worth; a score above its possible
+  // would grade a test above 100%.
+  return IsKeyedType() ? std::min<std::int64_t>(m_answerPoints, m_weight) : m_weight;
+}
+
+std::int64_t Question::EarnedWeight() {
+  return IsAnswered() ? CorrectWeight() : 0;
 }
 
 std::string Question::CurrentOption() const {

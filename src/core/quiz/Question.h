@@ -73,15 +73,29 @@ class Question {
   void SetUniqID(std::string value) { m_uniqId = std::move(value); }
   bool Skipped() const { return m_skipped; }
   void SetSkipped(bool value) { m_skipped = value; }
+  /// Whether the user moved on from this question with Next. A check-all question whose right
+  /// answer is to tick nothing is answered that way, so it counts as answered from then on.
+  bool PassedWithNext() const { return m_passedWithNext; }
+  /// Stores the mark, then has the owning set recompute its live score.
+  void SetPassedWithNext(bool value);
   const std::string& ImageFile() const { return m_imageFile; }
   void SetImageFile(std::string value) { m_imageFile = std::move(value); }
 
   bool IsSurveyQuestion() const { return m_surveyQuestion == 1; }
+  /// Whether the window offers a way to answer it: an HTML page of a typed or essay question
+  /// shows no answer box, so it can never be answered and never counts as required.
+  bool HasAnswerControls() const;
+  /// Whether the user has given an answer: an option chosen, a text typed or entries ticked, or a
+  /// check-all question passed with Next.
+  bool IsAnswered() const;
   /// Whether the current answer is correct; for types 3, 4 and 5 also sets AnswerPoints. A survey
   /// question is always correct.
   bool IsCorrect();
   /// The points the question earns now: AnswerPoints (types 3 to 5) or weight when correct, else 0.
+  /// What an answer key adds up to never exceeds the question's weight.
   std::int64_t CorrectWeight();
+  /// What the question adds to the test's score: CorrectWeight once answered, nothing before.
+  std::int64_t EarnedWeight();
   /// The answer as text: the chosen option's text, or CurrentAnswer2 when no option is chosen.
   std::string CurrentOption() const;
   /// Puts a stored answer back: the first option whose text equals tOption exactly is chosen;
@@ -123,6 +137,7 @@ class Question {
   std::string m_key;
   std::string m_uniqId;
   bool m_skipped = false;
+  bool m_passedWithNext = false;
   std::string m_imageFile;
 };
 

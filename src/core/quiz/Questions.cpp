@@ -160,7 +160,7 @@ void Questions::ClearQuestions() {
 std::int16_t Questions::NumberAnswered() const {
   int count = 0;
   for (const QuestionPtr& question : m_questions) {
-    if (question->CurrentAnswer() != 0 || !question->CurrentAnswer2().empty()) ++count;
+    if (question->IsAnswered()) ++count;
   }
   return static_cast<std::int16_t>(count);
 }
@@ -181,11 +181,14 @@ Scores Questions::ScoreTest() const {
   Scores scores;
   for (const QuestionPtr& question : m_questions) {
     if (question->IsSurveyQuestion()) continue;
-    if (!question->CurrentAnswer2().empty() || question->CurrentAnswer() > 0) {
+    // An unanswered question earns nothing: a check-all question left alone would otherwise
+    // collect the points of its "leave unchecked" entries without adding its weight.
+    const bool answered = question->IsAnswered();
+    if (answered) {
       scores.SetTotalQuestions(scores.TotalQuestions() + 1);
       scores.SetWeightTotal(scores.WeightTotal() + question->weight());
     }
-    if (question->IsCorrect()) {
+    if (answered && question->IsCorrect()) {
       scores.SetWeightCorrect(scores.WeightCorrect() + question->CorrectWeight());
       scores.SetCorrectAnswers(scores.CorrectAnswers() + 1);
     } else {

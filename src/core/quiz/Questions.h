@@ -69,14 +69,15 @@ class Questions {
   const_iterator begin() const { return m_questions.begin(); }
   const_iterator end() const { return m_questions.end(); }
 
-  /// Questions with an option chosen or a typed or checked answer.
+  /// Questions that are answered (Question::IsAnswered).
   std::int16_t NumberAnswered() const;
   /// Questions whose IsCorrect is true (survey questions count as correct).
   std::int16_t NumberCorrect() const;
   std::int16_t NumberIncorrect() const;
   /// Tallies the set in list order: survey questions are skipped; an answered question adds 1 to
-  /// TotalQuestions and its weight to WeightTotal; every other question, answered or not, adds to
-  /// CorrectAnswers and WeightCorrect when correct and to WrongAnswers when not.
+  /// TotalQuestions and its weight to WeightTotal, and to CorrectAnswers and WeightCorrect when
+  /// correct; every other question, unanswered ones included, adds 1 to WrongAnswers. So the total
+  /// is over the answered questions and never below what they earned.
   Scores ScoreTest() const;
   /// CurrentScore = ScoreTest(); runs whenever a question's CurrentAnswer is set.
   void UpdateScore();

@@ -1,5 +1,7 @@
 #include "core/quiz/ReportText.h"
 
+#include "core/util/HtmlText.h"
+
 namespace orvane {
 
 namespace {
@@ -14,7 +16,10 @@ std::string GradedVerdict(std::int64_t earned, std::int64_t weight, std::string_
 }
 
 void AppendQuestion(Question& question, std::string& report) {
-  report += "Question " + std::to_string(question.numb()) + ": " + question.Statement();
+  // An HTML page reads as its text; its markup means nothing to the reader of a report.
+  const std::string statement = question.DispInHTML() == 1 ? HtmlToPlainText(question.Statement())
+                                                            : question.Statement();
+  report += "Question " + std::to_string(question.numb()) + ": " + statement;
   report += kLineEnd;
   if (question.IsSurveyQuestion()) {
     report += "This is a survey question and is not scored.";
@@ -29,13 +34,15 @@ void AppendQuestion(Question& question, std::string& report) {
   report += "Your response: " + question.CurrentOption();
   report += kLineEnd;
 
-  const std::int64_t earned = question.CorrectWeight();
+  // What the question added to the score: an unanswered one earned nothing.
+  const std::int64_t earned = question.EarnedWeight();
   const std::int64_t weight = question.weight();
   switch (question.Qtype()) {
     case Question::kSingleChoice:
-      report += question.IsCorrect() ? std::string("You got this question correct!")
-                                     : "You got this question wrong. The correct answer is: " +
-                                           question.CorrectOption();
+      report += question.IsAnswered() && question.IsCorrect()
+                    ? std::string("You got this question correct!")
+                    : "You got this question wrong. The correct answer is: " +
+                          question.CorrectOption();
       report += kLineEnd;
       break;
     case Question::kTypedAnswer:

@@ -15,8 +15,11 @@ std::string Heading(std::string_view caption, const Scores& scores) {
 }  // namespace
 
 ScoreOutcome ScoreOutcomeFor(std::string_view caption, const Scores& scores, bool useStandardScore,
-                             std::string_view customScore) {
-  if (scores.WeightTotal() == 0) return ScoreOutcome{false, "", "", NotScoredMessage(caption)};
+                             std::string_view customScore, bool answeredSurvey) {
+  if (scores.WeightTotal() == 0) {
+    return ScoreOutcome{false, "", "",
+                        answeredSurvey ? SurveyThanksMessage(caption) : NotScoredMessage(caption)};
+  }
   if (useStandardScore) {
     return ScoreOutcome{true, kTestScoreCommand, TestScoreData(scores),
                         StandardSummary(caption, scores)};
@@ -40,6 +43,10 @@ std::string CustomSummary(std::string_view caption, const Scores& scores,
 std::string NotScoredMessage(std::string_view caption) {
   return "Results for test " + std::string(caption) +
          ".\r\nTest not scored since no questions were answered!";
+}
+
+std::string SurveyThanksMessage(std::string_view caption) {
+  return "Thank you for completing " + std::string(caption) + ". Your answers have been recorded.";
 }
 
 std::string TestScoreData(const Scores& scores) {

@@ -27,9 +27,11 @@ struct ScoreOutcome {
 };
 
 /// The outcome of scoring a test named caption. With useStandardScore the weighted score is sent
-/// and summarised; otherwise the script's customScore is.
+/// and summarised; otherwise the script's customScore is. A survey the user answered (a test of
+/// survey questions only) has nothing to score: its answers reached the server as progress, so
+/// the user is thanked instead of being told that nothing was answered.
 ScoreOutcome ScoreOutcomeFor(std::string_view caption, const Scores& scores, bool useStandardScore,
-                             std::string_view customScore);
+                             std::string_view customScore, bool answeredSurvey = false);
 
 /// "Results for test <caption>." CR LF "Questions: c / t Correct." CR LF "Weighted Total: wc / wt"
 /// CR LF "Percentage: p%  Grade: g". Needs WeightTotal above or below 0.
@@ -39,6 +41,9 @@ std::string CustomSummary(std::string_view caption, const Scores& scores,
                           std::string_view customScore);
 /// "Results for test <caption>." CR LF "Test not scored since no questions were answered!"
 std::string NotScoredMessage(std::string_view caption);
+
+/// "Thank you for completing <caption>. Your answers have been recorded."
+std::string SurveyThanksMessage(std::string_view caption);
 
 /// The data of "TestScore": WeightCorrect "/" WeightTotal.
 std::string TestScoreData(const Scores& scores);

@@ -113,7 +113,7 @@ void AddActionFunctions(ScriptFunctions& functions) {
     const auto limit = static_cast<int>(a.WholeWithin(0, kInt16Low, kInt16High));
     e.Host().SetTimeLimit(limit);
     e.Host().SetLimitLabel(std::to_string(limit));
-    if (a.At(1) == "Show") e.Host().ShowMessage(TimeLimitPrompt(limit));
+    if (a.At(1) == "Show") e.Host().ShowNotice(TimeLimitPrompt(limit));
     e.Host().StartLimitTimer();
     return std::string();
   });

@@ -7,6 +7,7 @@
 #include "core/script/ScriptLimits.h"
 #include "core/script/ScriptText.h"
 #include "core/util/TextUtil.h"
+#include "core/util/Stopwatch.h"
 #include "core/util/TextValues.h"
 
 #include <utility>
@@ -90,19 +91,36 @@ bool ComparisonHolds(const std::string& left, const std::string& op, const std::
 
 }  // namespace
 
+ScriptEngine::ScriptEngine(EventLoop& loop, RandomSource random)
+    : m_loop(loop), m_random(std::move(random)) {}
+
 ScriptEngine::ScriptEngine(ScriptHost& host, EventLoop& loop, RandomSource random)
-    : m_host(host), m_loop(loop), m_random(std::move(random)) {}
+    : m_host(&host), m_loop(loop), m_random(std::move(random)) {}
 
 ScriptEngine::~ScriptEngine() {
   UnloadEventTimers();
   StopContinuation();
 }
 
+void ScriptEngine::TestWindowOpened(ScriptHost& host) {
+  m_host = &host;
+  TestWindowOpened();
+}
+
 void ScriptEngine::TestWindowOpened() {
   m_dispatchPosition = -1;
-  m_elapsedTime = "0";
+  UnloadEventTimers();
+  m_stoppedElapsed = 0;
   StopContinuation();
   m_eventStackData.Clear();
+}
+
+void ScriptEngine::TestWindowClosed(const ScriptHost& host) {
+  if (m_host != &host) return;
+  UnloadEventTimers();
+  StopContinuation();
+  m_eventStackData.Clear();
+  m_host = nullptr;
 }
 
 void ScriptEngine::BeginTestLoad() {
@@ -211,6 +229,7 @@ void ScriptEngine::AddEventEllapsedTimer(const std::string& noSecs,
 }
 
 void ScriptEngine::PeriodicTick(Triggers::TriggerPtr trigger) {
+  if (m_host == nullptr) return;
   try {
     RunScope scope(*this);
     if (ConditionsTrue(*trigger, "")) {
@@ -222,22 +241,41 @@ void ScriptEngine::PeriodicTick(Triggers::TriggerPtr trigger) {
   }
 }
 
-void ScriptEngine::StartElapsedClock() {
+void ScriptEngine::StartElapsedClock(long long fromSeconds) {
   if (m_elapsedTimer) return;
+  if (fromSeconds < 0) fromSeconds = 0;
+  m_elapsedStartMs = m_loop.NowMs() - fromSeconds * 1000;
+  m_elapsedFired = fromSeconds;
   m_elapsedTimer = m_loop.StartTimer(1000, [this] { ElapsedTick(); });
 }
 
+long long ScriptEngine::ElapsedSeconds() const {
+  if (!m_elapsedTimer) return m_stoppedElapsed;
+  return WholeSecondsBetween(m_elapsedStartMs, m_loop.NowMs());
+}
+
+std::string ScriptEngine::EventEllapsedTime() const {
+  return std::to_string(ElapsedSeconds());
+}
+
 void ScriptEngine::ElapsedTick() {
-  m_elapsedTime = FormatNumber(ReadNumber(m_elapsedTime).value_or(0) + 1);
-  // A trigger may load another test (and so empty the registrations) while this walk runs.
-  const std::vector<ElapsedRegistration> registrations = m_elapsedRegistrations;
-  for (const ElapsedRegistration& registration : registrations) {
-    if (registration.atTime != m_elapsedTime) continue;
-    try {
-      RunScope scope(*this);
-      bool waitReport = false;
-      RunActions(*registration.trigger, waitReport);
-    } catch (const ScriptError&) {
+  if (m_host == nullptr) return;
+  // Seconds that passed while a tick was held back (a box opened by an elapsed-time trigger)
+  // still run their triggers, late and in order, instead of never.
+  const long long now = ElapsedSeconds();
+  while (m_elapsedFired < now && m_elapsedTimer) {
+    ++m_elapsedFired;
+    const std::string second = FormatNumber(static_cast<double>(m_elapsedFired));
+    // A trigger may load another test (and so empty the registrations) while this walk runs.
+    const std::vector<ElapsedRegistration> registrations = m_elapsedRegistrations;
+    for (const ElapsedRegistration& registration : registrations) {
+      if (registration.atTime != second) continue;
+      try {
+        RunScope scope(*this);
+        bool waitReport = false;
+        RunActions(*registration.trigger, waitReport);
+      } catch (const ScriptError&) {
+      }
     }
   }
 }
@@ -245,7 +283,10 @@ void ScriptEngine::ElapsedTick() {
 void ScriptEngine::UnloadEventTimers() {
   for (EventLoop::TimerId timer : m_periodicTimers) m_loop.StopTimer(timer);
   m_periodicTimers.clear();
-  if (m_elapsedTimer) m_loop.StopTimer(*m_elapsedTimer);
+  if (m_elapsedTimer) {
+    m_stoppedElapsed = ElapsedSeconds();
+    m_loop.StopTimer(*m_elapsedTimer);
+  }
   m_elapsedTimer.reset();
 }
 
@@ -255,7 +296,7 @@ bool ScriptEngine::RaiseTriggerEvent(int kind, std::string_view name1, std::stri
                                      std::string_view name2, std::string_view value2,
                                      std::string_view name3, std::string_view value3,
                                      int startAfter) {
-  if (!m_triggersActive) return false;
+  if (!m_triggersActive || m_host == nullptr) return false;
   m_dispatchEvent = kind;
   const std::array<std::pair<std::string_view, std::string_view>, 3> pairs = {
       {{name1, value1}, {name2, value2}, {name3, value3}}};
@@ -402,8 +443,8 @@ void ScriptEngine::CustomButtonClicked(int number) {
 
 void ScriptEngine::DialogButtonClicked(int dialogId, int button) {
   CustomDialog* dialog = Dialog(dialogId);
-  if (dialog == nullptr) return;
-  m_host.HideCustomDialog(*dialog);
+  if (dialog == nullptr || m_host == nullptr) return;
+  m_host->HideCustomDialog(*dialog);
   RaiseTriggerEvent(5, "ButtonClicked", CustomDialog::ButtonName(dialogId, button));
   // The triggers of the click may have replaced the dialog.
   if (CustomDialog* current = Dialog(dialogId)) current->HideDialog();
@@ -496,13 +537,13 @@ std::string ScriptEngine::GetRuntimeValue(std::string_view name) const {
 
 void ScriptEngine::SetVar(const std::string& name, const std::string& value) {
   m_variables.SetVariableValue(name, value);
-  m_host.SendData("Session->VariableChange", name, value);
+  m_host->SendData("Session->VariableChange", name, value);
 }
 
 void ScriptEngine::RemoveWrongAnswer(std::int64_t count) {
   for (std::int64_t pass = 0; pass < count; ++pass) {
     CountStep();
-    const std::shared_ptr<Question> question = m_host.CurQ();
+    const std::shared_ptr<Question> question = m_host->CurQ();
     if (!question) throw ScriptError("No question is displayed");
     std::vector<int> wrong;
     for (int option = 1; option <= Question::kOptionCount; ++option) {
@@ -516,8 +557,8 @@ void ScriptEngine::RemoveWrongAnswer(std::int64_t count) {
                                  ? wrong.size()
                                  : static_cast<std::size_t>(drawn);
     question->SetOption(wrong[pick - 1], std::string());
-    m_host.DisplayQuestion(m_host.CurQuestion());
-    m_host.ClearOptions();
+    m_host->DisplayQuestion(m_host->CurQuestion());
+    m_host->ClearOptions();
   }
 }
 
@@ -536,10 +577,10 @@ CustomDialog& ScriptEngine::DialogOrFail(std::int64_t index) {
 
 void ScriptEngine::ClearCustomDialog(std::int64_t index) {
   CustomDialog& old = DialogOrFail(index);
-  if (old.WaitingForInput()) m_host.HideCustomDialog(old);
+  if (old.WaitingForInput()) m_host->HideCustomDialog(old);
   auto replacement = std::make_unique<CustomDialog>(static_cast<int>(index));
   m_dialogs[static_cast<std::size_t>(index - 1)] = std::move(replacement);
-  m_host.CustomDialogChanged(*m_dialogs[static_cast<std::size_t>(index - 1)]);
+  m_host->CustomDialogChanged(*m_dialogs[static_cast<std::size_t>(index - 1)]);
   const std::string mark = "Dialog[" + std::to_string(index) + "]";
   std::vector<std::string> cleared;
   for (const auto& entry : m_variables) {
@@ -553,11 +594,11 @@ void ScriptEngine::ShowCustomDialog(std::int64_t index, std::string_view showIt)
   CustomDialog& dialog = DialogOrFail(index);
   if (showIt != "Show") {
     dialog.HideDialog();
-    m_host.HideCustomDialog(dialog);
+    m_host->HideCustomDialog(dialog);
     return;
   }
   dialog.ShowDialog();
-  m_host.ShowCustomDialog(dialog);
+  m_host->ShowCustomDialog(dialog);
   // Looked up on every pass: a cleared dialog is a new one, and a new test has none.
   m_loop.RunUntil([this, index] {
     const CustomDialog* current = Dialog(index);
@@ -568,13 +609,13 @@ void ScriptEngine::ShowCustomDialog(std::int64_t index, std::string_view showIt)
 void ScriptEngine::CustomDialogTitle(std::int64_t index, std::string title) {
   CustomDialog& dialog = DialogOrFail(index);
   dialog.SetTitle(std::move(title));
-  m_host.CustomDialogChanged(dialog);
+  m_host->CustomDialogChanged(dialog);
 }
 
 void ScriptEngine::CreateButtonDialog(std::int64_t index, std::string caption) {
   CustomDialog& dialog = DialogOrFail(index);
   const int button = dialog.AddButton(std::move(caption));
-  m_host.CustomDialogChanged(dialog);
+  m_host->CustomDialogChanged(dialog);
   SetRuntimeValue("LastButton", CustomDialog::ButtonName(static_cast<int>(index), button));
 }
 

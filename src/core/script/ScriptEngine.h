@@ -22,10 +22,14 @@ namespace orvane {
 /// The test-scripting engine: one object for the whole run. It holds the running test's triggers,
 /// variables and custom dialogs, the runtime values and the shared dispatch state, runs the
 /// triggers of every event raised through RaiseTriggerEvent, and drives the periodic,
-/// elapsed-time and wait timers. Everything it does to the test goes through its ScriptHost;
-/// timers and nested waits go through its EventLoop.
+/// elapsed-time and wait timers. Everything it does to the test goes through its ScriptHost, the
+/// open test window; timers and nested waits go through its EventLoop. With no test window
+/// attached it runs nothing.
 class ScriptEngine {
  public:
+  /// An engine with no test window yet.
+  ScriptEngine(EventLoop& loop, RandomSource random);
+  /// An engine attached to a host at once.
   ScriptEngine(ScriptHost& host, EventLoop& loop, RandomSource random);
   ~ScriptEngine();
   ScriptEngine(const ScriptEngine&) = delete;
@@ -36,8 +40,15 @@ class ScriptEngine {
   void SetTriggersActive(bool active) { m_triggersActive = active; }
 
   // The test window's life.
-  /// A test window opened: no dispatch yet (position -1), elapsed count "0", no continuation.
+  /// A test window opened and becomes the host: no dispatch yet (position -1), elapsed count "0",
+  /// no continuation.
+  void TestWindowOpened(ScriptHost& host);
+  /// The same for the host attached already.
   void TestWindowOpened();
+  /// The test window closes: its timers stop and, if it is still the host, the engine is left
+  /// without one. Runtime values, loop counters and the last chat channel stay.
+  void TestWindowClosed(const ScriptHost& host);
+  bool HasHost() const { return m_host != nullptr; }
   /// A test document is about to be loaded: triggers, variables, dialogs and timer
   /// registrations are emptied and the periodic timers stopped.
   void BeginTestLoad();
@@ -51,12 +62,18 @@ class ScriptEngine {
                   std::string_view tActions);
   /// Registers the periodic (kind 1) and elapsed-time (kind 2) entries of every trigger.
   void RegisterTimerEvents();
-  /// Starts the elapsed-seconds clock (a test started at its first question).
-  void StartElapsedClock();
+  /// Starts the elapsed-seconds clock (a test started at its first question), counting from
+  /// fromSeconds (a resumed session goes on where it was saved).
+  void StartElapsedClock(long long fromSeconds = 0);
   /// The test window closes: its periodic timers and the elapsed clock stop.
   void UnloadEventTimers();
+  /// Whole seconds since the test started, from the monotonic clock, so a tick held back by an
+  /// open message box does not make the count lag behind.
+  long long ElapsedSeconds() const;
+  /// Whether the elapsed-seconds clock runs.
+  bool ElapsedClockRunning() const { return m_elapsedTimer.has_value(); }
   /// The elapsed-seconds count as text ("0", "1", ...).
-  const std::string& EventEllapsedTime() const { return m_elapsedTime; }
+  std::string EventEllapsedTime() const;
 
   // Events.
   /// Runs the triggers of an event; true when the actions of at least one were started.
@@ -87,7 +104,8 @@ class ScriptEngine {
   void CountStep();
 
   // State the functions read and change.
-  ScriptHost& Host() { return m_host; }
+  /// The open test window; only called while one is attached.
+  ScriptHost& Host() { return *m_host; }
   Triggers& Trig() { return m_triggers; }
   VariableStore& Variables() { return m_variables; }
   void SetRuntimeValue(std::string_view name, std::string value);
@@ -132,7 +150,7 @@ class ScriptEngine {
   void StopContinuation();
   CustomDialog& DialogOrFail(std::int64_t index);
 
-  ScriptHost& m_host;
+  ScriptHost* m_host = nullptr;
   EventLoop& m_loop;
   RandomSource m_random;
 
@@ -150,7 +168,11 @@ class ScriptEngine {
   std::vector<EventLoop::TimerId> m_periodicTimers;
   std::vector<ElapsedRegistration> m_elapsedRegistrations;
   std::optional<EventLoop::TimerId> m_elapsedTimer;
-  std::string m_elapsedTime = "0";
+  /// Where the elapsed clock counts from (monotonic ms), and the count when it is stopped.
+  long long m_elapsedStartMs = 0;
+  long long m_stoppedElapsed = 0;
+  /// The last second whose elapsed-time triggers have run.
+  long long m_elapsedFired = 0;
   int m_activeWaits = 0;
   KeyedCollection<std::string> m_eventStackData;
   std::optional<EventLoop::TimerId> m_newEventStack;

@@ -62,6 +62,8 @@ class ScriptHost {
   virtual void SetStatusCaption(const std::string& caption) = 0;
   /// A modal message box with an OK button, titled with the test window's caption.
   virtual void ShowMessage(const std::string& text) = 0;
+  /// A modal message box with an OK button and no title of its own (it carries the program's).
+  virtual void ShowNotice(const std::string& text) = 0;
   /// Fetches a picture for the current question.
   virtual void RetrieveImage(const std::string& fileName) = 0;
 

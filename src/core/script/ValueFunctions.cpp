@@ -57,7 +57,7 @@ const Scores& Score(ScriptEngine& engine) {
 }
 
 double Elapsed(ScriptEngine& engine) {
-  return ReadNumber(engine.EventEllapsedTime()).value_or(0);
+  return static_cast<double>(engine.ElapsedSeconds());
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ class EventLoop {
   virtual TimerId StartTimer(int intervalMs, std::function<void()> callback) = 0;
   /// Stops a timer; an unknown or already stopped one is ignored.
   virtual void StopTimer(TimerId timer) = 0;
+  /// Milliseconds on a monotonic clock, for durations; it never jumps with the wall clock.
+  virtual long long NowMs() const = 0;
 };
 
 }  // namespace orvane

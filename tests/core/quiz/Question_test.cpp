@@ -43,7 +43,8 @@ const char* const kColours = "Red;1;True<FILL>Blue;1;False";
 INSTANTIATE_TEST_SUITE_P(
     AllTypes, IsCorrectTest,
     testing::Values(
-        CheckRow{"TypedLaterMatchWins", 3, kCapital, 1, 0, 0, "PARIS", true, 2},
+        CheckRow{"TypedLaterMatchWins", 3, kCapital, 2, 0, 0, "PARIS", true, 2},
+        CheckRow{"TypedCappedAtWeight", 3, kCapital, 1, 0, 0, "PARIS", true, 1},
         CheckRow{"TypedNoTrimming", 3, kCapital, 1, 0, 0, "Paris ", false, 0},
         CheckRow{"TypedEmptyAnswer", 3, kCapital, 1, 0, 0, "", false, 0},
         CheckRow{"TypedAccentedCapitals", 3, "\xE9t\xE9;1", 1, 0, 0, "\xC9T\xC9", true, 1},
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckRow{"CheckAllForbiddenOnly", 4, kColours, 2, 0, 0, "Blue", false, 0},
         CheckRow{"CheckAllNothingChecked", 4, kColours, 2, 0, 0, "", true, 1},
         CheckRow{"CheckAllBoth", 4, kColours, 2, 0, 0, "Red,Blue", true, 1},
-        CheckRow{"CheckAllNoCap", 4, "A;5;True<FILL>B;5;False", 1, 0, 0, "A", true, 10},
+        CheckRow{"CheckAllCappedAtWeight", 4, "A;5;True<FILL>B;5;False", 1, 0, 0, "A", true, 1},
         CheckRow{"CheckAllSkipsBadFlag", 4, "A;1;maybe<FILL>B;1;false", 1, 0, 0, "A", true, 1},
         CheckRow{"SingleChoiceRight", 0, "", 4, 2, 2, "", true, 4},
         CheckRow{"SingleChoiceWrong", 0, "", 4, 2, 3, "", false, 0},
@@ -69,6 +70,50 @@ INSTANTIATE_TEST_SUITE_P(
         CheckRow{"SurveyAlwaysCorrect", 0, "", 1, 2, 0, "", true, 1, 1},
         CheckRow{"SurveyFlagMustBeOne", 0, "", 1, 2, 0, "", false, 0, 2}),
     [](const testing::TestParamInfo<CheckRow>& info) { return info.param.name; });
+
+struct AnsweredRow {
+  const char* name;
+  std::int32_t qtype;
+  std::int16_t dispInHtml;
+  std::int16_t currentAnswer;
+  const char* currentAnswer2;
+  bool passedWithNext;
+  bool answered;
+  bool hasAnswerControls;
+  std::int64_t earned;
+};
+
+class AnsweredTest : public testing::TestWithParam<AnsweredRow> {};
+
+// The key is right when nothing is ticked, so an untouched check-all question is "correct"; it
+// earns only once the user has answered it by passing it with Next.
+TEST_P(AnsweredTest, OnlyAnAnsweredQuestionEarns) {
+  const AnsweredRow& row = GetParam();
+  Question question;
+  question.SetQtype(row.qtype);
+  question.SetDispInHTML(row.dispInHtml);
+  question.SetOption1(row.qtype == Question::kCheckAll ? "Red;1;False" : "Paris;1");
+  question.SetCorrectAnswer(1);
+  question.SetCurrentAnswer(row.currentAnswer);
+  question.SetCurrentAnswer2(row.currentAnswer2);
+  question.SetPassedWithNext(row.passedWithNext);
+  EXPECT_EQ(question.IsAnswered(), row.answered);
+  EXPECT_EQ(question.HasAnswerControls(), row.hasAnswerControls);
+  EXPECT_EQ(question.EarnedWeight(), row.earned);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, AnsweredTest,
+    testing::Values(AnsweredRow{"CheckAllUntouched", 4, 0, 0, "", false, false, true, 0},
+                    AnsweredRow{"CheckAllPassedEmpty", 4, 0, 0, "", true, true, true, 1},
+                    AnsweredRow{"CheckAllTicked", 4, 0, 0, "Red", false, true, true, 0},
+                    AnsweredRow{"TypedPassedEmpty", 3, 0, 0, "", true, false, true, 0},
+                    AnsweredRow{"TypedAnswered", 3, 0, 0, "paris", false, true, true, 1},
+                    AnsweredRow{"SingleChosen", 0, 0, 1, "", false, true, true, 1},
+                    AnsweredRow{"HtmlPageOfTypedQuestion", 3, 1, 0, "", true, false, false, 0},
+                    AnsweredRow{"HtmlPageOfEssay", 5, 1, 0, "", false, false, false, 0},
+                    AnsweredRow{"HtmlPageWithOptions", 0, 1, 1, "", false, true, true, 1}),
+    [](const testing::TestParamInfo<AnsweredRow>& info) { return info.param.name; });
 
 Question WithOptions(std::initializer_list<const char*> options) {
   Question question;

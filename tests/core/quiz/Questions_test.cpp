@@ -192,7 +192,7 @@ TEST_F(QuestionsTest, ScoreTestCountsAnsweredAndCorrectSeparately) {
   Questions::QuestionPtr checkAll = set.Item(2);
   checkAll->SetQtype(Question::kCheckAll);
   checkAll->SetWeight(2);
-  checkAll->SetOption1("Red;1;True<FILL>Blue;3;False");  // unanswered, yet Blue is left unchecked
+  checkAll->SetOption1("Red;1;True<FILL>Blue;3;False");  // unanswered: earns nothing for Blue
   Questions::QuestionPtr survey = set.Item(3);
   survey->SetSurveyQuestion(1);
   survey->SetCurrentAnswer(1);
@@ -205,9 +205,34 @@ TEST_F(QuestionsTest, ScoreTestCountsAnsweredAndCorrectSeparately) {
   const Scores scores = set.ScoreTest();
   EXPECT_EQ(scores.TotalQuestions(), 1);
   EXPECT_EQ(scores.WeightTotal(), 5);
-  EXPECT_EQ(scores.CorrectAnswers(), 2);
-  EXPECT_EQ(scores.WrongAnswers(), 1);
-  EXPECT_EQ(scores.WeightCorrect(), 7);
+  EXPECT_EQ(scores.CorrectAnswers(), 1);
+  EXPECT_EQ(scores.WrongAnswers(), 2);
+  EXPECT_EQ(scores.WeightCorrect(), 4);
+
+  // Passed with Next and nothing ticked, the check-all question is answered: Blue's 3 points are
+  // earned, capped at its weight of 2, and the weight joins the total.
+  checkAll->SetPassedWithNext(true);
+  const Scores passed = set.ScoreTest();
+  EXPECT_EQ(passed.TotalQuestions(), 2);
+  EXPECT_EQ(passed.WeightTotal(), 7);
+  EXPECT_EQ(passed.CorrectAnswers(), 2);
+  EXPECT_EQ(passed.WeightCorrect(), 6);
+  EXPECT_EQ(set.CurrentScore(), passed);
+}
+
+// A test that ran out of time with most questions left alone never scores above 100%.
+TEST_F(QuestionsTest, TimedOutTestNeverScoresAboveItsPossible) {
+  AddIds({"single", "checkall1", "checkall2"});
+  set.Item(1)->SetCorrectAnswer(1);
+  set.Item(1)->SetCurrentAnswer(1);
+  for (long long position : {2, 3}) {
+    set.Item(position)->SetQtype(Question::kCheckAll);
+    set.Item(position)->SetOption1("Cat;1;False<FILL>Dog;1;False");
+  }
+  const Scores scores = set.ScoreTest();
+  EXPECT_EQ(scores.WeightCorrect(), 1);
+  EXPECT_EQ(scores.WeightTotal(), 1);
+  EXPECT_EQ(scores.WeightPercent(), 100);
 }
 
 TEST_F(QuestionsTest, MovedSetKeepsItsQuestionsBound) {

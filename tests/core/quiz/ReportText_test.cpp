@@ -45,6 +45,13 @@ TEST_F(ReportTextTest, ListsEveryQuestionWithItsVerdict) {
   unknown->SetCorrectAnswer(1);
   unknown->SetCurrentAnswer(1);
 
+  Questions::QuestionPtr page = AddQuestion(Question::kSingleChoice,
+                                            "<html><body><h1>Read</h1><p>this &amp; that</p>");
+  page->SetDispInHTML(1);
+  page->SetOption1("Yes");
+  page->SetCorrectAnswer(1);
+  page->SetCurrentAnswer(1);
+
   EXPECT_EQ(GenerateReportText("Sum", set, true),
             "Sum\r\n\r\n"
             "Question 1: Capital?\r\n"
@@ -61,6 +68,10 @@ TEST_F(ReportTextTest, ListsEveryQuestionWithItsVerdict) {
             "Weighing: 1/2\r\n\r\n"
             "Question 5: Odd\r\n"
             "Your response: \r\n"  // option 1 is empty
+            "Weighing: 1/1\r\n\r\n"
+            "Question 6: Read this & that\r\n"  // an HTML page reads as its text
+            "Your response: Yes\r\n"
+            "You got this question correct!\r\n"
             "Weighing: 1/1\r\n\r\n");
 }
 
@@ -75,7 +86,8 @@ TEST_F(ReportTextTest, KeyedVerdictsFollowWhatTheAnswerEarned) {
       {Question::kTypedAnswer, "none", "You got this question wrong. ", "Weighing: 0/2"},
       {Question::kTypedAnswer, "half", "You got this question partially right.", "Weighing: 1/2"},
       {Question::kTypedAnswer, "full", "You got this question correct!", "Weighing: 2/2"},
-      {Question::kCheckAll, "", "You got this question correct!", "Weighing: 3/2"},
+      {Question::kCheckAll, "", "You got this question wrong. ", "Weighing: 0/2"},  // unanswered
+      {Question::kCheckAll, "y", "You got this question correct!", "Weighing: 2/2"},  // capped
       {Question::kEssay, "nothing", "You got this Essay question wrong. ", "Weighing: 0/2"},
       {Question::kEssay, "full half", "You got this Essay question correct!", "Weighing: 2/2"},
   };

@@ -45,6 +45,14 @@ TEST(ScoreSummaryTest, NothingAnsweredIsNotScoredWhicheverScoreIsUsed) {
   }
 }
 
+TEST(ScoreSummaryTest, AnAnsweredSurveyThanksInsteadOfScoring) {
+  const ScoreOutcome outcome = ScoreOutcomeFor("Course feedback", Scores(), true, "", true);
+  EXPECT_FALSE(outcome.scored);
+  EXPECT_TRUE(outcome.command.empty());
+  EXPECT_EQ(outcome.text,
+            "Thank you for completing Course feedback. Your answers have been recorded.");
+}
+
 TEST(ScoreSummaryTest, TestScoreDataReadsOnlyTwoWholeNumbers) {
   EXPECT_EQ(ParseTestScoreData(TestScoreData(MakeScores(0, 0, -3, 10))), (WeightedScore{-3, 10}));
   for (const char* bad : {"", "9", "9/", "/10", "a/b", "9/10/1", " 9/10", "9.5/10"}) {

@@ -116,9 +116,11 @@ TEST_F(ActionFunctions, TestWindowActions) {
   EXPECT_EQ(host.mustAnswer, 2);
   EXPECT_EQ(host.statusCaption, "Half way");
   EXPECT_EQ(Evaluate("SBCaptionText()"), "Half way");
-  EXPECT_EQ(host.messages, (std::vector<std::string>{
-                               "This test has a time limit of 1 minutes 30 seconds. Click 'Ok' to "
-                               "begin test."}));
+  // The limit's box has no title of its own, unlike the author's messages.
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(host.notices, (std::vector<std::string>{
+                              "This test has a time limit of 1 minutes 30 seconds. Click 'Ok' to "
+                              "begin test."}));
   EXPECT_EQ(host.calls,
             (std::vector<std::string>{"LimitLabel 90", "box", "StartLimitTimer", "CustomScore A+",
                                       "Image map.png", "ScoreIt", "RemoveAuthorization",

@@ -17,6 +17,8 @@ class FakeScriptHost : public ScriptHost {
  public:
   std::vector<std::string> calls;
   std::vector<std::string> messages;
+  /// Boxes without a title of their own.
+  std::vector<std::string> notices;
   Questions questions;
   std::shared_ptr<Question> current;
   int curQuestion = 0;
@@ -81,6 +83,10 @@ class FakeScriptHost : public ScriptHost {
   void SetStatusCaption(const std::string& caption) override { statusCaption = caption; }
   void ShowMessage(const std::string& text) override {
     messages.push_back(text);
+    if (onMessage) onMessage(text);
+  }
+  void ShowNotice(const std::string& text) override {
+    notices.push_back(text);
     if (onMessage) onMessage(text);
   }
   void RetrieveImage(const std::string& fileName) override { calls.push_back("Image " + fileName); }

@@ -261,6 +261,43 @@ TEST_F(ScriptTimers, ElapsedTimeEntriesCompareTexts) {
   EXPECT_EQ(engine.EventEllapsedTime(), "179");
 }
 
+// A box opened by an elapsed-time trigger holds that timer's ticks back; the count and the
+// later triggers follow the clock regardless, and the seconds passed meanwhile still run theirs.
+TEST_F(ScriptTimers, ElapsedTimeFollowsTheClockWhileATickIsHeldBack) {
+  Load({TriggerLine("Box", "1", "e;2;TimerEllapsed(5)", "", "a;0;DispMessage(halfway)"),
+        TriggerLine("Later", "1", "e;2;TimerEllapsed(20)", "", Say("twenty")),
+        TriggerLine("Last", "1", "e;2;TimerEllapsed(40)", "", Say("forty"))});
+  host.timeLimit = 60;
+  host.onMessage = [this](const std::string& text) {
+    log.push_back(text + "@" + std::to_string(loop.Now()));
+    if (text != "halfway") return;
+    loop.Jump(27000);
+    EXPECT_EQ(engine.EventEllapsedTime(), "32");
+    EXPECT_EQ(Evaluate("TimeLeft()"), "28");
+  };
+  engine.StartElapsedClock();
+  loop.AdvanceBy(5000);
+  // The second the box closed in runs what fell due while it was open: late, but not lost.
+  EXPECT_EQ(log, (std::vector<std::string>{"halfway@5000"}));
+  loop.AdvanceBy(1000);
+  EXPECT_EQ(log, (std::vector<std::string>{"halfway@5000", "twenty@32000"}));
+  loop.AdvanceBy(40000 - loop.Now());
+  EXPECT_EQ(log, (std::vector<std::string>{"halfway@5000", "twenty@32000", "forty@40000"}));
+  EXPECT_EQ(engine.EventEllapsedTime(), "40");
+}
+
+TEST_F(ScriptTimers, AResumedClockGoesOnFromWhereItWasSaved) {
+  Load({TriggerLine("Early", "1", "e;2;TimerEllapsed(10)", "", Say("ten")),
+        TriggerLine("Late", "1", "e;2;TimerEllapsed(50)", "", Say("fifty"))});
+  engine.StartElapsedClock(45);
+  EXPECT_EQ(engine.EventEllapsedTime(), "45");
+  loop.AdvanceBy(5000);
+  EXPECT_EQ(log, (std::vector<std::string>{"fifty@5000"}));
+  engine.UnloadEventTimers();
+  loop.AdvanceBy(5000);
+  EXPECT_EQ(engine.EventEllapsedTime(), "50");  // a stopped clock keeps its count
+}
+
 TEST_F(ScriptTimers, IntervalsThatNeverTickStartNoTimer) {
   Load({TriggerLine("Zero", "1", "e;1;TimePeriodic(0)", "", Say("zero")),
         TriggerLine("Negative", "1", "e;1;TimePeriodic(-5)", "", Say("negative")),

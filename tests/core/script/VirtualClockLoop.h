@@ -2,6 +2,7 @@
 
 #include "core/util/EventLoop.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -38,12 +39,23 @@ class VirtualClockLoop : public EventLoop {
 
   void StopTimer(TimerId timer) override { m_timers.erase(timer); }
 
+  long long NowMs() const override { return m_now; }
+
+  /// Moves the clock on without firing anything, as time passes for a timer that is held back
+  /// (a real timer does not fire again while its own callback shows a message box). Timers that
+  /// fell due meanwhile fire once as soon as the loop runs again, as real ones do.
+  void Jump(long long milliseconds) {
+    m_now += milliseconds;
+    for (auto& [id, timer] : m_timers) timer.due = std::max(timer.due, m_now);
+  }
+
   /// Runs whatever falls due within the next milliseconds, then sets the clock to their end.
   void AdvanceBy(long long milliseconds) {
     const long long target = m_now + milliseconds;
     while (Step(target)) {
     }
-    m_now = target;
+    // A jump made by a callback may already have taken the clock past the target.
+    m_now = std::max(m_now, target);
   }
 
   /// Runs the action once, that many milliseconds from now (a click, an arriving message).
