@@ -5,6 +5,7 @@
 #include "client/platform/OsIdentity.h"
 #include "client/platform/QtEventLoop.h"
 #include "client/platform/SettingsStore.h"
+#include "client/platform/WireText.h"
 #include "client/session/SignIn.h"
 
 int main(int argc, char** argv) {
@@ -21,7 +22,8 @@ int main(int argc, char** argv) {
   orvane::client::SignInOptions options;
   QStringList words = application.arguments();
   if (!words.isEmpty()) words.removeFirst();
-  options.commandLine = words.join(' ').toStdString();
+  // A test identifier goes on the wire like every other text, in the wire's character set.
+  options.commandLine = orvane::client::ToWire(words.join(' '));
 
   orvane::client::SignIn signIn({settings, identity, prompter, eventLoop}, std::move(options));
   signIn.Load();

@@ -166,7 +166,7 @@ TEST_F(QuestionPictureTest, AnUnreadableLengthIsALengthThatDoesNotMatch) {
 TEST_F(QuestionPictureTest, TheServersRefusalIsShownAndEndsTheDownloadText) {
   m_picture->RetrieveImage("map.png");
   ASSERT_TRUE(Requested("map.png"));
-  m_picture->ImageErrorReceived("No such picture");
+  m_picture->ImageErrorReceived("", "No such picture");  // a server that does not name it
   EXPECT_EQ(m_harness.Prompts().Texts(),
             std::vector<QString>{"Error with image get request: No such picture"});
   EXPECT_TRUE(m_harness.Session().ImageError);
@@ -181,7 +181,8 @@ TEST_F(QuestionPictureTest, ACancelledTransferHidesThePictureArea) {
   ASSERT_TRUE(m_picture->Showing());
   m_picture->RetrieveImage("map.png");
   ASSERT_TRUE(Requested("map.png"));
-  m_harness.Window().CancelTransmission();
+  ASSERT_TRUE(m_harness.Window().CancelTransmission());
+  m_picture->CancelSent();
   m_picture->TransferCancelled();
   EXPECT_TRUE(ShowsNothing());
   EXPECT_EQ(m_panel->text(), "");
@@ -191,6 +192,64 @@ TEST_F(QuestionPictureTest, ACancelledTransferHidesThePictureArea) {
   ASSERT_TRUE(WaitUntil([&] { return m_harness.Server().CountOf("CancelData") == 1; }));
   EXPECT_EQ(m_harness.Server().ReceivedWith("CancelData").front().RequestParam, "GetImage");
 }
+
+enum class LateAnswer { CancelOk, NamedRefusal };
+
+struct MovedOnCase {
+  const char* name;
+  bool nextCached;
+  LateAnswer answer;
+};
+
+class MovedOnTest : public QuestionPictureTest, public testing::WithParamInterface<MovedOnCase> {};
+
+// The student moves on while a picture downloads: the window cancels it and the next question
+// asks for its own picture before the server's answer to the old request arrives. That answer
+// must leave the next question's picture alone.
+TEST_P(MovedOnTest, ALateAnswerForTheOldRequestChangesNothingOnScreen) {
+  m_picture->RetrieveImage("old.png");
+  ASSERT_TRUE(Requested("old.png"));
+  ASSERT_TRUE(m_harness.Window().CancelTransmission());
+  m_picture->CancelSent();
+  m_picture->NoImage();
+  if (GetParam().nextCached) Cache("next.png", PngBytes(7, 7));
+  m_picture->RetrieveImage("next.png");
+  if (!GetParam().nextCached) {
+    ASSERT_TRUE(Requested("next.png"));
+  }
+
+  // The server answers the request and the cancel in turn; for a picture it does not have,
+  // the request's answer is a refusal.
+  if (GetParam().answer == LateAnswer::NamedRefusal) {
+    m_picture->ImageErrorReceived("old.png", "The picture 'old.png' does not exist.");
+  }
+  m_picture->TransferCancelled();
+  EXPECT_TRUE(m_harness.Prompts().Shown().empty());
+  EXPECT_FALSE(m_harness.Session().ImageError);
+  if (!GetParam().nextCached) {
+    EXPECT_EQ(m_panel->text(), "Downloading Image...");
+    const std::string png = PngBytes(7, 7);
+    m_picture->ImageData("next.png " + std::to_string(png.size()), png);
+  }
+  EXPECT_TRUE(m_picture->Showing());
+  EXPECT_EQ(m_qImage->pixmap().size(), QSize(7, 7));
+
+  // A cancel of the picture still wanted is honoured as before.
+  m_picture->RetrieveImage("third.png");
+  ASSERT_TRUE(Requested("third.png"));
+  ASSERT_TRUE(m_harness.Window().CancelTransmission());
+  m_picture->CancelSent();
+  m_picture->TransferCancelled();
+  EXPECT_TRUE(ShowsNothing());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, MovedOnTest,
+    testing::Values(MovedOnCase{"CancelThenCachedPicture", true, LateAnswer::CancelOk},
+                    MovedOnCase{"CancelThenFetchedPicture", false, LateAnswer::CancelOk},
+                    MovedOnCase{"RefusalThenCachedPicture", true, LateAnswer::NamedRefusal},
+                    MovedOnCase{"RefusalThenFetchedPicture", false, LateAnswer::NamedRefusal}),
+    [](const testing::TestParamInfo<MovedOnCase>& info) { return info.param.name; });
 
 TEST_F(QuestionPictureTest, APictureForAnotherQuestionIsCachedButNotShown) {
   m_picture->RetrieveImage("first.png");

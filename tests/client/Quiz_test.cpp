@@ -115,7 +115,7 @@ TEST_F(QuizTest, NextReportsTheCheckThenTheQuestionLeftThenTheQuestionShown) {
   EXPECT_EQ(Sent()[2], "Question#|3|Primary colours?||True|1/2|q3|0|False");
 }
 
-TEST_F(QuizTest, SkipMarksTheQuestionAndNavigationPassesOverIt) {
+TEST_F(QuizTest, SkipMarksTheQuestionAndMovesOn) {
   ASSERT_TRUE(OpenPlain());
   QuizDriver quiz = Driver();
   ASSERT_TRUE(WaitForSent(2));
@@ -130,7 +130,7 @@ TEST_F(QuizTest, SkipMarksTheQuestionAndNavigationPassesOverIt) {
   quiz.Type("Paris");
   quiz.Next();
   EXPECT_EQ(quiz.FrameCaption(), "Question: 3 of 3");
-  // Previous from 3 passes over nothing skipped; from 2 it lands on 1, shown though skipped.
+  // Previous goes back one question at a time, onto the skipped one too.
   quiz.Previous();
   EXPECT_EQ(quiz.FrameCaption(), "Question: 2 of 3");
   EXPECT_EQ(quiz.Find<QLineEdit>("AnswerFill")->text(), "Paris");
@@ -309,8 +309,10 @@ TEST_F(QuizTest, SavingHidesTheWindowUntilTheServerConfirms) {
   Mark();
   save->trigger();
   EXPECT_FALSE(Window()->isVisible());
-  ASSERT_TRUE(WaitForSent(1));
-  EXPECT_EQ(Sent()[0], "Session->Save||");
+  // The test's clock travels with the session as a variable the server keeps for it.
+  ASSERT_TRUE(WaitForSent(2));
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"Session->VariableChange|{ELAPSED}|0",
+                                              "Session->Save||"}));
   Server().Send({"SessionSave->OK", "", "", ""});
   ASSERT_TRUE(WaitUntil([&] { return Window() == nullptr; }));
   EXPECT_TRUE(m_harness.Showed("Session Saved Successfully!"));

@@ -16,7 +16,6 @@ TEST(SettingsStoreTest, UserAndMachineValuesAreKeptApartAndSurviveARestart) {
     SettingsStore store(folder.path());
     store.WriteUser("LastUser", "ann");
     store.WriteMachine("LastServer", "exam:1300");
-    EXPECT_EQ(store.ReadMachine("LastUser"), "");
     EXPECT_EQ(store.ReadUser("LastServer"), "");
   }
   const SettingsStore again(folder.path());
@@ -49,7 +48,7 @@ TEST(SettingsStoreTest, ValuesOfAnotherKindReadAsEmptyAndNumbersAsText) {
   EXPECT_EQ(store.ReadUser("Number"), "42");
 }
 
-TEST(SettingsStoreTest, AMachineStoreThatCannotBeWrittenIsSilentlyLost) {
+TEST(SettingsStoreTest, AMachineStoreThatCannotBeWrittenFallsBackToTheUsersStore) {
   QTemporaryDir folder;
   // A file where the machine store's folder should be makes every write to it fail.
   QFile blocker(folder.path() + "/system");
@@ -57,11 +56,13 @@ TEST(SettingsStoreTest, AMachineStoreThatCannotBeWrittenIsSilentlyLost) {
   blocker.close();
   {
     SettingsStore store(folder.path());
-    store.WriteMachine("Version", "1.0.0");
+    store.WriteMachine("LastServer", "exam:1300");
     store.WriteUser("LastUser", "ann");
   }
+  // The address a student typed is remembered for him when the machine store is root's.
   const SettingsStore again(folder.path());
-  EXPECT_EQ(again.ReadMachine("Version"), "");
+  EXPECT_EQ(again.ReadMachine("LastServer"), "exam:1300");
+  EXPECT_EQ(again.ReadUser("LastServer"), "exam:1300");
   EXPECT_EQ(again.ReadUser("LastUser"), "ann");
 }
 

@@ -77,6 +77,7 @@ TEST_F(PictureServiceTest, NamesThatAreNotPlainFileNamesOrUnknownAreRefused) {
                            "/etc/passwd", "C:small.png", "missing.png"}) {
     auto reply = client->Request("GetImage", name);
     EXPECT_EQ(reply.RequestCC, "Image->Error") << name;
+    EXPECT_EQ(reply.RequestParam, name);  // so a client can tell which request it answers
     EXPECT_FALSE(reply.RequestData.empty()) << name;
   }
   EXPECT_EQ(client->Request("GetImage", "SMALL.PNG").RequestCC, "Image->Data");

@@ -34,11 +34,13 @@ QString Read(const QSettings& settings, const QString& name) {
   }
 }
 
-void Write(QSettings& settings, const QString& name, const QString& value) {
+/// Writes at once, so a program that ends abruptly keeps what it stored; false when the store
+/// could not be written (a machine store the user may not write).
+bool Write(QSettings& settings, const QString& name, const QString& value) {
+  if (!settings.isWritable()) return false;
   settings.setValue(name, value);
-  // Written at once, so a program that ends abruptly keeps what it stored; a failure (a machine
-  // store the user may not write) is not reported.
   settings.sync();
+  return settings.status() == QSettings::NoError;
 }
 
 }  // namespace
@@ -65,11 +67,14 @@ void SettingsStore::WriteUser(const QString& name, const QString& value) {
 }
 
 QString SettingsStore::ReadMachine(const QString& name) const {
-  return Read(*m_machine, name);
+  const QString value = Read(*m_machine, name);
+  return value.isEmpty() ? Read(*m_user, name) : value;
 }
 
 void SettingsStore::WriteMachine(const QString& name, const QString& value) {
-  Write(*m_machine, name, value);
+  // Off Windows the machine store belongs to root; what a student typed is then remembered for
+  // him alone instead of not at all.
+  if (!Write(*m_machine, name, value)) Write(*m_user, name, value);
 }
 
 }  // namespace orvane::client

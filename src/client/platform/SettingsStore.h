@@ -26,7 +26,8 @@ class SettingsStore {
   /// A value of the user's store; a missing value, or one that is not text or a number, is empty.
   QString ReadUser(const QString& name) const;
   void WriteUser(const QString& name, const QString& value);
-  /// The same for the machine's store. A write the user may not make is silently lost.
+  /// The same for the machine's store. A write the user may not make goes to the user's store
+  /// instead, and a value missing from the machine's store is read from the user's.
   QString ReadMachine(const QString& name) const;
   void WriteMachine(const QString& name, const QString& value);
 

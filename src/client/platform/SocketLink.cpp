@@ -68,6 +68,10 @@ void SocketLink::OnReadyRead() {
       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
+bool SocketLink::AllWritten() const {
+  return !m_netData.HasOutgoing() && m_written.Pending() == 0;
+}
+
 void SocketLink::OnBytesWritten(qint64 bytes) {
   // One write of the socket may finish several frames; each gets its own send-complete.
   for (std::size_t completed = m_written.Confirm(bytes); completed > 0; --completed) {

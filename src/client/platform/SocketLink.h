@@ -41,6 +41,8 @@ class SocketLink : public QObject, public orvane::PacketSink {
   void Close();
   State LinkState() const;
   bool IsConnected() const { return LinkState() == State::Connected; }
+  /// Whether every message handed to the transport has been written to the socket whole.
+  bool AllWritten() const;
 
   /// One frame from the transport; frames while not connected are lost.
   void Send(std::string_view frame) override;

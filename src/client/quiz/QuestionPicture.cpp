@@ -56,6 +56,7 @@ void QuestionPicture::RetrieveImage(const std::string& imgFile) {
   orvane::SessionState& session = m_signIn.Session();
   session.ImageError = false;
   session.ImageRetrieved = false;
+  ++m_display;
   m_wanted = imgFile;
   // A name with a folder part could reach files outside the cache: it is neither fetched nor
   // written.
@@ -76,6 +77,7 @@ void QuestionPicture::RetrieveImage(const std::string& imgFile) {
 }
 
 void QuestionPicture::NoImage() {
+  ++m_display;
   m_wanted.clear();
   m_picture = QImage();
   m_controls.qImage->clear();
@@ -122,7 +124,9 @@ void QuestionPicture::ImageData(const std::string& param, const std::string& dat
   m_signIn.SendData("Image->OK", "", "");
 }
 
-void QuestionPicture::ImageErrorReceived(const std::string& reason) {
+void QuestionPicture::ImageErrorReceived(const std::string& name, const std::string& reason) {
+  // A refusal of a picture the display has moved on from concerns no one any more.
+  if (!name.empty() && name != m_wanted) return;
   orvane::SessionState& session = m_signIn.Session();
   session.ImageError = true;
   session.ImageRetrieved = true;
@@ -132,11 +136,18 @@ void QuestionPicture::ImageErrorReceived(const std::string& reason) {
   m_signIn.Prompts().Inform(FromWire(orvane::ImageRequestErrorText(reason)));
 }
 
+void QuestionPicture::CancelSent() {
+  m_cancels.push_back(m_display);
+}
+
 void QuestionPicture::TransferCancelled() {
-  orvane::SessionState& session = m_signIn.Session();
-  session.ImageError = true;
-  session.ImageRetrieved = true;
-  NoImage();
+  // A confirmation nobody here asked for is taken for the picture on screen, as it always was.
+  if (!m_cancels.empty()) {
+    const unsigned cancelledDisplay = m_cancels.front();
+    m_cancels.pop_front();
+    if (cancelledDisplay != m_display) return;
+  }
+  TransferFailed();
 }
 
 void QuestionPicture::OpenViewer() {

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QObject>
 #include <QTimer>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -40,11 +41,16 @@ class QuestionPicture : public QObject {
   void RetrieveImage(const std::string& imgFile);
   /// No picture for the displayed question.
   void NoImage();
-  /// Row 28: "Image->Data" with its parameter and data.
+  /// The server sent a picture: "Image->Data" with its parameter and data.
   void ImageData(const std::string& param, const std::string& data);
-  /// Row 29: "Image->Error" with the server's reason.
-  void ImageErrorReceived(const std::string& reason);
-  /// Row 23: "Cancel->OK".
+  /// The server refused a picture request: "Image->Error" with the picture's name (our server
+  /// names it; an empty name is taken for the request waiting now) and the server's reason.
+  void ImageErrorReceived(const std::string& name, const std::string& reason);
+  /// A "CancelData" went out; its "Cancel->OK" will answer the picture wanted now.
+  void CancelSent();
+  /// The server stopped a transfer: "Cancel->OK". It hides the picture only when it answers a
+  /// cancel of the picture still wanted; one that comes after the display moved on changes
+  /// nothing on screen.
   void TransferCancelled();
   /// A click on the picture or "&View Image": a new viewer window each time.
   void OpenViewer();
@@ -73,6 +79,11 @@ class QuestionPicture : public QObject {
   QTimer* m_downloadStatus;
   /// The name of the picture the displayed question wants; empty when it wants none.
   std::string m_wanted;
+  /// Counts the pictures asked for (and the "no picture"s), so a late answer can tell whether it
+  /// still concerns the one on screen.
+  unsigned m_display = 0;
+  /// For each cancel not yet answered, the display it was sent for, oldest first.
+  std::deque<unsigned> m_cancels;
   QImage m_picture;
 };
 

@@ -29,6 +29,7 @@
 #include "client/session/SignIn.h"
 #include "client/session/TestList.h"
 #include "core/quiz/AnswerKey.h"
+#include "core/quiz/Countdown.h"
 #include "core/quiz/Navigation.h"
 #include "core/quiz/QuestionOrder.h"
 #include "core/quiz/QuestionProgress.h"
@@ -39,6 +40,7 @@
 #include "core/quiz/TestDocument.h"
 #include "core/quiz/TestState.h"
 #include "core/quiz/TimeLimit.h"
+#include "core/script/ScriptError.h"
 #include "core/util/TextValues.h"
 
 namespace orvane::client {
@@ -73,8 +75,7 @@ QString MultiLineFromWire(const std::string& text) {
 Quiz::Quiz(SignIn& signIn)
     : QMainWindow(nullptr, kFixedWindowFlags),
       m_signIn(signIn),
-      m_engine(
-          std::make_unique<orvane::ScriptEngine>(*this, signIn.Loop(), orvane::MakeClockRandom())),
+      m_engine(signIn.Engine()),
       m_limitTimer(this),
       m_answerFillTimer(this) {
   setObjectName("Quiz");
@@ -98,11 +99,13 @@ Quiz::Quiz(SignIn& signIn)
   m_signIn.Session().AutoLoadTest.clear();
   BlankHtml();
   m_signIn.Session().TestOpen = true;
-  m_engine->TestWindowOpened();
+  m_engine.TestWindowOpened(*this);
   m_picture->NoImage();
 }
 
 Quiz::~Quiz() {
+  // A window deleted without its closing steps (the program ending) still lets go of the engine.
+  if (!m_unloaded) m_engine.TestWindowClosed(*this);
   for (auto& [id, window] : m_dialogs) delete window.data();
 }
 
@@ -196,18 +199,19 @@ void Quiz::BuildControls() {
   m_customBtn2->hide();
   m_nextQ = new QPushButton("&Next >>");
   m_nextQ->setObjectName("NextQ");
+  // The script buttons stand between going back and skipping, where authors place them.
   buttons->addWidget(m_previousQ);
-  buttons->addWidget(m_skipQ);
-  buttons->addStretch();
   buttons->addWidget(m_customBtn1);
   buttons->addWidget(m_customBtn2);
+  buttons->addWidget(m_skipQ);
+  buttons->addStretch();
   buttons->addWidget(m_nextQ);
   layout->addLayout(buttons);
   connect(m_nextQ, &QPushButton::clicked, this, &Quiz::NextClick);
   connect(m_previousQ, &QPushButton::clicked, this, &Quiz::PreviousClick);
   connect(m_skipQ, &QPushButton::clicked, this, &Quiz::SkipClick);
-  connect(m_customBtn1, &QPushButton::clicked, this, [this] { m_engine->CustomButtonClicked(1); });
-  connect(m_customBtn2, &QPushButton::clicked, this, [this] { m_engine->CustomButtonClicked(2); });
+  connect(m_customBtn1, &QPushButton::clicked, this, [this] { m_engine.CustomButtonClicked(1); });
+  connect(m_customBtn2, &QPushButton::clicked, this, [this] { m_engine.CustomButtonClicked(2); });
 
   // The remaining seconds of the time limit are kept as text, where scripts read and set them.
   m_limitLabel = new QLabel("0", central);
@@ -224,6 +228,11 @@ void Quiz::BuildControls() {
   m_statusPanel2->setObjectName("SBPanel2");
   statusBar->addWidget(m_statusPanel1, 1);
   statusBar->addWidget(m_statusPanel2, 1);
+  // What is left of the time limit, always in view while a limit runs.
+  m_timeLeft = new QLabel;
+  m_timeLeft->setObjectName("TimeLeft");
+  m_timeLeft->hide();
+  statusBar->addPermanentWidget(m_timeLeft);
   setStatusBar(statusBar);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   SetStatementNarrow(false);
@@ -239,7 +248,9 @@ void Quiz::BuildMenus() {
   m_chat = file->addAction("&Chat");
   m_chat->setObjectName("mnuChat");
   m_chat->setVisible(false);
-  QAction* closeItem = file->addAction("&Close", this, [this] { close(); });
+  QAction* closeItem = file->addAction("&Close", this, [this] {
+    if (ConfirmClose()) close();
+  });
   closeItem->setObjectName("mnuClose");
   // The picture opens its viewer from this item and from a click on itself.
   m_viewImage = menuBar()->addAction("&View Image");
@@ -259,18 +270,15 @@ void Quiz::SetStatementNarrow(bool withPicture) {
 // Loading.
 
 void Quiz::InitTest(const std::string& testData, const std::string& sessionExists) {
-  m_engine->BeginTestLoad();
+  m_engine.BeginTestLoad();
   orvane::LoadedTest loaded = orvane::LoadTestDocument(testData, orvane::MakeClockRandom());
-  for (const std::string& line : loaded.variableLines) m_engine->PhraseVariables(line);
+  for (const std::string& line : loaded.variableLines) m_engine.PhraseVariables(line);
   m_settings = loaded.settings;
   setWindowTitle(FromWire(m_settings.caption));
-  m_limitLabel->setText(QString::number(m_settings.TimeLimit));
+  SetLimitLabel(std::to_string(m_settings.TimeLimit));
   for (const std::int16_t limit : loaded.timeLimitPrompts) {
     m_signIn.Prompts().Inform(FromWire(orvane::TimeLimitPrompt(limit)));
   }
-  // A later header without a limit ends the countdown an earlier one asked for: left running
-  // at 0 it would score the test at its first tick.
-  if (m_settings.TimeLimit > 0) m_limitTimer.start();
   ApplyLoadedSettings(loaded.hidePrevious, loaded.showSaveSession);
   m_quizDat = std::move(loaded.QuizDat);
   m_testId = std::move(loaded.TestID);
@@ -282,8 +290,8 @@ void Quiz::InitTest(const std::string& testData, const std::string& sessionExist
     return;
   }
   SendData(orvane::kQuestionOrderCommand, "", m_quizDat.QuestionOrder());
-  m_engine->PhraseTriggers(loaded.TriggerData);
-  m_engine->RegisterTimerEvents();
+  m_engine.PhraseTriggers(loaded.TriggerData);
+  m_engine.RegisterTimerEvents();
   // Only "1" announces a saved session; any other value starts the test as an empty one does.
   if (sessionExists != "1") InitTestFinal();
 }
@@ -296,8 +304,11 @@ void Quiz::ApplyLoadedSettings(bool hidePrevious, bool showSaveSession) {
 void Quiz::InitTestFinal() {
   show();
   m_curQuestion = 1;
+  // The limit runs from the moment the first question shows, not while the student still reads
+  // a box about resuming; only the last header's limit counts.
+  if (m_settings.TimeLimit > 0) StartCountdown(m_settings.TimeLimit);
   DisplayQuestion(m_curQuestion);
-  m_engine->StartElapsedClock();
+  m_engine.StartElapsedClock();
   ClearOptions();
 }
 
@@ -312,7 +323,7 @@ void Quiz::OfferResume() {
       "Resume Session?", PromptIcon::Information);
   if (m_unloaded) return;
   if (answer == PromptAnswer::Yes) {
-    m_engine->SetTriggersActive(false);
+    m_engine.SetTriggersActive(false);
     CancelTransmission();
     SendData(orvane::kGetSessionCommand, "", "");
     return;
@@ -322,19 +333,31 @@ void Quiz::OfferResume() {
 }
 
 void Quiz::InitSession(const std::string& sessionData) {
-  const orvane::SessionData session = orvane::SessionData::Parse(sessionData);
+  orvane::SessionData session = orvane::SessionData::Parse(sessionData);
   if (session.curQuestion.empty()) {
     show();
     InitTestFinal();
     return;
   }
+  const orvane::SavedClocks clocks = orvane::TakeSavedClocks(session.variables);
   for (const orvane::SessionVariable& variable : session.variables) {
-    m_engine->Variables().SetVariableValue(variable.name, variable.value);
+    try {
+      m_engine.Variables().SetVariableValue(variable.name, variable.value);
+    } catch (const orvane::ScriptError&) {
+      // A variable this version of the test no longer defines has nothing to restore.
+    }
   }
   const std::optional<long long> position = orvane::ApplySession(m_quizDat, session);
   SendData(orvane::kQuestionOrderCommand, "", m_quizDat.QuestionOrder());
   m_curQuestion = static_cast<int>(position.value_or(1));
+  // The clock goes on with what was left when the session was saved, not with a fresh limit.
+  if (clocks.timeLeft) {
+    StartCountdown(*clocks.timeLeft);
+  } else if (m_settings.TimeLimit > 0) {
+    StartCountdown(m_settings.TimeLimit);
+  }
   DisplayQuestion(m_curQuestion);
+  m_engine.StartElapsedClock(clocks.elapsed.value_or(0));
 }
 
 // Showing a question.
@@ -382,6 +405,8 @@ void Quiz::DisplayQuestion(int qnumb) {
       !question->CurrentAnswer2().empty()) {
     m_nextQ->setEnabled(true);
   }
+  // A page without an answer box is read, not answered: Next moves on from it.
+  if (!question->HasAnswerControls()) m_nextQ->setEnabled(true);
   m_sendQuestionUpdates = true;
   SendQuestionInfo();
   RaiseEvent(3, "CurQuestion", question->UniqID());
@@ -522,6 +547,12 @@ void Quiz::AnswerFillTimerTick() {
 void Quiz::CheckAnswer() {
   RecordAnswer();
   if (!m_curQ) return;
+  // Passing a check-all question with Next answers it, even with nothing ticked.
+  if (m_nextClicked && m_curQ->Qtype() == orvane::Question::kCheckAll) {
+    m_curQ->SetPassedWithNext(true);
+  }
+  // A skipped question answered on the way round is skipped no longer.
+  if (m_curQ->Skipped() && m_curQ->IsAnswered()) m_curQ->SetSkipped(false);
   const bool correct = m_curQ->IsCorrect();
   SendTestState(orvane::TestState::Checked(correct, m_curQuestion).Param());
   if (m_settings.DisplayCorrectAnswer) {
@@ -545,7 +576,14 @@ void Quiz::SendTestState(const std::string& param) {
 void Quiz::NextQuestion() {
   CheckMustAnswerQty();
   if (m_scoring || m_unloaded) return;
-  if (m_curQuestion >= static_cast<int>(m_quizDat.Count())) return;
+  if (m_curQuestion >= static_cast<int>(m_quizDat.Count())) {
+    // Next on the last question cannot score yet: the student is told what is still open.
+    if (m_nextClicked) {
+      m_signIn.Prompts().Inform(
+          FromWire(orvane::NotEnoughAnsweredMessage(m_quizDat, m_settings.MustAnswer)));
+    }
+    return;
+  }
   m_curQuestion = static_cast<int>(orvane::NextPosition(m_quizDat, m_curQuestion));
   DisplayQuestion(m_curQuestion);
 }
@@ -556,13 +594,13 @@ void Quiz::CheckMustAnswerQty() {
 }
 
 void Quiz::CancelRunningTransfer() {
-  if (m_signIn.Session().ReceivingData) m_signIn.CancelTransmission();
+  if (m_signIn.Session().ReceivingData) CancelTransmission();
 }
 
 void Quiz::NextClick() {
   CancelRunningTransfer();
   m_nextClicked = true;
-  m_engine->SetRuntimeValue("ButtonClicked", "Next");
+  m_engine.SetRuntimeValue("ButtonClicked", "Next");
   CheckAnswer();
   SendQuestionInfo();
   NextQuestion();
@@ -572,7 +610,7 @@ void Quiz::NextClick() {
 
 void Quiz::PreviousClick() {
   CancelRunningTransfer();
-  m_engine->SetRuntimeValue("ButtonClicked", "Previous");
+  m_engine.SetRuntimeValue("ButtonClicked", "Previous");
   if (m_curQuestion <= 1) {
     m_previousQ->setEnabled(false);
     return;
@@ -586,7 +624,7 @@ void Quiz::PreviousClick() {
 
 void Quiz::SkipClick() {
   CancelRunningTransfer();
-  m_engine->SetRuntimeValue("ButtonClicked", "Skip");
+  m_engine.SetRuntimeValue("ButtonClicked", "Skip");
   if (m_curQ) m_curQ->SetSkipped(true);
   SendQuestionInfo();
   SendTestState(orvane::TestState::Skip(m_curQuestion).Param());
@@ -596,7 +634,7 @@ void Quiz::SkipClick() {
 
 void Quiz::RaiseEvent(int kind, const std::string& name, const std::string& value) {
   if (m_unloaded) return;
-  m_engine->RaiseTriggerEvent(kind, name, value);
+  m_engine.RaiseTriggerEvent(kind, name, value);
 }
 
 // Scoring and the time limit.
@@ -608,15 +646,19 @@ void Quiz::ScoreIt() {
   setEnabled(false);
   m_curQuestion = static_cast<int>(m_quizDat.Count());
   m_limitTimer.stop();
+  m_countdown.Stop();
   RaiseEvent(6);
   SendTestState(orvane::TestState::ViewingScore().Param());
   hide();
   const orvane::Scores scores = m_quizDat.ScoreTest();
-  const orvane::ScoreOutcome outcome =
-      orvane::ScoreOutcomeFor(m_settings.caption, scores, m_useStandardScore, m_customScore);
+  const bool answeredSurvey =
+      orvane::OnlySurveyQuestions(m_quizDat) && m_quizDat.NumberAnswered() > 0;
+  const orvane::ScoreOutcome outcome = orvane::ScoreOutcomeFor(
+      m_settings.caption, scores, m_useStandardScore, m_customScore, answeredSurvey);
   if (!outcome.scored) {
     m_signIn.Prompts().Inform(FromWire(outcome.text));
   } else {
+    m_signIn.Session().ScoreAcknowledged = false;
     SendData(outcome.command, m_testId, outcome.data);
     auto* report = new TestReport(m_signIn);
     report->Summary = outcome.text;
@@ -639,13 +681,26 @@ void Quiz::RemoveAuthorization() {
 }
 
 void Quiz::LimitTimerTick() {
-  const long long remaining =
-      orvane::ReadIntegerPart<long long>(ToWire(m_limitLabel->text())).value_or(0) - 1;
+  const long long remaining = m_countdown.Remaining(m_signIn.Loop().NowMs());
   m_limitLabel->setText(QString::number(remaining));
+  ShowTimeLeft(remaining);
   if (remaining > 0) return;
   m_limitTimer.stop();
+  m_countdown.Stop();
   m_signIn.Prompts().Inform(orvane::kTimeUpMessage);
   ScoreIt();
+}
+
+void Quiz::StartCountdown(long long seconds) {
+  SetLimitLabel(std::to_string(seconds));
+  StartLimitTimer();
+}
+
+void Quiz::ShowTimeLeft(long long seconds) {
+  m_timeLeft->setText(FromWire(orvane::TimeLeftText(seconds)));
+  const bool warning = seconds <= orvane::kTimeWarningSeconds;
+  m_timeLeft->setStyleSheet(warning ? "color: #b00020; font-weight: bold;" : QString());
+  m_timeLeft->setVisible(m_countdown.Running());
 }
 
 void Quiz::SetMustAnswer(int count) {
@@ -658,15 +713,33 @@ void Quiz::SetTimeLimit(int seconds) {
 
 void Quiz::SetLimitLabel(const std::string& seconds) {
   m_limitLabel->setText(FromWire(seconds));
+  // Text that is not a number leaves nothing on the clock, as the countdown always read it.
+  const long long remaining = orvane::ReadIntegerPart<long long>(seconds).value_or(0);
+  m_countdown.SetRemaining(remaining, m_signIn.Loop().NowMs());
+  if (m_countdown.Running()) ShowTimeLeft(remaining);
 }
 
 void Quiz::StartLimitTimer() {
+  if (m_countdown.Running()) return;
+  m_countdown.Start(m_signIn.Loop().NowMs());
   m_limitTimer.start();
+  ShowTimeLeft(m_countdown.Remaining(m_signIn.Loop().NowMs()));
 }
 
 // Sessions and menus.
 
 void Quiz::SaveSession() {
+  // The server keeps a session's variables as they are reported, so the clocks travel as two
+  // variables of their own and come back with the session.
+  const long long now = m_signIn.Loop().NowMs();
+  if (m_countdown.Running()) {
+    SendData(orvane::kVariableChangeCommand, orvane::kTimeLeftVariable,
+             std::to_string(m_countdown.Remaining(now)));
+  }
+  if (m_engine.ElapsedClockRunning()) {
+    SendData(orvane::kVariableChangeCommand, orvane::kElapsedVariable,
+             std::to_string(m_engine.ElapsedSeconds()));
+  }
   SendData(orvane::kSessionSaveCommand, "", "");
   hide();
 }
@@ -680,13 +753,24 @@ void Quiz::CloseTestWindow() {
   close();
 }
 
+bool Quiz::ConfirmClose() {
+  return m_signIn.Prompts().AskYesNo("Close the test? Your answers will not be scored.", {},
+                                     PromptIcon::Question) == PromptAnswer::Yes;
+}
+
 void Quiz::closeEvent(QCloseEvent* event) {
+  // The window's own close button is the user's doing; every other close is the program's.
+  if (event->spontaneous() && !m_unloaded && !m_scoring && !ConfirmClose()) {
+    event->ignore();
+    return;
+  }
   event->accept();
   if (m_unloaded) return;
   m_unloaded = true;
-  m_engine->UnloadEventTimers();
+  m_engine.TestWindowClosed(*this);
   m_quizDat.SetQuestionOrder("");
   m_limitTimer.stop();
+  m_countdown.Stop();
   m_answerFillTimer.stop();
   for (auto& [id, window] : m_dialogs) {
     if (window) window->hide();
@@ -695,7 +779,12 @@ void Quiz::closeEvent(QCloseEvent* event) {
   m_signIn.QuizClosed(this);
   orvane::SessionState& session = m_signIn.Session();
   if (session.AutoLoadedTest) {
-    m_signIn.EndProgram();
+    // A kiosk run ends with the test, but not before its score has reached the server.
+    if (m_scoreSubmitted) {
+      m_signIn.EndProgramWhenDelivered([&session] { return session.ScoreAcknowledged; });
+    } else {
+      m_signIn.EndProgram();
+    }
     return;
   }
   session.TestOpen = false;
@@ -720,8 +809,8 @@ void Quiz::ImageData(const std::string& param, const std::string& data) {
   m_picture->ImageData(param, data);
 }
 
-void Quiz::ImageErrorReceived(const std::string& reason) {
-  m_picture->ImageErrorReceived(reason);
+void Quiz::ImageErrorReceived(const std::string& name, const std::string& reason) {
+  m_picture->ImageErrorReceived(name, reason);
 }
 
 void Quiz::ImageTransferCancelled() {
@@ -772,13 +861,17 @@ void Quiz::ShowMessage(const std::string& text) {
   m_signIn.Prompts().Inform(FromWire(text), windowTitle());
 }
 
+void Quiz::ShowNotice(const std::string& text) {
+  m_signIn.Prompts().Inform(FromWire(text));
+}
+
 dlgCustomForm& Quiz::DialogWindow(const orvane::CustomDialog& dialog) {
   QPointer<dlgCustomForm>& window = m_dialogs[dialog.DialogID()];
   if (!window) {
     const int id = dialog.DialogID();
     window = new dlgCustomForm(
-        id, [this, id](int button) { m_engine->DialogButtonClicked(id, button); },
-        [this, id] { m_engine->DialogClosedByUser(id); });
+        id, [this, id](int button) { m_engine.DialogButtonClicked(id, button); },
+        [this, id] { m_engine.DialogClosedByUser(id); });
   }
   return *window;
 }
@@ -805,7 +898,7 @@ bool Quiz::ReceivingData() {
 }
 
 void Quiz::CancelTransmission() {
-  m_signIn.CancelTransmission();
+  if (m_signIn.CancelTransmission()) m_picture->CancelSent();
 }
 
 void Quiz::SendData(const std::string& command, const std::string& parameter,

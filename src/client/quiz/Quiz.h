@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/quiz/Countdown.h"
 #include "core/quiz/Questions.h"
 #include "core/quiz/TestSettings.h"
 #include "core/script/ScriptEngine.h"
@@ -32,8 +33,8 @@ class dlgCustomForm;
 
 /// The test window: one question at a time, the answer controls for its type, Next / Previous /
 /// Skip, the time limit, scoring, sessions and the picture beside the question. Every change is
-/// reported to the server as it happens. The window owns the script engine of its test and is
-/// the engine's host: what scripts do to the test reaches these controls.
+/// reported to the server as it happens. While open the window is the host of the run's one
+/// script engine: what scripts do to the test reaches these controls.
 class Quiz : public QMainWindow, public orvane::ScriptHost {
   Q_OBJECT
 
@@ -41,8 +42,6 @@ class Quiz : public QMainWindow, public orvane::ScriptHost {
   /// Loads the window (not shown): an empty test, the HTML view blank, TestOpen set.
   explicit Quiz(SignIn& signIn);
   ~Quiz() override;
-
-  orvane::ScriptEngine& Engine() { return *m_engine; }
 
   // Loading and sessions, run by the dispatcher of server messages.
   /// Loads a test document; starts it at question 1 unless sessionExists is "1".
@@ -61,7 +60,7 @@ class Quiz : public QMainWindow, public orvane::ScriptHost {
 
   // Pictures, routed here by the dispatcher.
   void ImageData(const std::string& param, const std::string& data);
-  void ImageErrorReceived(const std::string& reason);
+  void ImageErrorReceived(const std::string& name, const std::string& reason);
   void ImageTransferCancelled();
 
   // The window's own operations.
@@ -99,6 +98,7 @@ class Quiz : public QMainWindow, public orvane::ScriptHost {
   std::string StatusCaption() override;
   void SetStatusCaption(const std::string& caption) override;
   void ShowMessage(const std::string& text) override;
+  void ShowNotice(const std::string& text) override;
   void RetrieveImage(const std::string& fileName) override;
   void ShowCustomDialog(const orvane::CustomDialog& dialog) override;
   void HideCustomDialog(const orvane::CustomDialog& dialog) override;
@@ -120,7 +120,8 @@ class Quiz : public QMainWindow, public orvane::ScriptHost {
                const std::string& text) override;
 
  protected:
-  /// Form_Unload: whatever closes the window, the test list comes back.
+  /// Form_Unload: whatever closes the window, the test list comes back. The user closing it
+  /// by hand is asked first, since the attempt is not scored.
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -138,6 +139,12 @@ class Quiz : public QMainWindow, public orvane::ScriptHost {
   void SaveSession();
   void Helpdesk();
   void LimitTimerTick();
+  /// Starts the countdown from what is left, shown in the status bar.
+  void StartCountdown(long long seconds);
+  /// Shows what is left of the limit, in the warning colour for the last minute.
+  void ShowTimeLeft(long long seconds);
+  /// Asks whether to give up the attempt; true when the user agrees.
+  bool ConfirmClose();
   void AnswerFillTimerTick();
   void CancelRunningTransfer();
   void SendTestState(const std::string& param);
@@ -147,7 +154,7 @@ class Quiz : public QMainWindow, public orvane::ScriptHost {
   dlgCustomForm& DialogWindow(const orvane::CustomDialog& dialog);
 
   SignIn& m_signIn;
-  std::unique_ptr<orvane::ScriptEngine> m_engine;
+  orvane::ScriptEngine& m_engine;
   orvane::Questions m_quizDat;
   std::shared_ptr<orvane::Question> m_curQ;
   orvane::TestSettings m_settings;
@@ -162,6 +169,7 @@ class Quiz : public QMainWindow, public orvane::ScriptHost {
   bool m_unloaded = false;
 
   QTimer m_limitTimer;
+  orvane::Countdown m_countdown;
   QTimer m_answerFillTimer;
   std::unique_ptr<QuestionPicture> m_picture;
   std::map<int, QPointer<dlgCustomForm>> m_dialogs;
@@ -185,6 +193,7 @@ class Quiz : public QMainWindow, public orvane::ScriptHost {
   QLabel* m_statusPanel1 = nullptr;
   QLabel* m_statusPanel2 = nullptr;
   QLabel* m_limitLabel = nullptr;
+  QLabel* m_timeLeft = nullptr;
   QAction* m_saveSession = nullptr;
   QAction* m_chat = nullptr;
   QAction* m_viewImage = nullptr;

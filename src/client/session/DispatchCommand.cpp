@@ -43,8 +43,8 @@ Quiz* OpenQuiz(SignIn& signIn) {
 bool RaiseMessageEvent(SignIn& signIn, const std::string& text, const std::string* user) {
   Quiz* quiz = signIn.Session().TestOpen ? OpenQuiz(signIn) : nullptr;
   if (quiz == nullptr) return false;
-  if (user == nullptr) return quiz->Engine().RaiseTriggerEvent(7, "MsgString", text);
-  return quiz->Engine().RaiseTriggerEvent(7, "MsgString", text, "MsgUser", *user);
+  if (user == nullptr) return signIn.Engine().RaiseTriggerEvent(7, "MsgString", text);
+  return signIn.Engine().RaiseTriggerEvent(7, "MsgString", text, "MsgUser", *user);
 }
 
 void SysMessage(SignIn& signIn, const std::string& data) {
@@ -68,7 +68,7 @@ void ChatData(SignIn& signIn, const orvane::CommandMessage& message) {
 
 void TestData(SignIn& signIn, const orvane::CommandMessage& message) {
   QPointer<Quiz> quiz = &signIn.LoadQuiz();
-  quiz->Engine().SetTriggersActive(true);
+  signIn.Engine().SetTriggersActive(true);
   quiz->InitTest(message.RequestData, message.RequestParam);
   // A test without questions has closed its window already.
   if (quiz->Unloaded()) return;
@@ -84,24 +84,20 @@ void TestData(SignIn& signIn, const orvane::CommandMessage& message) {
 void SessionData(SignIn& signIn, const std::string& data) {
   QPointer<Quiz> quiz = OpenQuiz(signIn);
   if (!quiz) return;
-  quiz->Engine().SetTriggersActive(false);
+  signIn.Engine().SetTriggersActive(false);
   quiz->InitSession(data);
   if (!quiz || quiz->Unloaded()) return;
   quiz->show();
-  quiz->Engine().SetTriggersActive(true);
+  signIn.Engine().SetTriggersActive(true);
 }
 
 void ScoreAccepted(SignIn& signIn) {
+  signIn.Session().ScoreAcknowledged = true;
   TestList& testList = signIn.LoadTestList();
   testList.SetWaitingText("Waiting for test list. Please Wait...");
   signIn.SendData("TestList", signIn.Session().Username, "");
 }
 
-void ImageTransferCancelled(SignIn& signIn) {
-  signIn.Session().ImageError = true;
-  signIn.Session().ImageRetrieved = true;
-  if (Quiz* quiz = OpenQuiz(signIn)) quiz->ImageTransferCancelled();
-}
 
 void BootFromTest(SignIn& signIn, const std::string& data) {
   if (Quiz* quiz = OpenQuiz(signIn)) quiz->close();
@@ -171,7 +167,8 @@ void DispatchCommand(SignIn& signIn, const orvane::CommandMessage& message) {
       ScoreAccepted(signIn);
       break;
     case ServerCommand::CancelOk:
-      ImageTransferCancelled(signIn);
+      // The picture decides whether the cancel it answers still concerns what is on screen.
+      if (Quiz* quiz = OpenQuiz(signIn)) quiz->ImageTransferCancelled();
       break;
     case ServerCommand::NoopOk:
       signIn.NoopAnswered();
@@ -184,7 +181,9 @@ void DispatchCommand(SignIn& signIn, const orvane::CommandMessage& message) {
       break;
     case ServerCommand::ImageError:
       signIn.Session().ImageError = true;
-      if (Quiz* quiz = OpenQuiz(signIn)) quiz->ImageErrorReceived(message.RequestData);
+      if (Quiz* quiz = OpenQuiz(signIn)) {
+        quiz->ImageErrorReceived(message.RequestParam, message.RequestData);
+      }
       break;
     case ServerCommand::SessionSaveOk:
       SessionSaved(signIn);

@@ -28,6 +28,8 @@
 #include "core/session/LoginReply.h"
 #include "core/session/Permissions.h"
 #include "core/session/ServerAddress.h"
+#include "core/quiz/RandomSource.h"
+#include "core/script/ScriptEngine.h"
 #include "core/session/ServerSettings.h"
 #include "core/util/EventLoop.h"
 #include "core/util/TempFiles.h"
@@ -38,6 +40,7 @@ SignIn::SignIn(SignInServices services, SignInOptions options, QWidget* parent)
     : QWidget(parent, kFixedWindowFlags),
       m_services(services),
       m_options(std::move(options)),
+      m_engine(std::make_unique<orvane::ScriptEngine>(services.eventLoop, orvane::MakeClockRandom())),
       m_net("c"),
       m_noopTimer(this),
       m_reconnectTimer(this) {
@@ -155,8 +158,8 @@ std::string SignIn::SendData(const std::string& request, const std::string& argu
   return packet ? packet->PacketID() : std::string();
 }
 
-void SignIn::CancelTransmission() {
-  SendData("CancelData", "GetImage", "");
+bool SignIn::CancelTransmission() {
+  return !SendData("CancelData", "GetImage", "").empty();
 }
 
 QString SignIn::GetSetting(const QString& sName, const QString& sDefault) const {
@@ -303,6 +306,23 @@ void SignIn::EndProgram() {
   orvane::DeleteTempFiles();
   std::fflush(nullptr);
   std::_Exit(0);
+}
+
+void SignIn::EndProgramWhenDelivered(const std::function<bool()>& replyCame) {
+  // The server handles a connection's requests in the order they came, so the answer to a
+  // keep-alive sent now shows that everything before it (a withdrawal after the score) is done.
+  SendData("NOOP", "", "");
+  m_session.WaitForNoop = true;
+  bool timedOut = false;
+  orvane::EventLoop& loop = m_services.eventLoop;
+  const orvane::EventLoop::TimerId timer =
+      loop.StartTimer(m_options.deliveryWaitMs, [&timedOut] { timedOut = true; });
+  loop.RunUntil([&] {
+    return timedOut || !m_net.IsConnected() ||
+           (replyCame() && !m_session.WaitForNoop && m_net.AllWritten());
+  });
+  loop.StopTimer(timer);
+  EndProgram();
 }
 
 void SignIn::ApplyServerSettings(const std::string& parameter) {

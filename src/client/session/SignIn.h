@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "client/admin/ChangePwd.h"
@@ -23,6 +24,7 @@ class QStatusBar;
 
 namespace orvane {
 class EventLoop;
+class ScriptEngine;
 }
 
 namespace orvane::client {
@@ -50,6 +52,8 @@ struct SignInOptions {
   int reconnectIntervalMs = 5000;
   /// Ends the program at once, without the shut-down steps.
   std::function<void()> endProgram;
+  /// How long an ending after a submitted score waits for the server's confirmation.
+  int deliveryWaitMs = 10000;
   /// Where question pictures are cached; empty for the installation's picture cache.
   std::filesystem::path pictureFolder;
 };
@@ -75,6 +79,8 @@ class SignIn : public QWidget {
   const orvane::SessionState& Session() const { return m_session; }
   Prompter& Prompts() { return m_services.prompter; }
   orvane::EventLoop& Loop() { return m_services.eventLoop; }
+  /// The one script engine of the run; the open test window is its host.
+  orvane::ScriptEngine& Engine() { return *m_engine; }
   const OsIdentity& Identity() const { return m_services.identity; }
   /// The folder question pictures are cached in.
   std::filesystem::path PictureFolder() const;
@@ -85,8 +91,8 @@ class SignIn : public QWidget {
   /// happens. Returns the packet identifier, or an empty text when nothing was sent.
   std::string SendData(const std::string& request, const std::string& arguements,
                        const std::string& tData);
-  /// Asks the server to stop sending an image.
-  void CancelTransmission();
+  /// Asks the server to stop sending an image; false when there is no connection to ask on.
+  bool CancelTransmission();
 
   /// The user setting; sDefault when it is empty or missing and sDefault is not empty.
   QString GetSetting(const QString& sName, const QString& sDefault = {}) const;
@@ -102,6 +108,10 @@ class SignIn : public QWidget {
   void Logout();
   /// Ends the program at once, without the shut-down steps.
   void EndProgram();
+  /// Ends the program once what was sent has reached the server: every frame written and, when
+  /// the predicate names one, the awaited reply come. The wait is bounded, and a lost connection
+  /// ends it at once.
+  void EndProgramWhenDelivered(const std::function<bool()>& replyCame);
 
   /// Replies of the login exchange, run by the dispatcher.
   void ApplyServerSettings(const std::string& parameter);
@@ -161,6 +171,7 @@ class SignIn : public QWidget {
   SignInServices m_services;
   SignInOptions m_options;
   orvane::SessionState m_session;
+  std::unique_ptr<orvane::ScriptEngine> m_engine;
   SocketLink m_net;
   QTimer m_noopTimer;
   QTimer m_reconnectTimer;

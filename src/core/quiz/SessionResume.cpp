@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "core/quiz/Countdown.h"
+#include "core/quiz/DecimalText.h"
+
 namespace orvane {
 
 std::optional<long long> ApplySession(Questions& questions, const SessionData& session) {
@@ -25,6 +28,22 @@ std::optional<long long> ApplySession(Questions& questions, const SessionData& s
   const long long count = static_cast<long long>(questions.Count());
   if (!current || count == 0) return 1;
   return std::clamp<long long>(current->numb(), 1, count);
+}
+
+SavedClocks TakeSavedClocks(std::vector<SessionVariable>& variables) {
+  SavedClocks clocks;
+  std::erase_if(variables, [&clocks](const SessionVariable& variable) {
+    if (variable.name == kTimeLeftVariable) {
+      clocks.timeLeft = ReadDecimal(variable.value);
+      return true;
+    }
+    if (variable.name == kElapsedVariable) {
+      clocks.elapsed = ReadDecimal(variable.value);
+      return true;
+    }
+    return false;
+  });
+  return clocks;
 }
 
 }  // namespace orvane

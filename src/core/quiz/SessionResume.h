@@ -4,6 +4,7 @@
 #include "core/quiz/SessionData.h"
 
 #include <optional>
+#include <vector>
 
 namespace orvane {
 
@@ -15,5 +16,17 @@ namespace orvane {
 /// curQuestion that matches no question shows position 1. The caller restores the variables
 /// (session.variables), sends "QuestionOrder" and displays the question.
 std::optional<long long> ApplySession(Questions& questions, const SessionData& session);
+
+/// The clocks a saved session carries as its "{TIMELEFT}" and "{ELAPSED}" variables, in whole
+/// seconds; none where the session has no readable value.
+struct SavedClocks {
+  std::optional<long long> timeLeft;
+  std::optional<long long> elapsed;
+  bool operator==(const SavedClocks&) const = default;
+};
+
+/// Takes the clock variables out of a session's variables (they are no script's), leaving the
+/// authors' variables in their order.
+SavedClocks TakeSavedClocks(std::vector<SessionVariable>& variables);
 
 }  // namespace orvane

@@ -23,6 +23,7 @@ struct SessionState {
   bool UseNTAuth = false;  ///< signed in (or signing in) under the workstation's identity
   bool ReceivingData = false;
   bool AutoLoadedTest = false;
+  bool ScoreAcknowledged = false;  ///< the server confirmed the last score sent ("Score->OK")
   std::int16_t PercentReceived = 0;
   std::string LastConnectedAddress;
   std::string NTUser;

@@ -72,6 +72,8 @@ class NetData {
   void CancelData(std::string_view pID);
 
   std::size_t Count() const { return m_packets.Count(); }
+  /// Whether an outgoing message still has frames to send.
+  bool HasOutgoing() const { return FirstOutgoing() != nullptr; }
   /// The packet under an identifier or at a 1-based position, or nullptr.
   std::shared_ptr<DataPacket> Item(std::string_view pID) const;
   std::shared_ptr<DataPacket> ItemAt(std::size_t position) const;

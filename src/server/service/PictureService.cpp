@@ -34,16 +34,17 @@ bool PictureService::IsPlainName(std::string_view name) {
 void PictureService::GetImage(Connection& connection, const CommandMessage& message) {
   const std::string& name = message.RequestParam;
   // The client writes the picture into its cache under this name, so only plain names are
-  // served.
+  // served. A refusal names the picture, so a client that has moved on can tell it is not about
+  // the picture it waits for now.
   if (!IsPlainName(name)) {
     spdlog::warn("{}: picture name '{}' refused", connection.PeerText(), LogText(name));
-    connection.Reply("Image->Error", "", "The picture name '" + name + "' is not a file name.");
+    connection.Reply("Image->Error", name, "The picture name '" + name + "' is not a file name.");
     return;
   }
   auto picture = m_context.store.FindPicture(name);
   if (!picture) {
     spdlog::info("{}: no picture '{}'", connection.PeerText(), LogText(name));
-    connection.Reply("Image->Error", "", "The picture '" + name + "' does not exist.");
+    connection.Reply("Image->Error", name, "The picture '" + name + "' does not exist.");
     return;
   }
   connection.Reply("Image->Data", name + " " + std::to_string(picture->size()), *picture);
