@@ -100,7 +100,6 @@ TEST_F(TestListTest, ListAfterTheWindowClosedIsIgnored) {
 
 struct MenuCase {
   std::string permissions;
-  bool admin;
 };
 
 void PrintTo(const MenuCase& row, std::ostream* out) {
@@ -109,16 +108,19 @@ void PrintTo(const MenuCase& row, std::ostream* out) {
 
 class AdminMenuTest : public TestListTest, public testing::WithParamInterface<MenuCase> {};
 
-TEST_P(AdminMenuTest, AdminToolsFollowTheFirstPermissionFlag) {
+// The administration windows are not built yet: no permission shows a menu of items that would
+// do nothing, and the chat and gradebook items stay hidden for everyone.
+TEST_P(AdminMenuTest, NoOneIsOfferedItemsThatDoNothing) {
   ASSERT_TRUE(LogInWith(GetParam().permissions, "T1|Algebra"));
-  EXPECT_EQ(Find<QMenu>("mnuAdmin")->menuAction()->isVisible(), GetParam().admin);
+  EXPECT_FALSE(Find<QMenu>("mnuAdmin")->menuAction()->isVisible());
+  EXPECT_FALSE(Find<QMenu>("mnuGradebook")->menuAction()->isVisible());
+  EXPECT_FALSE(Find<QAction>("mnuChat")->isVisible());
   EXPECT_TRUE(Find<QAction>("mnuChangePassword")->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Permissions, AdminMenuTest,
-                         testing::Values(MenuCase{"1,0,0", true}, MenuCase{"1", true},
-                                         MenuCase{"0,1,1", false}, MenuCase{"", false},
-                                         MenuCase{"x,1", false}, MenuCase{"2,0", false}));
+                         testing::Values(MenuCase{"1,0,0"}, MenuCase{"1"}, MenuCase{"0,1,1"},
+                                         MenuCase{""}, MenuCase{"x,1"}, MenuCase{"2,0"}));
 
 TEST_F(TestListTest, LogoutSendsLogOutOnceAndReturnsToTheSignIn) {
   ASSERT_TRUE(LogInWith("0", "T1|Algebra"));

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTcpSocket>
 #include <QTreeWidget>
 #include <algorithm>
 #include <filesystem>
@@ -15,11 +16,17 @@ namespace orvane::e2e {
 
 using support::WaitUntil;
 
-ClientUnderTest::ClientUnderTest(const QString& serverAddress) : m_settings(m_folder.path()) {
+ClientUnderTest::ClientUnderTest(const QString& serverAddress, const std::string& commandLine)
+    : m_settings(m_folder.path()) {
   m_settings.WriteMachine("LastServer", serverAddress);
   client::SignInOptions options;
+  options.commandLine = commandLine;
   options.reconnectIntervalMs = 200;
-  options.endProgram = [] {};
+  options.endProgram = [this] {
+    ++m_endings;
+    // The real program ends on the spot: what the socket still holds is never written.
+    if (auto* socket = m_signIn->findChild<QTcpSocket*>()) socket->abort();
+  };
   options.pictureFolder = std::filesystem::path(m_folder.path().toStdString()) / "ImageSave";
   m_signIn = std::make_unique<client::SignIn>(
       client::SignInServices{m_settings, m_identity, m_prompter, m_eventLoop}, std::move(options));
@@ -35,11 +42,16 @@ QString ClientUnderTest::Status() const {
   return Find<QLabel>("SBPanel1")->text();
 }
 
-bool ClientUnderTest::LogIn(const std::string& user, const std::string& password) {
+bool ClientUnderTest::SubmitLogin(const std::string& user, const std::string& password) {
   if (!WaitUntil([this] { return Find<QPushButton>("Start")->isEnabled(); })) return false;
   Find<QLineEdit>("Login")->setText(QString::fromStdString(user));
   Find<QLineEdit>("Password")->setText(QString::fromStdString(password));
   Find<QPushButton>("Start")->click();
+  return true;
+}
+
+bool ClientUnderTest::LogIn(const std::string& user, const std::string& password) {
+  if (!SubmitLogin(user, password)) return false;
   return WaitUntil([this] {
     return m_signIn->TestListWindow() != nullptr && m_signIn->TestListWindow()->isVisible() &&
            ListedTests().size() > 0;

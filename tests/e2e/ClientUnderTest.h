@@ -18,7 +18,9 @@ namespace orvane::e2e {
 /// pointed at the real server.
 class ClientUnderTest {
  public:
-  explicit ClientUnderTest(const QString& serverAddress);
+  /// commandLine is what follows the program's name ("-launch demo-x"). An ending of the program
+  /// is counted and, as the real ending does, drops whatever has not been written yet.
+  explicit ClientUnderTest(const QString& serverAddress, const std::string& commandLine = {});
 
   client::SignIn& Window() { return *m_signIn; }
   support::ScriptedPrompter& Prompts() { return m_prompter; }
@@ -33,6 +35,10 @@ class ClientUnderTest {
 
   /// Logs in and waits until the test list shows with at least one test.
   bool LogIn(const std::string& user, const std::string& password);
+  /// Fills in the sign-in window and presses "Login", once the window is connected.
+  bool SubmitLogin(const std::string& user, const std::string& password);
+  /// How often the program would have ended.
+  int Endings() const { return m_endings; }
   /// The names of the tests in the test list.
   QStringList ListedTests() const;
   /// Selects the test with this identifier in the test list and starts it; waits until its
@@ -46,6 +52,7 @@ class ClientUnderTest {
   support::ScriptedPrompter m_prompter;
   client::QtEventLoop m_eventLoop;
   std::unique_ptr<client::SignIn> m_signIn;
+  int m_endings = 0;
 };
 
 }  // namespace orvane::e2e

@@ -114,12 +114,9 @@ class TakeTestEndToEnd : public testing::Test {
 TEST_F(TakeTestEndToEnd, EveryQuestionTypeAnsweredEarnsFullMarksInTheGradebook) {
   ASSERT_TRUE(m_client->StartTest(kAllTypes));
   AnswerInOrder(kAllTypesAnswers, [&](int position) {
-    // The pictures come from the server; question 7 is of a type the window does not know.
+    // The pictures come from the server.
     if (position == 2 || position == 8) {
       EXPECT_TRUE(PictureShown()) << position;
-    }
-    if (position == 7) {
-      EXPECT_TRUE(m_client->Showed("Question Type Error: Question type 7 isn't recognized"));
     }
   });
 
@@ -134,6 +131,7 @@ TEST_F(TakeTestEndToEnd, EveryQuestionTypeAnsweredEarnsFullMarksInTheGradebook) 
   }));
   EXPECT_EQ(m_server.ScoresOf("student1"),
             "demo-all-types\tAll Question Types\t16/16\tTestScore\n");
+  EXPECT_TRUE(m_client->Prompts().Shown().empty()) << m_client->Prompts().Texts().front().toStdString();
 }
 
 TEST_F(TakeTestEndToEnd, ATestTakenOnceOnlyIsScoredAndLeavesTheList) {

@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {"mammals", 4},
                       {"seasons", 5},
                       {"elements", 0, false, true},
-                      {"mixing", 7},
+                      {"mixing", 0},
                       {"flag", 0, false, false, "flag-tricolour.jpg"},
                       {"confidence", 0, true}},
                      1},
@@ -230,8 +230,8 @@ TEST_F(DemoBank, ShowcaseSettingsComeThroughTheServer) {
   EXPECT_TRUE(arithmetic.settings.DisplayCorrectAnswer);
   const LoadedTest vocabulary = Fetch("demo-vocabulary");
   EXPECT_TRUE(vocabulary.settings.RandomizeQuestions);
-  // The order line's question is asked a second time.
-  EXPECT_EQ(vocabulary.QuizDat.Count(), 6u);
+  // Each question is asked once.
+  EXPECT_EQ(vocabulary.QuizDat.Count(), 5u);
 }
 
 // Authoring slips a teacher would only find by sitting the test: an answer key the checker

@@ -5,7 +5,7 @@
 namespace orvane::client {
 
 SocketLink::SocketLink(std::string keyCode, QObject* parent)
-    : QObject(parent), m_netData(std::move(keyCode)) {
+    : QObject(parent), m_socket(this), m_netData(std::move(keyCode)) {
   m_netData.SetNetObj(this);
   m_netData.DataComplete = [this](const orvane::CommandMessage& message) {
     Enqueue(Event{EventKind::Message, message});

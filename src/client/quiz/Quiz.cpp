@@ -729,6 +729,18 @@ void Quiz::StartLimitTimer() {
 // Sessions and menus.
 
 void Quiz::SaveSession() {
+  ReportClocks();
+  SendData(orvane::kSessionSaveCommand, "", "");
+  hide();
+}
+
+void Quiz::SaveSessionAndClose() {
+  ReportClocks();
+  SendData(orvane::kSessionSaveCommand, "", "");
+  close();
+}
+
+void Quiz::ReportClocks() {
   // The server keeps a session's variables as they are reported, so the clocks travel as two
   // variables of their own and come back with the session.
   const long long now = m_signIn.Loop().NowMs();
@@ -740,8 +752,6 @@ void Quiz::SaveSession() {
     SendData(orvane::kVariableChangeCommand, orvane::kElapsedVariable,
              std::to_string(m_engine.ElapsedSeconds()));
   }
-  SendData(orvane::kSessionSaveCommand, "", "");
-  hide();
 }
 
 void Quiz::Helpdesk() {

@@ -92,6 +92,7 @@ class Quiz : public QMainWindow, public orvane::ScriptHost {
   void SetCustomScore(const std::string& score) override;
   void RemoveAuthorization() override;
   void CloseTestWindow() override;
+  void SaveSessionAndClose() override;
   void SetButtonEnabled(orvane::TestButton button, bool enabled) override;
   void SetButtonVisible(orvane::TestButton button, bool visible) override;
   void ShowCustomButton(int number, const std::string& caption) override;
@@ -136,7 +137,10 @@ class Quiz : public QMainWindow, public orvane::ScriptHost {
   void NextClick();
   void PreviousClick();
   void SkipClick();
+  /// "&Save Session": the window hides until the server confirms.
   void SaveSession();
+  /// Reports the clocks as session variables, so a resumed session goes on with them.
+  void ReportClocks();
   void Helpdesk();
   void LimitTimerTick();
   /// Starts the countdown from what is left, shown in the status bar.

@@ -41,7 +41,7 @@ SignIn::SignIn(SignInServices services, SignInOptions options, QWidget* parent)
       m_services(services),
       m_options(std::move(options)),
       m_engine(std::make_unique<orvane::ScriptEngine>(services.eventLoop, orvane::MakeClockRandom())),
-      m_net("c"),
+      m_net("c", this),
       m_noopTimer(this),
       m_reconnectTimer(this) {
   setObjectName("SignIn");

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 #include "client/platform/WindowFlags.h"
 #include "client/platform/WireText.h"
@@ -30,7 +32,14 @@ TestList::TestList(SignIn& signIn) : QMainWindow(nullptr, kFixedWindowFlags), m_
   m_lastTest = m_signIn.GetSetting("LastTest");
   m_signIn.Session().TestSelectOpen = true;
   m_changePassword->setVisible(!m_signIn.Session().UseNTAuth);
-  m_adminMenu->menuAction()->setVisible(m_signIn.HasPermission(0));
+  m_adminMenu->menuAction()->setVisible(m_signIn.HasPermission(0) && HasShownItem(*m_adminMenu));
+}
+
+bool TestList::HasShownItem(const QMenu& menu) {
+  const QList<QAction*> items = menu.actions();
+  return std::any_of(items.begin(), items.end(), [](const QAction* item) {
+    return !item->isSeparator() && item->isVisible();
+  });
 }
 
 void TestList::BuildControls() {
@@ -78,24 +87,36 @@ void TestList::BuildControls() {
 void TestList::BuildMenus() {
   QMenu* file = menuBar()->addMenu("&File");
   file->setObjectName("mnuFile");
-  // The chat, gradebook and administration windows open from these items once they exist.
-  file->addAction("&Chat")->setObjectName("mnuChat");
+  // The chat, gradebook and administration windows open from these items; until a window
+  // exists its item is hidden, so no one is offered a choice that does nothing.
+  QAction* chat = file->addAction("&Chat");
+  chat->setObjectName("mnuChat");
+  chat->setVisible(false);
   QAction* logout = file->addAction("&Logout");
   logout->setObjectName("mnuLogOut");
   connect(logout, &QAction::triggered, this, &TestList::close);
 
   QMenu* gradebook = menuBar()->addMenu("&Gradebook");
   gradebook->setObjectName("mnuGradebook");
-  gradebook->addAction("My &Scores")->setObjectName("mnuMyScores");
+  QAction* myScores = gradebook->addAction("My &Scores");
+  myScores->setObjectName("mnuMyScores");
+  myScores->setVisible(false);
+  gradebook->menuAction()->setVisible(HasShownItem(*gradebook));
 
   m_adminMenu = menuBar()->addMenu("&Admin Tools");
   m_adminMenu->setObjectName("mnuAdmin");
   m_adminMenu->menuAction()->setObjectName("mnuAdmin");
-  m_adminMenu->addAction("&User Manager")->setObjectName("mnuAdminUsers");
-  m_adminMenu->addAction("Server &View by Test")->setObjectName("mnuAdminByTest");
-  m_adminMenu->addAction("&Gradebook Search")->setObjectName("mnuGradebookSearch");
+  for (const auto& [caption, name] : {std::pair{"&User Manager", "mnuAdminUsers"},
+                                      std::pair{"Server &View by Test", "mnuAdminByTest"},
+                                      std::pair{"&Gradebook Search", "mnuGradebookSearch"}}) {
+    QAction* item = m_adminMenu->addAction(caption);
+    item->setObjectName(name);
+    item->setVisible(false);
+  }
   m_adminMenu->addSeparator();
-  m_adminMenu->addAction("&Helpdesk Manager")->setObjectName("mnuHelpdeskMan");
+  QAction* helpdeskManager = m_adminMenu->addAction("&Helpdesk Manager");
+  helpdeskManager->setObjectName("mnuHelpdeskMan");
+  helpdeskManager->setVisible(false);
 
   m_changePassword = menuBar()->addAction("&Change Password");
   m_changePassword->setObjectName("mnuChangePassword");

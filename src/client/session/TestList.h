@@ -42,6 +42,8 @@ class TestList : public QMainWindow {
   void StartTest();
   void ChangePassword();
   QTreeWidgetItem* FindRow(const QString& id) const;
+  /// Whether the menu holds an item that is shown; an empty menu is not offered.
+  static bool HasShownItem(const QMenu& menu);
 
   SignIn& m_signIn;
   QString m_lastTest;

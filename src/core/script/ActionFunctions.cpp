@@ -175,8 +175,7 @@ void AddActionFunctions(ScriptFunctions& functions) {
     return std::string();
   });
   functions.Add("SaveSession", [](ScriptEngine& e, const Args&, bool&) {
-    e.Host().SendData("Session->Save", "", "");
-    e.Host().CloseTestWindow();
+    e.Host().SaveSessionAndClose();
     return std::string();
   });
   functions.Add("RemoveAuth", [](ScriptEngine& e, const Args&, bool&) {

@@ -51,6 +51,8 @@ class ScriptHost {
   /// Removes the test from the user's authorizations and waits for the server's answer.
   virtual void RemoveAuthorization() = 0;
   virtual void CloseTestWindow() = 0;
+  /// Saves the session on the server (with what the clocks need to go on) and closes the window.
+  virtual void SaveSessionAndClose() = 0;
 
   // The test window's controls.
   virtual void SetButtonEnabled(TestButton button, bool enabled) = 0;

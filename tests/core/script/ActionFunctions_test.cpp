@@ -124,7 +124,7 @@ TEST_F(ActionFunctions, TestWindowActions) {
   EXPECT_EQ(host.calls,
             (std::vector<std::string>{"LimitLabel 90", "box", "StartLimitTimer", "CustomScore A+",
                                       "Image map.png", "ScoreIt", "RemoveAuthorization",
-                                      "Send Session->Save  ", "CloseTestWindow"}));
+                                      "SaveSessionAndClose"}));
   EXPECT_TRUE(Fails("SetTimer(90)"));
   EXPECT_TRUE(Fails("SetTimer(100000,Show)"));
 }

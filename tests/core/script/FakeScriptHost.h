@@ -70,6 +70,7 @@ class FakeScriptHost : public ScriptHost {
   }
   void RemoveAuthorization() override { calls.push_back("RemoveAuthorization"); }
   void CloseTestWindow() override { calls.push_back("CloseTestWindow"); }
+  void SaveSessionAndClose() override { calls.push_back("SaveSessionAndClose"); }
   void SetButtonEnabled(TestButton button, bool enabled) override {
     calls.push_back(std::string(enabled ? "Enable " : "Disable ") + Name(button));
   }
