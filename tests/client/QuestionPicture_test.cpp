@@ -40,6 +40,7 @@ class QuestionPictureTest : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(m_harness.Start());
     m_qImage = new QLabel(&m_window);
+    m_qImage->setFixedSize(200, 160);  // the test window's picture box
     m_viewImage = new QAction("&View Image", &m_window);
     m_panel = new QLabel(&m_window);
     m_window.show();
@@ -268,6 +269,21 @@ TEST_F(QuestionPictureTest, APictureForAnotherQuestionIsCachedButNotShown) {
   // The wanted picture still shows when it comes.
   m_picture->ImageData("second.png " + std::to_string(png.size()), png);
   EXPECT_TRUE(m_picture->Showing());
+}
+
+TEST_F(QuestionPictureTest, APictureKeepsItsProportionsInItsBox) {
+  struct Row {
+    QSize picture;
+    QSize shown;
+  };
+  int number = 0;
+  for (const Row& row : {Row{{400, 100}, {200, 50}}, Row{{100, 400}, {40, 160}},
+                         Row{{60, 30}, {60, 30}}}) {
+    const std::string name = "picture" + std::to_string(++number) + ".png";
+    Cache(name, PngBytes(row.picture.width(), row.picture.height()));
+    m_picture->RetrieveImage(name);
+    EXPECT_EQ(m_qImage->pixmap().size(), row.shown) << name;
+  }
 }
 
 TEST_F(QuestionPictureTest, ACachedFileThatIsNoPictureShowsNothing) {

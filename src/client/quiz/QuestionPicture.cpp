@@ -46,7 +46,7 @@ QuestionPicture::QuestionPicture(SignIn& signIn, std::filesystem::path cacheFold
   m_downloadStatus->setObjectName("DownloadStatus");
   m_downloadStatus->setInterval(kDownloadStatusIntervalMs);
   connect(m_downloadStatus, &QTimer::timeout, this, [this] { UpdateImageDownloadStatus(); });
-  m_controls.qImage->setScaledContents(true);
+  m_controls.qImage->setAlignment(Qt::AlignCenter);
   m_controls.qImage->setCursor(Qt::WhatsThisCursor);
   m_controls.qImage->installEventFilter(this);
   connect(m_controls.viewImage, &QAction::triggered, this, [this] { OpenViewer(); });
@@ -187,7 +187,14 @@ void QuestionPicture::ImageDownloaded(const std::string& imgFile) {
     return;
   }
   m_picture = std::move(picture);
-  m_controls.qImage->setPixmap(QPixmap::fromImage(m_picture));
+  // A picture larger than its box is scaled down to fit, keeping its proportions; a smaller one
+  // shows at its own size rather than blurred by enlarging.
+  QPixmap shown = QPixmap::fromImage(m_picture);
+  const QSize box = m_controls.qImage->size();
+  if (shown.width() > box.width() || shown.height() > box.height()) {
+    shown = shown.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  }
+  m_controls.qImage->setPixmap(shown);
   m_controls.qImage->show();
   m_controls.viewImage->setVisible(true);
   if (m_controls.setNarrow) m_controls.setNarrow(true);

@@ -25,7 +25,7 @@ class QuestionPicture : public QObject {
  public:
   /// The test window's controls the picture works on; they outlive the picture.
   struct Controls {
-    QLabel* qImage;         ///< "QImage": the picture, scaled to its area; hidden when none
+    QLabel* qImage;         ///< "QImage": the picture, fitted to its area; hidden when none
     QAction* viewImage;     ///< the "&View Image" menu item
     QLabel* downloadPanel;  ///< the status bar's second panel
     /// Narrows (true) or widens (false) the statement label and HTML view.

@@ -113,6 +113,19 @@ void Quiz::BuildControls() {
   auto* central = new QWidget;
   auto* layout = new QVBoxLayout(central);
 
+  // What is left of the time limit, always in view at the top while a limit runs.
+  auto* header = new QHBoxLayout;
+  header->addStretch();
+  m_timeLeft = new QLabel;
+  m_timeLeft->setObjectName("TimeLeft");
+  QFont clockFont = m_timeLeft->font();
+  clockFont.setPointSize(14);
+  clockFont.setBold(true);
+  m_timeLeft->setFont(clockFont);
+  m_timeLeft->hide();
+  header->addWidget(m_timeLeft);
+  layout->addLayout(header);
+
   m_qFrame = new QGroupBox("Question");
   m_qFrame->setObjectName("QFrame");
   auto* questionLayout = new QHBoxLayout(m_qFrame);
@@ -131,7 +144,6 @@ void Quiz::BuildControls() {
   m_wb->hide();
   m_qImage = new QLabel;
   m_qImage->setObjectName("QImage");
-  m_qImage->setScaledContents(true);
   m_qImage->setFixedSize(kPictureWidth, 160);
   m_qImage->setCursor(Qt::WhatsThisCursor);
   questionLayout->addWidget(m_questionText);
@@ -228,11 +240,6 @@ void Quiz::BuildControls() {
   m_statusPanel2->setObjectName("SBPanel2");
   statusBar->addWidget(m_statusPanel1, 1);
   statusBar->addWidget(m_statusPanel2, 1);
-  // What is left of the time limit, always in view while a limit runs.
-  m_timeLeft = new QLabel;
-  m_timeLeft->setObjectName("TimeLeft");
-  m_timeLeft->hide();
-  statusBar->addPermanentWidget(m_timeLeft);
   setStatusBar(statusBar);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   SetStatementNarrow(false);
@@ -699,7 +706,7 @@ void Quiz::StartCountdown(long long seconds) {
 void Quiz::ShowTimeLeft(long long seconds) {
   m_timeLeft->setText(FromWire(orvane::TimeLeftText(seconds)));
   const bool warning = seconds <= orvane::kTimeWarningSeconds;
-  m_timeLeft->setStyleSheet(warning ? "color: #b00020; font-weight: bold;" : QString());
+  m_timeLeft->setStyleSheet(warning ? "color: #b00020;" : QString());
   m_timeLeft->setVisible(m_countdown.Running());
 }
 
