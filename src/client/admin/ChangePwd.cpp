@@ -10,6 +10,7 @@
 #include "client/platform/WireText.h"
 #include "client/session/SignIn.h"
 #include "client/session/TestList.h"
+#include "core/transport/Commands.h"
 
 namespace orvane::client {
 
@@ -50,7 +51,7 @@ void ChangePwd::CheckPasswordsMatch() {
 }
 
 void ChangePwd::Ok_Click() {
-  m_signIn.SendData("ChangePWD", ToWire(m_pwd1->text()), "");
+  m_signIn.SendData(orvane::kChangePasswordCommand, ToWire(m_pwd1->text()), "");
   m_ok->setEnabled(false);
   m_pwd1->setEnabled(false);
   m_pwd2->setEnabled(false);

@@ -18,6 +18,7 @@
 #include "core/quiz/PictureTransfer.h"
 #include "core/util/FileHelpers.h"
 #include "core/util/TempFiles.h"
+#include "core/transport/Commands.h"
 
 namespace orvane::client {
 namespace {
@@ -73,7 +74,7 @@ void QuestionPicture::RetrieveImage(const std::string& imgFile) {
   session.PercentReceived = 0;
   m_controls.downloadPanel->setText(FromWire(orvane::kDownloadingImageText));
   m_downloadStatus->start();
-  m_signIn.SendData("GetImage", imgFile, "");
+  m_signIn.SendData(orvane::kGetImageCommand, imgFile, "");
 }
 
 void QuestionPicture::NoImage() {
@@ -121,7 +122,7 @@ void QuestionPicture::ImageData(const std::string& param, const std::string& dat
     session.ImageRetrieved = true;
     ImageDownloaded(parameter.name);
   }
-  m_signIn.SendData("Image->OK", "", "");
+  m_signIn.SendData(orvane::kImageOkCommand, "", "");
 }
 
 void QuestionPicture::ImageErrorReceived(const std::string& name, const std::string& reason) {

@@ -42,6 +42,7 @@
 #include "core/quiz/TimeLimit.h"
 #include "core/script/ScriptError.h"
 #include "core/util/TextValues.h"
+#include "core/transport/Commands.h"
 
 namespace orvane::client {
 namespace {
@@ -762,7 +763,7 @@ void Quiz::ReportClocks() {
 }
 
 void Quiz::Helpdesk() {
-  SendData("HelpDesk", "", "");
+  SendData(orvane::kHelpDeskCommand, "", "");
   m_signIn.Prompts().Inform("You are now in the help desk que.");
 }
 
@@ -811,7 +812,7 @@ void Quiz::closeEvent(QCloseEvent* event) {
     testList.SetWaitingText("Submitting Score to server...");
   } else {
     testList.SetWaitingText("Waiting for test list. Please Wait...");
-    SendData("TestList", session.Username, "");
+    SendData(orvane::kTestListCommand, session.Username, "");
   }
   testList.show();
 }

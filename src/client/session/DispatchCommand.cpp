@@ -12,6 +12,7 @@
 #include "core/session/ChatAddress.h"
 #include "core/session/OwnMessages.h"
 #include "core/session/ServerCommand.h"
+#include "core/transport/Commands.h"
 
 namespace orvane::client {
 namespace {
@@ -95,7 +96,7 @@ void ScoreAccepted(SignIn& signIn) {
   signIn.Session().ScoreAcknowledged = true;
   TestList& testList = signIn.LoadTestList();
   testList.SetWaitingText("Waiting for test list. Please Wait...");
-  signIn.SendData("TestList", signIn.Session().Username, "");
+  signIn.SendData(orvane::kTestListCommand, signIn.Session().Username, "");
 }
 
 

@@ -33,6 +33,7 @@
 #include "core/session/ServerSettings.h"
 #include "core/util/EventLoop.h"
 #include "core/util/TempFiles.h"
+#include "core/transport/Commands.h"
 
 namespace orvane::client {
 
@@ -159,7 +160,7 @@ std::string SignIn::SendData(const std::string& request, const std::string& argu
 }
 
 bool SignIn::CancelTransmission() {
-  return !SendData("CancelData", "GetImage", "").empty();
+  return !SendData(orvane::kCancelDataCommand, orvane::kGetImageCommand, "").empty();
 }
 
 QString SignIn::GetSetting(const QString& sName, const QString& sDefault) const {
@@ -207,7 +208,7 @@ void SignIn::ConnectToServer() {
   // A keep-alive left unanswered by the previous connection says nothing about this one; kept,
   // it would drop the new connection at its first tick.
   m_session.WaitForNoop = false;
-  SendData("Init", "", "");
+  SendData(orvane::kInitCommand, "", "");
   SetSetting2("LastServer", serverText);
   SetStatus("Connected!");
   m_start->setEnabled(true);
@@ -226,7 +227,7 @@ void SignIn::NOOPTimer_Timer() {
     m_session.WaitForNoop = false;
     return;
   }
-  SendData("NOOP", "", "");
+  SendData(orvane::kNoopCommand, "", "");
   m_session.WaitForNoop = true;
 }
 
@@ -280,7 +281,7 @@ void SignIn::Net_DataComplete(const orvane::CommandMessage& message) {
 
 void SignIn::Net_DataStatus(const std::string& requestCC, std::int32_t bytesReceived,
                             std::int32_t bytesTotal) {
-  if (requestCC == "Image->Data" && bytesTotal > 0) {
+  if (requestCC == orvane::kImageDataCommand && bytesTotal > 0) {
     m_session.PercentReceived = static_cast<std::int16_t>(
         static_cast<std::int64_t>(bytesReceived) * 100 / static_cast<std::int64_t>(bytesTotal));
   }
@@ -289,7 +290,7 @@ void SignIn::Net_DataStatus(const std::string& requestCC, std::int32_t bytesRece
 
 void SignIn::Logout() {
   m_session.AutoLoadTest.clear();
-  SendData("LogOut", m_session.FullUsername, "");
+  SendData(orvane::kLogOutCommand, m_session.FullUsername, "");
   m_session.LoginSuccess = false;
   // In identity mode the program ends when the server closes the connection.
   if (m_session.UseNTAuth) m_session.ExitApp = true;
@@ -311,7 +312,7 @@ void SignIn::EndProgram() {
 void SignIn::EndProgramWhenDelivered(const std::function<bool()>& replyCame) {
   // The server handles a connection's requests in the order they came, so the answer to a
   // keep-alive sent now shows that everything before it (a withdrawal after the score) is done.
-  SendData("NOOP", "", "");
+  SendData(orvane::kNoopCommand, "", "");
   m_session.WaitForNoop = true;
   bool timedOut = false;
   orvane::EventLoop& loop = m_services.eventLoop;
@@ -344,7 +345,7 @@ void SignIn::ApplyServerSettings(const std::string& parameter) {
 }
 
 void SignIn::Start_Click() {
-  SendData("Login", m_session.NTCompName + "/" + ToWire(m_login->text()),
+  SendData(orvane::kLoginCommand, m_session.NTCompName + "/" + ToWire(m_login->text()),
            ToWire(m_password->text()));
   m_start->setEnabled(false);
 }
@@ -357,7 +358,7 @@ void SignIn::LoginSucceeded(const std::string& parameter, const std::string& dat
   m_session.Username = std::move(reply.Username);
   m_session.UserPermissions = std::move(reply.UserPermissions);
   if (!m_session.AutoLoadTest.empty()) {
-    SendData("GetTest", m_session.AutoLoadTest, "");
+    SendData(orvane::kGetTestCommand, m_session.AutoLoadTest, "");
     return;
   }
   m_session.TestSelectOpen = true;

@@ -17,6 +17,7 @@
 #include "client/platform/WireText.h"
 #include "client/session/SignIn.h"
 #include "core/session/TestListText.h"
+#include "core/transport/Commands.h"
 
 namespace orvane::client {
 
@@ -169,7 +170,7 @@ void TestList::StartTest() {
   if (row == nullptr) return;
   const QString id = row->text(0);
   m_signIn.SetSetting("LastTest", id);
-  m_signIn.SendData("GetTest", ToWire(id), "");
+  m_signIn.SendData(orvane::kGetTestCommand, ToWire(id), "");
   hide();
   m_closingForTest = true;
   close();

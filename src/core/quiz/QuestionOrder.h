@@ -1,14 +1,12 @@
 #pragma once
 
+#include "core/transport/Commands.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace orvane {
-
-/// The command that reports the question order once a test is loaded or resumed; its data is the
-/// order text.
-inline constexpr const char* kQuestionOrderCommand = "QuestionOrder";
 
 /// The question-order text: the questions' UniqIDs in display order, joined by ",".
 std::string JoinQuestionOrder(const std::vector<std::string>& uniqIds);

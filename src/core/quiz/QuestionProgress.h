@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/transport/Commands.h"
+
 #include "core/quiz/Question.h"
 
 #include <cstdint>
@@ -8,8 +10,6 @@
 #include <string_view>
 
 namespace orvane {
-
-inline constexpr const char* kQuestionProgressCommand = "Question#";
 
 /// The live progress of the displayed question, sent as "Question#" after each display, answer and
 /// move. The parameter is the position; the data is seven fields joined by "|": the statement and

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/transport/Commands.h"
+
 #include "core/quiz/Scores.h"
 
 #include <cstdint>
@@ -8,10 +10,6 @@
 #include <string_view>
 
 namespace orvane {
-
-inline constexpr const char* kTestScoreCommand = "TestScore";
-inline constexpr const char* kTestScoreCustomCommand = "TestScoreCustom";
-inline constexpr const char* kRemoveTestFromUserCommand = "RemoveTestFromUser";
 
 /// What ending a test sends and shows, worked out from its final scores.
 struct ScoreOutcome {

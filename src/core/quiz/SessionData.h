@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/transport/Commands.h"
+
 #include "core/quiz/QuestionProgress.h"
 
 #include <optional>
@@ -8,13 +10,6 @@
 #include <vector>
 
 namespace orvane {
-
-inline constexpr const char* kGetSessionCommand = "GetSession";
-inline constexpr const char* kSessionDataCommand = "SessionData";
-inline constexpr const char* kSessionSaveCommand = "Session->Save";
-inline constexpr const char* kSessionSaveOkCommand = "SessionSave->OK";
-/// Reports a script variable change: the parameter is the name, the data the value as stored.
-inline constexpr const char* kVariableChangeCommand = "Session->VariableChange";
 
 /// One answer line of a session.
 struct SessionAnswer {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/transport/Commands.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace orvane {
-
-inline constexpr const char* kTestStateCommand = "TestState";
 
 /// What the user just did, as the parameter of "TestState" tells the server: "Correct #3" or
 /// "Incorrect #3" after an answer at position 3 is checked, "Skipped #3" after Skip, and

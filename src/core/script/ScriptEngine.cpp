@@ -9,6 +9,7 @@
 #include "core/util/TextUtil.h"
 #include "core/util/Stopwatch.h"
 #include "core/util/TextValues.h"
+#include "core/transport/Commands.h"
 
 #include <utility>
 
@@ -537,7 +538,7 @@ std::string ScriptEngine::GetRuntimeValue(std::string_view name) const {
 
 void ScriptEngine::SetVar(const std::string& name, const std::string& value) {
   m_variables.SetVariableValue(name, value);
-  m_host->SendData("Session->VariableChange", name, value);
+  m_host->SendData(kVariableChangeCommand, name, value);
 }
 
 void ScriptEngine::RemoveWrongAnswer(std::int64_t count) {

@@ -1,6 +1,7 @@
 #include "core/session/OwnMessages.h"
 
 #include "core/session/ChatAddress.h"
+#include "core/transport/Commands.h"
 
 namespace orvane {
 
@@ -10,12 +11,12 @@ bool IsOwnMessage(std::string_view pID, std::string_view keyCode) {
 
 bool IsReturnedOwnLeave(std::string_view requestCC, std::string_view pID,
                         std::string_view keyCode) {
-  return requestCC == "Chat->RemoveUser" && IsOwnMessage(pID, keyCode);
+  return requestCC == kChatRemoveUserCommand && IsOwnMessage(pID, keyCode);
 }
 
 bool IsReturnedOwnNotice(std::string_view requestCC, std::string_view requestParam,
                          std::string_view pID, std::string_view keyCode) {
-  return requestCC == "ChatData" && IsOwnMessage(pID, keyCode) &&
+  return requestCC == kChatDataCommand && IsOwnMessage(pID, keyCode) &&
          SplitChatAddress(requestParam).user.empty();
 }
 
