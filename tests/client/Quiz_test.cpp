@@ -219,6 +219,7 @@ TEST_F(QuizTest, TimeUpWithNothingAnsweredScoresNothing) {
   EXPECT_EQ(Server().CountOf("TestScore"), 0u);
   // Nothing was scored, so the test is not withdrawn and the list is asked for at once.
   EXPECT_EQ(Server().CountOf("RemoveTestFromUser"), 0u);
+  ASSERT_TRUE(WaitUntil([&] { return Server().CountOf("TestList") == 1; }));
   const std::vector<std::string> sent = Sent();
   EXPECT_EQ(sent.back(), "TestList|ann|");
 }

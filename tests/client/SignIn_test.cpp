@@ -62,6 +62,8 @@ TEST(SignInStartTest, UnreachableServerIsRetriedUntilItAnswers) {
 
   ASSERT_TRUE(harness.Server().Listen());
   ASSERT_TRUE(WaitUntil([&] { return harness.Status() == "Connected!"; }));
+  // "Init" goes out on connecting; the server has it once it has crossed the socket.
+  EXPECT_TRUE(WaitUntil([&] { return harness.Server().CountOf("Init") == 1; }));
   EXPECT_EQ(harness.Server().CountOf("Init"), 1u);
   EXPECT_FALSE(harness.Find<QTimer>("ReconnectTimer")->isActive());
 }

@@ -41,6 +41,7 @@
 #include "core/quiz/TestState.h"
 #include "core/quiz/TimeLimit.h"
 #include "core/script/ScriptError.h"
+#include "core/script/TriggerEvent.h"
 #include "core/util/TextValues.h"
 #include "core/transport/Commands.h"
 
@@ -152,7 +153,7 @@ void Quiz::BuildControls() {
   questionLayout->addWidget(m_qImage, 0, Qt::AlignTop);
   layout->addWidget(m_qFrame);
   connect(m_wb, &HtmlView::CodeLinkClicked, this,
-          [this](const QString& link) { RaiseEvent(10, "Link", ToWire(link)); });
+          [this](const QString& link) { RaiseEvent(orvane::TriggerEvent::HtmlLinkClicked, "Link", ToWire(link)); });
 
   m_oFrame = new QGroupBox("Options");
   m_oFrame->setObjectName("OFrame");
@@ -321,7 +322,7 @@ void Quiz::InitTestFinal() {
 }
 
 void Quiz::InitTestEvents() {
-  RaiseEvent(0);
+  RaiseEvent(orvane::TriggerEvent::TestStart);
 }
 
 void Quiz::OfferResume() {
@@ -417,8 +418,8 @@ void Quiz::DisplayQuestion(int qnumb) {
   if (!question->HasAnswerControls()) m_nextQ->setEnabled(true);
   m_sendQuestionUpdates = true;
   SendQuestionInfo();
-  RaiseEvent(3, "CurQuestion", question->UniqID());
-  RaiseEvent(9, "CurQuestion", question->UniqID());
+  RaiseEvent(orvane::TriggerEvent::QuestionChanges, "CurQuestion", question->UniqID());
+  RaiseEvent(orvane::TriggerEvent::DisplayingQuestion, "CurQuestion", question->UniqID());
   m_picture->NoImage();
   if (!question->ImageFile().empty()) RetrieveImage(question->ImageFile());
 }
@@ -526,7 +527,7 @@ void Quiz::RecordAnswer() {
 void Quiz::OptionClicked(int number) {
   m_nextQ->setEnabled(true);
   RecordAnswer();
-  if (m_curQ) RaiseEvent(4, "OptionClicked", m_curQ->OptionByNumber(number));
+  if (m_curQ) RaiseEvent(orvane::TriggerEvent::OptionSelected, "OptionClicked", m_curQ->OptionByNumber(number));
   SendQuestionInfo();
 }
 
@@ -534,7 +535,7 @@ void Quiz::CheckListClicked(QTreeWidgetItem* item) {
   if (item == nullptr) return;
   item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
   RecordAnswer();
-  RaiseEvent(4, "OptionClicked", ToWire(item->text(0)));
+  RaiseEvent(orvane::TriggerEvent::OptionSelected, "OptionClicked", ToWire(item->text(0)));
   SendQuestionInfo();
 }
 
@@ -613,7 +614,7 @@ void Quiz::NextClick() {
   SendQuestionInfo();
   NextQuestion();
   m_nextClicked = false;
-  RaiseEvent(5, "ButtonClicked", "Next");
+  RaiseEvent(orvane::TriggerEvent::ButtonClicked, "ButtonClicked", "Next");
 }
 
 void Quiz::PreviousClick() {
@@ -627,7 +628,7 @@ void Quiz::PreviousClick() {
   SendQuestionInfo();
   m_curQuestion = static_cast<int>(orvane::PreviousPosition(m_quizDat, m_curQuestion));
   DisplayQuestion(m_curQuestion);
-  RaiseEvent(5, "ButtonClicked", "Previous");
+  RaiseEvent(orvane::TriggerEvent::ButtonClicked, "ButtonClicked", "Previous");
 }
 
 void Quiz::SkipClick() {
@@ -637,7 +638,7 @@ void Quiz::SkipClick() {
   SendQuestionInfo();
   SendTestState(orvane::TestState::Skip(m_curQuestion).Param());
   NextQuestion();
-  RaiseEvent(5, "ButtonClicked", "Skip");
+  RaiseEvent(orvane::TriggerEvent::ButtonClicked, "ButtonClicked", "Skip");
 }
 
 void Quiz::RaiseEvent(int kind, const std::string& name, const std::string& value) {
@@ -655,7 +656,7 @@ void Quiz::ScoreIt() {
   m_curQuestion = static_cast<int>(m_quizDat.Count());
   m_limitTimer.stop();
   m_countdown.Stop();
-  RaiseEvent(6);
+  RaiseEvent(orvane::TriggerEvent::TestFinished);
   SendTestState(orvane::TestState::ViewingScore().Param());
   hide();
   const orvane::Scores scores = m_quizDat.ScoreTest();

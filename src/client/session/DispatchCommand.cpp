@@ -11,6 +11,7 @@
 #include "client/session/TestList.h"
 #include "core/session/ChatAddress.h"
 #include "core/session/OwnMessages.h"
+#include "core/script/TriggerEvent.h"
 #include "core/session/ServerCommand.h"
 #include "core/transport/Commands.h"
 
@@ -44,8 +45,8 @@ Quiz* OpenQuiz(SignIn& signIn) {
 bool RaiseMessageEvent(SignIn& signIn, const std::string& text, const std::string* user) {
   Quiz* quiz = signIn.Session().TestOpen ? OpenQuiz(signIn) : nullptr;
   if (quiz == nullptr) return false;
-  if (user == nullptr) return signIn.Engine().RaiseTriggerEvent(7, "MsgString", text);
-  return signIn.Engine().RaiseTriggerEvent(7, "MsgString", text, "MsgUser", *user);
+  if (user == nullptr) return signIn.Engine().RaiseTriggerEvent(orvane::TriggerEvent::MessageReceived, "MsgString", text);
+  return signIn.Engine().RaiseTriggerEvent(orvane::TriggerEvent::MessageReceived, "MsgString", text, "MsgUser", *user);
 }
 
 void SysMessage(SignIn& signIn, const std::string& data) {

@@ -16,6 +16,7 @@
 #include "client/platform/WindowFlags.h"
 #include "client/platform/WireText.h"
 #include "client/session/SignIn.h"
+#include "core/session/Permissions.h"
 #include "core/session/TestListText.h"
 #include "core/transport/Commands.h"
 
@@ -33,7 +34,7 @@ TestList::TestList(SignIn& signIn) : QMainWindow(nullptr, kFixedWindowFlags), m_
   m_lastTest = m_signIn.GetSetting("LastTest");
   m_signIn.Session().TestSelectOpen = true;
   m_changePassword->setVisible(!m_signIn.Session().UseNTAuth);
-  m_adminMenu->menuAction()->setVisible(m_signIn.HasPermission(0) && HasShownItem(*m_adminMenu));
+  m_adminMenu->menuAction()->setVisible(m_signIn.HasPermission(orvane::Permission::AdminTools) && HasShownItem(*m_adminMenu));
 }
 
 bool TestList::HasShownItem(const QMenu& menu) {

@@ -6,6 +6,7 @@
 #include "core/script/ScriptFunctions.h"
 #include "core/script/ScriptLimits.h"
 #include "core/script/ScriptText.h"
+#include "core/script/TriggerEvent.h"
 #include "core/util/TextUtil.h"
 #include "core/util/Stopwatch.h"
 #include "core/util/TextValues.h"
@@ -195,13 +196,13 @@ void ScriptEngine::RegisterTimerEvents() {
     if (!events) continue;
     for (const auto& entry : *events) {
       const std::optional<int> kind = EntryKind(entry.value);
-      if (kind != 1 && kind != 2) continue;
+      if (kind != TriggerEvent::Periodic && kind != TriggerEvent::ElapsedTime) continue;
       // An entry whose parameter cannot be evaluated registers nothing; the others still do.
       try {
         RunScope scope(*this);
         bool waitReport = false;
         const std::string noSecs = EvaluateScript(Trigger::EntryField(entry.value, 3), waitReport);
-        if (kind == 1) {
+        if (kind == TriggerEvent::Periodic) {
           AddEventTimer(noSecs, trigger);
         } else {
           AddEventEllapsedTimer(noSecs, trigger);
@@ -389,14 +390,16 @@ bool ScriptEngine::EventParamsMatch(const Trigger& trigger, const std::string& v
     }
     const std::string inner = parameter.substr(open + 1, close - open - 1);
     const std::string kind = Trigger::EntryField(entry.value, 2);
-    if (kind == "5") {
+    // The kind is compared as it is written in the entry.
+    if (kind == std::to_string(TriggerEvent::ButtonClicked)) {
       bool waitReport = false;
       if (EvaluateScript(inner, waitReport) != value1) match = false;
-    } else if (kind == "7") {
+    } else if (kind == std::to_string(TriggerEvent::MessageReceived)) {
       if (value1.find(inner) == std::string::npos) match = false;
-    } else if (kind == "8") {
+    } else if (kind == std::to_string(TriggerEvent::Unused)) {
       if (value1.find(parameter) == std::string::npos) match = false;
-    } else if (kind == "9" || kind == "10") {
+    } else if (kind == std::to_string(TriggerEvent::DisplayingQuestion) ||
+               kind == std::to_string(TriggerEvent::HtmlLinkClicked)) {
       if (inner != value1) match = false;
     }
   }
@@ -439,14 +442,14 @@ void ScriptEngine::StopContinuation() {
 void ScriptEngine::CustomButtonClicked(int number) {
   const std::string name = "Custom" + std::to_string(number);
   SetRuntimeValue("ButtonClicked", name);
-  RaiseTriggerEvent(5, "ButtonClicked", name);
+  RaiseTriggerEvent(TriggerEvent::ButtonClicked, "ButtonClicked", name);
 }
 
 void ScriptEngine::DialogButtonClicked(int dialogId, int button) {
   CustomDialog* dialog = Dialog(dialogId);
   if (dialog == nullptr || m_host == nullptr) return;
   m_host->HideCustomDialog(*dialog);
-  RaiseTriggerEvent(5, "ButtonClicked", CustomDialog::ButtonName(dialogId, button));
+  RaiseTriggerEvent(TriggerEvent::ButtonClicked, "ButtonClicked", CustomDialog::ButtonName(dialogId, button));
   // The triggers of the click may have replaced the dialog.
   if (CustomDialog* current = Dialog(dialogId)) current->HideDialog();
 }
