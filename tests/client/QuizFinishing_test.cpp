@@ -170,8 +170,8 @@ TEST_F(QuizFinishingTest, ASurveyThanksTheStudentAndSendsNoScore) {
 
 TEST_F(QuizFinishingTest, CustomButtonsStandBetweenPreviousAndSkip) {
   ASSERT_TRUE(m_quiz.Open(TestDocument(Header(), "T1", {kAddition, kCapital})));
-  Window()->ShowCustomButton(1, "Hint");
-  Window()->ShowCustomButton(2, "Notes");
+  Window()->ScriptHostAdapter().ShowCustomButton(1, "Hint");
+  Window()->ScriptHostAdapter().ShowCustomButton(2, "Notes");
   support::ProcessPendingEvents();
   QuizDriver quiz = Driver();
   const int previous = quiz.Find<QPushButton>("PreviousQ")->x();

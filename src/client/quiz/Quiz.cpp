@@ -24,6 +24,7 @@
 #include "client/platform/WireText.h"
 #include "client/quiz/PictureCache.h"
 #include "client/quiz/QuestionPicture.h"
+#include "client/quiz/QuizScriptHost.h"
 #include "client/quiz/TestReport.h"
 #include "client/quiz/dlgCustomForm.h"
 #include "client/session/SignIn.h"
@@ -42,16 +43,11 @@
 #include "core/quiz/TimeLimit.h"
 #include "core/script/ScriptError.h"
 #include "core/script/TriggerEvent.h"
-#include "core/util/TextValues.h"
 #include "core/transport/Commands.h"
+#include "core/util/TextValues.h"
 
 namespace orvane::client {
 namespace {
-
-// Widths of the statement with and without a picture beside it, in pixels (15 twips each).
-constexpr int kNarrowStatementWidth = 6495 / 15;
-constexpr int kWideStatementWidth = 9375 / 15;
-constexpr int kPictureWidth = kWideStatementWidth - kNarrowStatementWidth;
 
 std::int16_t ClampToInt16(long long value) {
   return static_cast<std::int16_t>(std::clamp<long long>(
@@ -78,12 +74,13 @@ Quiz::Quiz(SignIn& signIn)
     : QMainWindow(nullptr, kFixedWindowFlags),
       m_signIn(signIn),
       m_engine(signIn.Engine()),
+      m_form(*this),
+      m_host(std::make_unique<QuizScriptHost>(*this, m_form, signIn, m_engine)),
       m_limitTimer(this),
       m_answerFillTimer(this) {
   setObjectName("Quiz");
   setAttribute(Qt::WA_DeleteOnClose);
-  BuildControls();
-  BuildMenus();
+  ConnectControls();
 
   m_limitTimer.setObjectName("LimitTimer");
   m_limitTimer.setInterval(1000);
@@ -94,186 +91,47 @@ Quiz::Quiz(SignIn& signIn)
 
   m_picture = std::make_unique<QuestionPicture>(
       m_signIn, m_signIn.PictureFolder(),
-      QuestionPicture::Controls{m_qImage, m_viewImage, m_statusPanel2,
-                                [this](bool withPicture) { SetStatementNarrow(withPicture); }});
+      QuestionPicture::Controls{m_form.qImage, m_form.viewImage, m_form.statusPanel2,
+                                [this](bool withPicture) { m_form.SetStatementNarrow(withPicture); }});
 
   // Form_Load.
   m_signIn.Session().AutoLoadTest.clear();
   BlankHtml();
   m_signIn.Session().TestOpen = true;
-  m_engine.TestWindowOpened(*this);
+  m_engine.TestWindowOpened(*m_host);
   m_picture->NoImage();
 }
 
 Quiz::~Quiz() {
   // A window deleted without its closing steps (the program ending) still lets go of the engine.
-  if (!m_unloaded) m_engine.TestWindowClosed(*this);
-  for (auto& [id, window] : m_dialogs) delete window.data();
+  if (!m_unloaded) m_engine.TestWindowClosed(*m_host);
 }
 
-void Quiz::BuildControls() {
-  auto* central = new QWidget;
-  auto* layout = new QVBoxLayout(central);
-
-  // What is left of the time limit, always in view at the top while a limit runs.
-  auto* header = new QHBoxLayout;
-  header->addStretch();
-  m_timeLeft = new QLabel;
-  m_timeLeft->setObjectName("TimeLeft");
-  QFont clockFont = m_timeLeft->font();
-  clockFont.setPointSize(14);
-  clockFont.setBold(true);
-  m_timeLeft->setFont(clockFont);
-  m_timeLeft->hide();
-  header->addWidget(m_timeLeft);
-  layout->addLayout(header);
-
-  m_qFrame = new QGroupBox("Question");
-  m_qFrame->setObjectName("QFrame");
-  auto* questionLayout = new QHBoxLayout(m_qFrame);
-  m_questionText = new QLabel;
-  m_questionText->setObjectName("QuestionText");
-  m_questionText->setTextFormat(Qt::PlainText);
-  m_questionText->setWordWrap(true);
-  m_questionText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  QFont statementFont = m_questionText->font();
-  statementFont.setPointSize(18);
-  m_questionText->setFont(statementFont);
-  m_questionText->setMinimumHeight(160);
-  m_wb = new HtmlView;
-  m_wb->setObjectName("WB");
-  m_wb->setMinimumHeight(160);
-  m_wb->hide();
-  m_qImage = new QLabel;
-  m_qImage->setObjectName("QImage");
-  m_qImage->setFixedSize(kPictureWidth, 160);
-  m_qImage->setCursor(Qt::WhatsThisCursor);
-  questionLayout->addWidget(m_questionText);
-  questionLayout->addWidget(m_wb);
-  questionLayout->addWidget(m_qImage, 0, Qt::AlignTop);
-  layout->addWidget(m_qFrame);
-  connect(m_wb, &HtmlView::CodeLinkClicked, this,
-          [this](const QString& link) { RaiseEvent(orvane::TriggerEvent::HtmlLinkClicked, "Link", ToWire(link)); });
-
-  m_oFrame = new QGroupBox("Options");
-  m_oFrame->setObjectName("OFrame");
-  auto* optionLayout = new QVBoxLayout(m_oFrame);
-  auto* optionGroup = new QButtonGroup(this);
+void Quiz::ConnectControls() {
+  connect(m_form.wb, &HtmlView::CodeLinkClicked, this, [this](const QString& link) {
+    RaiseEvent(orvane::TriggerEvent::HtmlLinkClicked, "Link", ToWire(link));
+  });
   for (int index = 0; index < 5; ++index) {
-    auto* option = new QRadioButton;
-    option->setObjectName(QString("Option%1").arg(index + 1));
-    QFont optionFont = option->font();
-    optionFont.setPointSize(12);
-    option->setFont(optionFont);
-    optionGroup->addButton(option, index + 1);
-    optionLayout->addWidget(option);
-    m_options[index] = option;
-    connect(option, &QRadioButton::clicked, this, [this, index] { OptionClicked(index + 1); });
+    connect(m_form.options[index], &QRadioButton::clicked, this,
+            [this, index] { OptionClicked(index + 1); });
   }
-  layout->addWidget(m_oFrame);
-
-  m_cFrame = new QGroupBox("Options - Check all that apply.");
-  m_cFrame->setObjectName("CFrame");
-  auto* checkLayout = new QVBoxLayout(m_cFrame);
-  m_checkboxOpt = new QTreeWidget;
-  m_checkboxOpt->setObjectName("CheckboxOpt");
-  m_checkboxOpt->setColumnCount(1);
-  m_checkboxOpt->setHeaderLabels({"Option"});
-  m_checkboxOpt->setRootIsDecorated(false);
-  checkLayout->addWidget(m_checkboxOpt);
-  layout->addWidget(m_cFrame);
-  connect(m_checkboxOpt, &QTreeWidget::itemClicked, this,
+  connect(m_form.checkboxOpt, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem* item) { CheckListClicked(item); });
-
-  m_frame1 = new QGroupBox("Answer");
-  m_frame1->setObjectName("Frame1");
-  auto* answerLayout = new QVBoxLayout(m_frame1);
-  answerLayout->addWidget(new QLabel("Enter Answer Here:"));
-  m_answerFill = new QLineEdit;
-  m_answerFill->setObjectName("AnswerFill");
-  m_answerFillM = new QPlainTextEdit;
-  m_answerFillM->setObjectName("AnswerFillM");
-  m_answerFillM->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  answerLayout->addWidget(m_answerFill);
-  answerLayout->addWidget(m_answerFillM);
-  layout->addWidget(m_frame1);
-  connect(m_answerFill, &QLineEdit::textChanged, this, [this] { TypedAnswerChanged(false); });
-  connect(m_answerFillM, &QPlainTextEdit::textChanged, this, [this] { TypedAnswerChanged(true); });
-
-  auto* buttons = new QHBoxLayout;
-  m_previousQ = new QPushButton("<< &Previous");
-  m_previousQ->setObjectName("PreviousQ");
-  m_skipQ = new QPushButton("&Skip");
-  m_skipQ->setObjectName("SkipQ");
-  m_customBtn1 = new QPushButton("Custom 1");
-  m_customBtn1->setObjectName("CustomBtn1");
-  m_customBtn1->hide();
-  m_customBtn2 = new QPushButton("Custom 2");
-  m_customBtn2->setObjectName("CustomBtn2");
-  m_customBtn2->hide();
-  m_nextQ = new QPushButton("&Next >>");
-  m_nextQ->setObjectName("NextQ");
-  // The script buttons stand between going back and skipping, where authors place them.
-  buttons->addWidget(m_previousQ);
-  buttons->addWidget(m_customBtn1);
-  buttons->addWidget(m_customBtn2);
-  buttons->addWidget(m_skipQ);
-  buttons->addStretch();
-  buttons->addWidget(m_nextQ);
-  layout->addLayout(buttons);
-  connect(m_nextQ, &QPushButton::clicked, this, &Quiz::NextClick);
-  connect(m_previousQ, &QPushButton::clicked, this, &Quiz::PreviousClick);
-  connect(m_skipQ, &QPushButton::clicked, this, &Quiz::SkipClick);
-  connect(m_customBtn1, &QPushButton::clicked, this, [this] { m_engine.CustomButtonClicked(1); });
-  connect(m_customBtn2, &QPushButton::clicked, this, [this] { m_engine.CustomButtonClicked(2); });
-
-  // The remaining seconds of the time limit are kept as text, where scripts read and set them.
-  m_limitLabel = new QLabel("0", central);
-  m_limitLabel->setObjectName("LimitLabel");
-  m_limitLabel->hide();
-
-  setCentralWidget(central);
-  auto* statusBar = new QStatusBar;
-  statusBar->setObjectName("SB");
-  statusBar->setSizeGripEnabled(false);
-  m_statusPanel1 = new QLabel;
-  m_statusPanel1->setObjectName("SBPanel1");
-  m_statusPanel2 = new QLabel;
-  m_statusPanel2->setObjectName("SBPanel2");
-  statusBar->addWidget(m_statusPanel1, 1);
-  statusBar->addWidget(m_statusPanel2, 1);
-  setStatusBar(statusBar);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
-  SetStatementNarrow(false);
-}
-
-void Quiz::BuildMenus() {
-  QMenu* file = menuBar()->addMenu("&File");
-  file->setObjectName("mnuFile");
-  m_saveSession = file->addAction("&Save Session", this, &Quiz::SaveSession);
-  m_saveSession->setObjectName("mnuSaveSession");
-  m_saveSession->setVisible(false);
-  // Chat channels come with their own windows; until then the item stays hidden.
-  m_chat = file->addAction("&Chat");
-  m_chat->setObjectName("mnuChat");
-  m_chat->setVisible(false);
-  QAction* closeItem = file->addAction("&Close", this, [this] {
+  connect(m_form.answerFill, &QLineEdit::textChanged, this, [this] { TypedAnswerChanged(false); });
+  connect(m_form.answerFillM, &QPlainTextEdit::textChanged, this,
+          [this] { TypedAnswerChanged(true); });
+  connect(m_form.nextQ, &QPushButton::clicked, this, &Quiz::NextClick);
+  connect(m_form.previousQ, &QPushButton::clicked, this, &Quiz::PreviousClick);
+  connect(m_form.skipQ, &QPushButton::clicked, this, &Quiz::SkipClick);
+  connect(m_form.customBtn1, &QPushButton::clicked, this,
+          [this] { m_engine.CustomButtonClicked(1); });
+  connect(m_form.customBtn2, &QPushButton::clicked, this,
+          [this] { m_engine.CustomButtonClicked(2); });
+  connect(m_form.saveSession, &QAction::triggered, this, &Quiz::SaveSession);
+  connect(m_form.closeItem, &QAction::triggered, this, [this] {
     if (ConfirmClose()) close();
   });
-  closeItem->setObjectName("mnuClose");
-  // The picture opens its viewer from this item and from a click on itself.
-  m_viewImage = menuBar()->addAction("&View Image");
-  m_viewImage->setObjectName("mnuViewImage");
-  QMenu* help = menuBar()->addMenu("&Help");
-  help->setObjectName("mnuHelp");
-  QAction* helpdesk = help->addAction("&Helpdesk", this, &Quiz::Helpdesk);
-  helpdesk->setObjectName("mnuHelpdesk");
-}
-
-void Quiz::SetStatementNarrow(bool withPicture) {
-  const int width = withPicture ? kNarrowStatementWidth : kWideStatementWidth;
-  m_questionText->setFixedWidth(width);
-  m_wb->setFixedWidth(width);
+  connect(m_form.helpdesk, &QAction::triggered, this, &Quiz::Helpdesk);
 }
 
 // Loading.
@@ -298,7 +156,7 @@ void Quiz::InitTest(const std::string& testData, const std::string& sessionExist
     m_signIn.show();
     return;
   }
-  SendData(orvane::kQuestionOrderCommand, "", m_quizDat.QuestionOrder());
+  m_signIn.SendData(orvane::kQuestionOrderCommand, "", m_quizDat.QuestionOrder());
   m_engine.PhraseTriggers(loaded.TriggerData);
   m_engine.RegisterTimerEvents();
   // Only "1" announces a saved session; any other value starts the test as an empty one does.
@@ -306,8 +164,8 @@ void Quiz::InitTest(const std::string& testData, const std::string& sessionExist
 }
 
 void Quiz::ApplyLoadedSettings(bool hidePrevious, bool showSaveSession) {
-  if (hidePrevious) m_previousQ->hide();
-  if (showSaveSession) m_saveSession->setVisible(true);
+  if (hidePrevious) m_form.previousQ->hide();
+  if (showSaveSession) m_form.saveSession->setVisible(true);
 }
 
 void Quiz::InitTestFinal() {
@@ -334,7 +192,7 @@ void Quiz::OfferResume() {
   if (answer == PromptAnswer::Yes) {
     m_engine.SetTriggersActive(false);
     CancelTransmission();
-    SendData(orvane::kGetSessionCommand, "", "");
+    m_signIn.SendData(orvane::kGetSessionCommand, "", "");
     return;
   }
   show();
@@ -357,7 +215,7 @@ void Quiz::InitSession(const std::string& sessionData) {
     }
   }
   const std::optional<long long> position = orvane::ApplySession(m_quizDat, session);
-  SendData(orvane::kQuestionOrderCommand, "", m_quizDat.QuestionOrder());
+  m_signIn.SendData(orvane::kQuestionOrderCommand, "", m_quizDat.QuestionOrder());
   m_curQuestion = static_cast<int>(position.value_or(1));
   // The clock goes on with what was left when the session was saved, not with a fresh limit.
   if (clocks.timeLeft) {
@@ -377,45 +235,45 @@ void Quiz::DisplayQuestion(int qnumb) {
   if (!question) return;
   m_curQ = question;
   const long long count = static_cast<long long>(m_quizDat.Count());
-  m_previousQ->setEnabled(qnumb > 1 && m_settings.AllowPrevious);
+  m_form.previousQ->setEnabled(qnumb > 1 && m_settings.AllowPrevious);
   m_sendQuestionUpdates = false;
-  m_qFrame->setTitle(FromWire(orvane::QuestionFrameCaption(qnumb, count)));
-  m_nextQ->setText(
+  m_form.qFrame->setTitle(FromWire(orvane::QuestionFrameCaption(qnumb, count)));
+  m_form.nextQ->setText(
       FromWire(orvane::NextButtonCaption(qnumb, count, m_settings.DisplayCorrectAnswer)));
-  m_questionText->setText(FromWire(question->Statement()));
+  m_form.questionText->setText(FromWire(question->Statement()));
   if (question->DispInHTML() == 1) WriteHtml(question->Statement());
   for (int number = 1; number <= 5; ++number) {
     const std::string text = question->OptionByNumber(number);
-    QRadioButton* option = m_options[number - 1];
+    QRadioButton* option = m_form.options[number - 1];
     option->setVisible(!text.empty());
     option->setText(PlainCaption(text));
   }
-  m_nextQ->setEnabled(false);
+  m_form.nextQ->setEnabled(false);
   ClearOptions();
   if (question->Qtype() == orvane::Question::kTypedAnswer) {
-    m_answerFill->setText(FromWire(question->CurrentAnswer2()));
+    m_form.answerFill->setText(FromWire(question->CurrentAnswer2()));
   } else if (question->Qtype() == orvane::Question::kEssay) {
-    m_answerFillM->setPlainText(MultiLineFromWire(question->CurrentAnswer2()));
+    m_form.answerFillM->setPlainText(MultiLineFromWire(question->CurrentAnswer2()));
   } else if (question->Qtype() == orvane::Question::kCheckAll) {
     FillCheckList(*question);
     // A check-all question may be passed with nothing checked.
-    m_nextQ->setEnabled(true);
+    m_form.nextQ->setEnabled(true);
   }
   ShowQuestionType();
   const int chosen = question->CurrentAnswer();
   if (chosen >= 1 && chosen <= 5) {
-    m_options[chosen - 1]->setChecked(true);
+    m_form.options[chosen - 1]->setChecked(true);
     OptionClicked(chosen);
-    m_nextQ->setEnabled(true);
+    m_form.nextQ->setEnabled(true);
   }
   // A typed answer given before may be passed on without typing it again.
   if ((question->Qtype() == orvane::Question::kTypedAnswer ||
        question->Qtype() == orvane::Question::kEssay) &&
       !question->CurrentAnswer2().empty()) {
-    m_nextQ->setEnabled(true);
+    m_form.nextQ->setEnabled(true);
   }
   // A page without an answer box is read, not answered: Next moves on from it.
-  if (!question->HasAnswerControls()) m_nextQ->setEnabled(true);
+  if (!question->HasAnswerControls()) m_form.nextQ->setEnabled(true);
   m_sendQuestionUpdates = true;
   SendQuestionInfo();
   RaiseEvent(orvane::TriggerEvent::QuestionChanges, "CurQuestion", question->UniqID());
@@ -425,11 +283,11 @@ void Quiz::DisplayQuestion(int qnumb) {
 }
 
 void Quiz::FillCheckList(const orvane::Question& question) {
-  m_checkboxOpt->clear();
+  m_form.checkboxOpt->clear();
   const std::vector<orvane::CheckListRow> rows =
       orvane::CheckListRows(question.Option1(), question.CurrentAnswer2());
   for (std::size_t index = 0; index < rows.size(); ++index) {
-    auto* item = new QTreeWidgetItem(m_checkboxOpt, {FromWire(rows[index].text)});
+    auto* item = new QTreeWidgetItem(m_form.checkboxOpt, {FromWire(rows[index].text)});
     item->setData(0, Qt::UserRole, QString("Option-%1").arg(index));
     // The window toggles the mark itself, so a click on the box and on the text act alike.
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -438,57 +296,57 @@ void Quiz::FillCheckList(const orvane::Question& question) {
 }
 
 void Quiz::ShowQuestionType() {
-  m_oFrame->hide();
-  m_frame1->hide();
-  m_cFrame->hide();
-  m_wb->hide();
-  m_answerFill->hide();
-  m_answerFillM->hide();
-  m_questionText->show();
+  m_form.oFrame->hide();
+  m_form.frame1->hide();
+  m_form.cFrame->hide();
+  m_form.wb->hide();
+  m_form.answerFill->hide();
+  m_form.answerFillM->hide();
+  m_form.questionText->show();
   if (!m_curQ) return;
   switch (m_curQ->Qtype()) {
     case orvane::Question::kSingleChoice:
-      m_oFrame->show();
+      m_form.oFrame->show();
       break;
     case orvane::Question::kTypedAnswer:
-      m_frame1->show();
-      m_answerFill->show();
+      m_form.frame1->show();
+      m_form.answerFill->show();
       TypedAnswerChanged(false);
       break;
     case orvane::Question::kEssay:
-      m_frame1->show();
-      m_answerFillM->show();
+      m_form.frame1->show();
+      m_form.answerFillM->show();
       TypedAnswerChanged(true);
       break;
     case orvane::Question::kCheckAll:
-      m_cFrame->show();
+      m_form.cFrame->show();
       break;
     default:
       m_signIn.Prompts().Inform(FromWire(orvane::QuestionTypeError(m_curQ->Qtype())));
-      m_oFrame->show();
+      m_form.oFrame->show();
       break;
   }
   if (m_curQ->DispInHTML() == 1) {
-    m_questionText->hide();
-    m_wb->show();
-    m_frame1->hide();
+    m_form.questionText->hide();
+    m_form.wb->show();
+    m_form.frame1->hide();
   }
 }
 
 void Quiz::ClearOptions() {
   // Unchecking one button of an exclusive group is refused; the group lets go for a moment.
-  QButtonGroup* group = m_options[0]->group();
+  QButtonGroup* group = m_form.options[0]->group();
   group->setExclusive(false);
-  for (QRadioButton* option : m_options) option->setChecked(false);
+  for (QRadioButton* option : m_form.options) option->setChecked(false);
   group->setExclusive(true);
 }
 
 void Quiz::WriteHtml(const std::string& html) {
-  m_wb->WriteHtml(FromWire(html));
+  m_form.wb->WriteHtml(FromWire(html));
 }
 
 void Quiz::BlankHtml() {
-  m_wb->BlankHtml();
+  m_form.wb->BlankHtml();
 }
 
 // Answers.
@@ -497,17 +355,17 @@ void Quiz::RecordAnswer() {
   if (!m_curQ) return;
   switch (m_curQ->Qtype()) {
     case orvane::Question::kTypedAnswer:
-      m_curQ->SetCurrentAnswer2(ToWire(m_answerFill->text()));
+      m_curQ->SetCurrentAnswer2(ToWire(m_form.answerFill->text()));
       m_curQ->SetCurrentAnswer(0);
       break;
     case orvane::Question::kEssay:
-      m_curQ->SetCurrentAnswer2(MultiLineToWire(m_answerFillM->toPlainText()));
+      m_curQ->SetCurrentAnswer2(MultiLineToWire(m_form.answerFillM->toPlainText()));
       m_curQ->SetCurrentAnswer(0);
       break;
     case orvane::Question::kCheckAll: {
       std::vector<orvane::CheckListRow> rows;
-      for (int index = 0; index < m_checkboxOpt->topLevelItemCount(); ++index) {
-        const QTreeWidgetItem* item = m_checkboxOpt->topLevelItem(index);
+      for (int index = 0; index < m_form.checkboxOpt->topLevelItemCount(); ++index) {
+        const QTreeWidgetItem* item = m_form.checkboxOpt->topLevelItem(index);
         rows.push_back({ToWire(item->text(0)), item->checkState(0) == Qt::Checked});
       }
       m_curQ->SetCurrentAnswer2(orvane::CheckedTexts(rows));
@@ -516,7 +374,7 @@ void Quiz::RecordAnswer() {
     }
     default:
       for (int number = 1; number <= 5; ++number) {
-        if (m_options[number - 1]->isChecked()) {
+        if (m_form.options[number - 1]->isChecked()) {
           m_curQ->SetCurrentAnswer(static_cast<std::int16_t>(number));
         }
       }
@@ -525,7 +383,7 @@ void Quiz::RecordAnswer() {
 }
 
 void Quiz::OptionClicked(int number) {
-  m_nextQ->setEnabled(true);
+  m_form.nextQ->setEnabled(true);
   RecordAnswer();
   if (m_curQ) RaiseEvent(orvane::TriggerEvent::OptionSelected, "OptionClicked", m_curQ->OptionByNumber(number));
   SendQuestionInfo();
@@ -543,8 +401,8 @@ void Quiz::TypedAnswerChanged(bool multiLine) {
   RecordAnswer();
   if (!m_sendQuestionUpdates) return;
   const bool empty =
-      multiLine ? m_answerFillM->toPlainText().isEmpty() : m_answerFill->text().isEmpty();
-  m_nextQ->setEnabled(!empty);
+      multiLine ? m_form.answerFillM->toPlainText().isEmpty() : m_form.answerFill->text().isEmpty();
+  m_form.nextQ->setEnabled(!empty);
   m_answerFillTimer.start();
 }
 
@@ -573,11 +431,11 @@ void Quiz::SendQuestionInfo() {
   if (!m_sendQuestionUpdates || !m_curQ) return;
   const orvane::QuestionProgress progress =
       orvane::QuestionProgress::FromQuestion(*m_curQ, m_curQuestion);
-  SendData(orvane::kQuestionProgressCommand, progress.Param(), progress.Data());
+  m_signIn.SendData(orvane::kQuestionProgressCommand, progress.Param(), progress.Data());
 }
 
 void Quiz::SendTestState(const std::string& param) {
-  SendData(orvane::kTestStateCommand, param, "");
+  m_signIn.SendData(orvane::kTestStateCommand, param, "");
 }
 
 // Moving.
@@ -621,7 +479,7 @@ void Quiz::PreviousClick() {
   CancelRunningTransfer();
   m_engine.SetRuntimeValue("ButtonClicked", "Previous");
   if (m_curQuestion <= 1) {
-    m_previousQ->setEnabled(false);
+    m_form.previousQ->setEnabled(false);
     return;
   }
   CheckAnswer();
@@ -668,7 +526,7 @@ void Quiz::ScoreIt() {
     m_signIn.Prompts().Inform(FromWire(outcome.text));
   } else {
     m_signIn.Session().ScoreAcknowledged = false;
-    SendData(outcome.command, m_testId, outcome.data);
+    m_signIn.SendData(outcome.command, m_testId, outcome.data);
     auto* report = new TestReport(m_signIn);
     report->Summary = outcome.text;
     report->GenerateReport(m_quizDat, m_settings.ShowReport);
@@ -684,14 +542,14 @@ void Quiz::SetCustomScore(const std::string& score) {
 }
 
 void Quiz::RemoveAuthorization() {
-  SendData(orvane::kRemoveTestFromUserCommand, "", "");
+  m_signIn.SendData(orvane::kRemoveTestFromUserCommand, "", "");
   orvane::SessionState& session = m_signIn.Session();
   m_signIn.Loop().RunUntil([&session] { return !session.WaitingForResponse; });
 }
 
 void Quiz::LimitTimerTick() {
   const long long remaining = m_countdown.Remaining(m_signIn.Loop().NowMs());
-  m_limitLabel->setText(QString::number(remaining));
+  m_form.limitLabel->setText(QString::number(remaining));
   ShowTimeLeft(remaining);
   if (remaining > 0) return;
   m_limitTimer.stop();
@@ -706,10 +564,10 @@ void Quiz::StartCountdown(long long seconds) {
 }
 
 void Quiz::ShowTimeLeft(long long seconds) {
-  m_timeLeft->setText(FromWire(orvane::TimeLeftText(seconds)));
+  m_form.timeLeft->setText(FromWire(orvane::TimeLeftText(seconds)));
   const bool warning = seconds <= orvane::kTimeWarningSeconds;
-  m_timeLeft->setStyleSheet(warning ? "color: #b00020;" : QString());
-  m_timeLeft->setVisible(m_countdown.Running());
+  m_form.timeLeft->setStyleSheet(warning ? "color: #b00020;" : QString());
+  m_form.timeLeft->setVisible(m_countdown.Running());
 }
 
 void Quiz::SetMustAnswer(int count) {
@@ -721,7 +579,7 @@ void Quiz::SetTimeLimit(int seconds) {
 }
 
 void Quiz::SetLimitLabel(const std::string& seconds) {
-  m_limitLabel->setText(FromWire(seconds));
+  m_form.limitLabel->setText(FromWire(seconds));
   // Text that is not a number leaves nothing on the clock, as the countdown always read it.
   const long long remaining = orvane::ReadIntegerPart<long long>(seconds).value_or(0);
   m_countdown.SetRemaining(remaining, m_signIn.Loop().NowMs());
@@ -739,13 +597,13 @@ void Quiz::StartLimitTimer() {
 
 void Quiz::SaveSession() {
   ReportClocks();
-  SendData(orvane::kSessionSaveCommand, "", "");
+  m_signIn.SendData(orvane::kSessionSaveCommand, "", "");
   hide();
 }
 
 void Quiz::SaveSessionAndClose() {
   ReportClocks();
-  SendData(orvane::kSessionSaveCommand, "", "");
+  m_signIn.SendData(orvane::kSessionSaveCommand, "", "");
   close();
 }
 
@@ -754,22 +612,18 @@ void Quiz::ReportClocks() {
   // variables of their own and come back with the session.
   const long long now = m_signIn.Loop().NowMs();
   if (m_countdown.Running()) {
-    SendData(orvane::kVariableChangeCommand, orvane::kTimeLeftVariable,
+    m_signIn.SendData(orvane::kVariableChangeCommand, orvane::kTimeLeftVariable,
              std::to_string(m_countdown.Remaining(now)));
   }
   if (m_engine.ElapsedClockRunning()) {
-    SendData(orvane::kVariableChangeCommand, orvane::kElapsedVariable,
+    m_signIn.SendData(orvane::kVariableChangeCommand, orvane::kElapsedVariable,
              std::to_string(m_engine.ElapsedSeconds()));
   }
 }
 
 void Quiz::Helpdesk() {
-  SendData(orvane::kHelpDeskCommand, "", "");
+  m_signIn.SendData(orvane::kHelpDeskCommand, "", "");
   m_signIn.Prompts().Inform("You are now in the help desk que.");
-}
-
-void Quiz::CloseTestWindow() {
-  close();
 }
 
 bool Quiz::ConfirmClose() {
@@ -786,14 +640,12 @@ void Quiz::closeEvent(QCloseEvent* event) {
   event->accept();
   if (m_unloaded) return;
   m_unloaded = true;
-  m_engine.TestWindowClosed(*this);
+  m_engine.TestWindowClosed(*m_host);
   m_quizDat.SetQuestionOrder("");
   m_limitTimer.stop();
   m_countdown.Stop();
   m_answerFillTimer.stop();
-  for (auto& [id, window] : m_dialogs) {
-    if (window) window->hide();
-  }
+  m_host->HideDialogs();
   CancelRunningTransfer();
   m_signIn.QuizClosed(this);
   orvane::SessionState& session = m_signIn.Session();
@@ -813,7 +665,7 @@ void Quiz::closeEvent(QCloseEvent* event) {
     testList.SetWaitingText("Submitting Score to server...");
   } else {
     testList.SetWaitingText("Waiting for test list. Please Wait...");
-    SendData(orvane::kTestListCommand, session.Username, "");
+    m_signIn.SendData(orvane::kTestListCommand, session.Username, "");
   }
   testList.show();
 }
@@ -836,122 +688,12 @@ void Quiz::ImageTransferCancelled() {
   m_picture->TransferCancelled();
 }
 
-// The rest of what scripts reach.
-
-QPushButton* Quiz::Button(orvane::TestButton button) const {
-  switch (button) {
-    case orvane::TestButton::Previous:
-      return m_previousQ;
-    case orvane::TestButton::Skip:
-      return m_skipQ;
-    case orvane::TestButton::Next:
-      return m_nextQ;
-    case orvane::TestButton::Custom1:
-      return m_customBtn1;
-    case orvane::TestButton::Custom2:
-      return m_customBtn2;
-  }
-  return m_nextQ;
-}
-
-void Quiz::SetButtonEnabled(orvane::TestButton button, bool enabled) {
-  Button(button)->setEnabled(enabled);
-}
-
-void Quiz::SetButtonVisible(orvane::TestButton button, bool visible) {
-  Button(button)->setVisible(visible);
-}
-
-void Quiz::ShowCustomButton(int number, const std::string& caption) {
-  QPushButton* button = number == 2 ? m_customBtn2 : m_customBtn1;
-  button->setText(FromWire(caption));
-  button->show();
-}
-
-std::string Quiz::StatusCaption() {
-  return ToWire(m_statusPanel1->text());
-}
-
-void Quiz::SetStatusCaption(const std::string& caption) {
-  m_statusPanel1->setText(FromWire(caption));
-}
-
-void Quiz::ShowMessage(const std::string& text) {
-  m_signIn.Prompts().Inform(FromWire(text), windowTitle());
-}
-
-void Quiz::ShowNotice(const std::string& text) {
-  m_signIn.Prompts().Inform(FromWire(text));
-}
-
-dlgCustomForm& Quiz::DialogWindow(const orvane::CustomDialog& dialog) {
-  QPointer<dlgCustomForm>& window = m_dialogs[dialog.DialogID()];
-  if (!window) {
-    const int id = dialog.DialogID();
-    window = new dlgCustomForm(
-        id, [this, id](int button) { m_engine.DialogButtonClicked(id, button); },
-        [this, id] { m_engine.DialogClosedByUser(id); });
-  }
-  return *window;
-}
-
-void Quiz::ShowCustomDialog(const orvane::CustomDialog& dialog) {
-  dlgCustomForm& window = DialogWindow(dialog);
-  window.Follow(dialog);
-  window.show();
-  window.raise();
-}
-
-void Quiz::HideCustomDialog(const orvane::CustomDialog& dialog) {
-  const auto found = m_dialogs.find(dialog.DialogID());
-  if (found != m_dialogs.end() && found->second) found->second->hide();
-}
-
-void Quiz::CustomDialogChanged(const orvane::CustomDialog& dialog) {
-  const auto found = m_dialogs.find(dialog.DialogID());
-  if (found != m_dialogs.end() && found->second) found->second->Follow(dialog);
-}
-
-bool Quiz::ReceivingData() {
-  return m_signIn.Session().ReceivingData;
-}
-
 void Quiz::CancelTransmission() {
   if (m_signIn.CancelTransmission()) m_picture->CancelSent();
 }
 
-void Quiz::SendData(const std::string& command, const std::string& parameter,
-                    const std::string& data) {
-  m_signIn.SendData(command, parameter, data);
+orvane::ScriptHost& Quiz::ScriptHostAdapter() {
+  return *m_host;
 }
-
-std::string Quiz::Username() {
-  return m_signIn.Session().Username;
-}
-
-std::string Quiz::UserGroup() {
-  return m_signIn.Session().UserGroup;
-}
-
-std::string Quiz::NTUserName() {
-  return m_signIn.Identity().GetNTUserName();
-}
-
-std::string Quiz::NTComputerName() {
-  return m_signIn.Session().NTCompName;
-}
-
-bool Quiz::IsChannelOpen(const std::string& /*channel*/) {
-  return false;
-}
-
-void Quiz::FocusChatChannel(const std::string& /*channel*/) {}
-
-void Quiz::OpenChatChannel(const std::string& /*channel*/) {}
-
-void Quiz::CloseChatChannel(const std::string& /*channel*/) {}
-
-void Quiz::AddChat(const std::string& /*channel*/, const std::string& /*sender*/,
-                   const std::string& /*text*/) {}
 
 }  // namespace orvane::client

@@ -1,0 +1,229 @@
+#include "client/quiz/QuizScriptHost.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "client/platform/OsIdentity.h"
+#include "client/platform/Prompter.h"
+#include "client/platform/WireText.h"
+#include "client/quiz/Quiz.h"
+#include "client/quiz/QuizForm.h"
+#include "client/quiz/dlgCustomForm.h"
+#include "client/session/SignIn.h"
+#include "core/script/ScriptEngine.h"
+
+namespace orvane::client {
+
+QuizScriptHost::QuizScriptHost(Quiz& quiz, QuizForm& form, SignIn& signIn,
+                               orvane::ScriptEngine& engine)
+    : m_quiz(quiz), m_form(form), m_signIn(signIn), m_engine(engine) {}
+
+QuizScriptHost::~QuizScriptHost() {
+  for (auto& [id, window] : m_dialogs) delete window.data();
+}
+
+void QuizScriptHost::HideDialogs() {
+  for (auto& [id, window] : m_dialogs) {
+    if (window) window->hide();
+  }
+}
+
+// The running test: the window's own operations.
+
+orvane::Questions& QuizScriptHost::QuizDat() {
+  return m_quiz.QuizDat();
+}
+
+std::shared_ptr<orvane::Question> QuizScriptHost::CurQ() {
+  return m_quiz.CurQ();
+}
+
+int QuizScriptHost::CurQuestion() {
+  return m_quiz.CurQuestion();
+}
+
+void QuizScriptHost::SetCurQuestion(int position) {
+  m_quiz.SetCurQuestion(position);
+}
+
+void QuizScriptHost::DisplayQuestion(int qnumb) {
+  m_quiz.DisplayQuestion(qnumb);
+}
+
+void QuizScriptHost::ClearOptions() {
+  m_quiz.ClearOptions();
+}
+
+int QuizScriptHost::MustAnswer() {
+  return m_quiz.MustAnswer();
+}
+
+void QuizScriptHost::SetMustAnswer(int count) {
+  m_quiz.SetMustAnswer(count);
+}
+
+int QuizScriptHost::TimeLimit() {
+  return m_quiz.TimeLimit();
+}
+
+void QuizScriptHost::SetTimeLimit(int seconds) {
+  m_quiz.SetTimeLimit(seconds);
+}
+
+void QuizScriptHost::SetLimitLabel(const std::string& seconds) {
+  m_quiz.SetLimitLabel(seconds);
+}
+
+void QuizScriptHost::StartLimitTimer() {
+  m_quiz.StartLimitTimer();
+}
+
+void QuizScriptHost::ScoreIt() {
+  m_quiz.ScoreIt();
+}
+
+void QuizScriptHost::SetCustomScore(const std::string& score) {
+  m_quiz.SetCustomScore(score);
+}
+
+void QuizScriptHost::RemoveAuthorization() {
+  m_quiz.RemoveAuthorization();
+}
+
+void QuizScriptHost::CloseTestWindow() {
+  m_quiz.close();
+}
+
+void QuizScriptHost::SaveSessionAndClose() {
+  m_quiz.SaveSessionAndClose();
+}
+
+void QuizScriptHost::RetrieveImage(const std::string& fileName) {
+  m_quiz.RetrieveImage(fileName);
+}
+
+void QuizScriptHost::CancelTransmission() {
+  m_quiz.CancelTransmission();
+}
+
+// The window's controls.
+
+QPushButton* QuizScriptHost::Button(orvane::TestButton button) const {
+  switch (button) {
+    case orvane::TestButton::Previous:
+      return m_form.previousQ;
+    case orvane::TestButton::Skip:
+      return m_form.skipQ;
+    case orvane::TestButton::Next:
+      return m_form.nextQ;
+    case orvane::TestButton::Custom1:
+      return m_form.customBtn1;
+    case orvane::TestButton::Custom2:
+      return m_form.customBtn2;
+  }
+  return m_form.nextQ;
+}
+
+void QuizScriptHost::SetButtonEnabled(orvane::TestButton button, bool enabled) {
+  Button(button)->setEnabled(enabled);
+}
+
+void QuizScriptHost::SetButtonVisible(orvane::TestButton button, bool visible) {
+  Button(button)->setVisible(visible);
+}
+
+void QuizScriptHost::ShowCustomButton(int number, const std::string& caption) {
+  QPushButton* button = number == 2 ? m_form.customBtn2 : m_form.customBtn1;
+  button->setText(FromWire(caption));
+  button->show();
+}
+
+std::string QuizScriptHost::StatusCaption() {
+  return ToWire(m_form.statusPanel1->text());
+}
+
+void QuizScriptHost::SetStatusCaption(const std::string& caption) {
+  m_form.statusPanel1->setText(FromWire(caption));
+}
+
+void QuizScriptHost::ShowMessage(const std::string& text) {
+  m_signIn.Prompts().Inform(FromWire(text), m_quiz.windowTitle());
+}
+
+void QuizScriptHost::ShowNotice(const std::string& text) {
+  m_signIn.Prompts().Inform(FromWire(text));
+}
+
+// Custom dialogs.
+
+dlgCustomForm& QuizScriptHost::DialogWindow(const orvane::CustomDialog& dialog) {
+  QPointer<dlgCustomForm>& window = m_dialogs[dialog.DialogID()];
+  if (!window) {
+    const int id = dialog.DialogID();
+    window = new dlgCustomForm(
+        id, [this, id](int button) { m_engine.DialogButtonClicked(id, button); },
+        [this, id] { m_engine.DialogClosedByUser(id); });
+  }
+  return *window;
+}
+
+void QuizScriptHost::ShowCustomDialog(const orvane::CustomDialog& dialog) {
+  dlgCustomForm& window = DialogWindow(dialog);
+  window.Follow(dialog);
+  window.show();
+  window.raise();
+}
+
+void QuizScriptHost::HideCustomDialog(const orvane::CustomDialog& dialog) {
+  const auto found = m_dialogs.find(dialog.DialogID());
+  if (found != m_dialogs.end() && found->second) found->second->hide();
+}
+
+void QuizScriptHost::CustomDialogChanged(const orvane::CustomDialog& dialog) {
+  const auto found = m_dialogs.find(dialog.DialogID());
+  if (found != m_dialogs.end() && found->second) found->second->Follow(dialog);
+}
+
+// The sign-in session.
+
+bool QuizScriptHost::ReceivingData() {
+  return m_signIn.Session().ReceivingData;
+}
+
+void QuizScriptHost::SendData(const std::string& command, const std::string& parameter,
+                              const std::string& data) {
+  m_signIn.SendData(command, parameter, data);
+}
+
+std::string QuizScriptHost::Username() {
+  return m_signIn.Session().Username;
+}
+
+std::string QuizScriptHost::UserGroup() {
+  return m_signIn.Session().UserGroup;
+}
+
+std::string QuizScriptHost::NTUserName() {
+  return m_signIn.Identity().GetNTUserName();
+}
+
+std::string QuizScriptHost::NTComputerName() {
+  return m_signIn.Session().NTCompName;
+}
+
+// Chat.
+
+bool QuizScriptHost::IsChannelOpen(const std::string& /*channel*/) {
+  return false;
+}
+
+void QuizScriptHost::FocusChatChannel(const std::string& /*channel*/) {}
+
+void QuizScriptHost::OpenChatChannel(const std::string& /*channel*/) {}
+
+void QuizScriptHost::CloseChatChannel(const std::string& /*channel*/) {}
+
+void QuizScriptHost::AddChat(const std::string& /*channel*/, const std::string& /*sender*/,
+                             const std::string& /*text*/) {}
+
+}  // namespace orvane::client

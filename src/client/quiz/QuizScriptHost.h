@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QPointer>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/script/ScriptHost.h"
+
+class QPushButton;
+
+namespace orvane {
+class ScriptEngine;
+}
+
+namespace orvane::client {
+
+class Quiz;
+class QuizForm;
+class SignIn;
+class dlgCustomForm;
+
+/// What the run's script engine does to the open test window: the window's operations for the
+/// running test, its form's controls for buttons, status bar and messages, the sign-in session
+/// for sending, and the custom dialog windows, which this adapter owns.
+class QuizScriptHost : public orvane::ScriptHost {
+ public:
+  QuizScriptHost(Quiz& quiz, QuizForm& form, SignIn& signIn, orvane::ScriptEngine& engine);
+  ~QuizScriptHost() override;
+  QuizScriptHost(const QuizScriptHost&) = delete;
+  QuizScriptHost& operator=(const QuizScriptHost&) = delete;
+
+  /// Hides every dialog window; the test window is closing.
+  void HideDialogs();
+
+  orvane::Questions& QuizDat() override;
+  std::shared_ptr<orvane::Question> CurQ() override;
+  int CurQuestion() override;
+  void SetCurQuestion(int position) override;
+  void DisplayQuestion(int qnumb) override;
+  void ClearOptions() override;
+  int MustAnswer() override;
+  void SetMustAnswer(int count) override;
+  int TimeLimit() override;
+  void SetTimeLimit(int seconds) override;
+  void SetLimitLabel(const std::string& seconds) override;
+  void StartLimitTimer() override;
+  void ScoreIt() override;
+  void SetCustomScore(const std::string& score) override;
+  void RemoveAuthorization() override;
+  void CloseTestWindow() override;
+  void SaveSessionAndClose() override;
+  void SetButtonEnabled(orvane::TestButton button, bool enabled) override;
+  void SetButtonVisible(orvane::TestButton button, bool visible) override;
+  void ShowCustomButton(int number, const std::string& caption) override;
+  std::string StatusCaption() override;
+  void SetStatusCaption(const std::string& caption) override;
+  void ShowMessage(const std::string& text) override;
+  void ShowNotice(const std::string& text) override;
+  void RetrieveImage(const std::string& fileName) override;
+  void ShowCustomDialog(const orvane::CustomDialog& dialog) override;
+  void HideCustomDialog(const orvane::CustomDialog& dialog) override;
+  void CustomDialogChanged(const orvane::CustomDialog& dialog) override;
+  bool ReceivingData() override;
+  void CancelTransmission() override;
+  void SendData(const std::string& command, const std::string& parameter,
+                const std::string& data) override;
+  std::string Username() override;
+  std::string UserGroup() override;
+  std::string NTUserName() override;
+  std::string NTComputerName() override;
+  // Chat windows come with the chat channels; until then no channel is open.
+  bool IsChannelOpen(const std::string& channel) override;
+  void FocusChatChannel(const std::string& channel) override;
+  void OpenChatChannel(const std::string& channel) override;
+  void CloseChatChannel(const std::string& channel) override;
+  void AddChat(const std::string& channel, const std::string& sender,
+               const std::string& text) override;
+
+ private:
+  QPushButton* Button(orvane::TestButton button) const;
+  dlgCustomForm& DialogWindow(const orvane::CustomDialog& dialog);
+
+  Quiz& m_quiz;
+  QuizForm& m_form;
+  SignIn& m_signIn;
+  orvane::ScriptEngine& m_engine;
+  std::map<int, QPointer<dlgCustomForm>> m_dialogs;
+};
+
+}  // namespace orvane::client
