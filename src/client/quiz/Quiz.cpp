@@ -14,8 +14,6 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <limits>
 
 #include "client/platform/HtmlView.h"
 #include "client/platform/OsIdentity.h"
@@ -48,11 +46,6 @@
 
 namespace orvane::client {
 namespace {
-
-std::int16_t ClampToInt16(long long value) {
-  return static_cast<std::int16_t>(std::clamp<long long>(
-      value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
-}
 
 /// A caption shown as it is: an "&" in an option text is not a keyboard shortcut.
 QString PlainCaption(const std::string& text) {
@@ -140,23 +133,21 @@ void Quiz::InitTest(const std::string& testData, const std::string& sessionExist
   m_engine.BeginTestLoad();
   orvane::LoadedTest loaded = orvane::LoadTestDocument(testData, orvane::MakeClockRandom());
   for (const std::string& line : loaded.variableLines) m_engine.PhraseVariables(line);
-  m_settings = loaded.settings;
-  setWindowTitle(FromWire(m_settings.caption));
-  SetLimitLabel(std::to_string(m_settings.TimeLimit));
+  m_run.Start(loaded);
+  setWindowTitle(FromWire(m_run.Settings().caption));
+  SetLimitLabel(std::to_string(m_run.Settings().TimeLimit));
   for (const std::int16_t limit : loaded.timeLimitPrompts) {
     m_signIn.Prompts().Inform(FromWire(orvane::TimeLimitPrompt(limit)));
   }
   ApplyLoadedSettings(loaded.hidePrevious, loaded.showSaveSession);
-  m_quizDat = std::move(loaded.QuizDat);
-  m_testId = std::move(loaded.TestID);
 
-  if (m_quizDat.Count() == 0) {
+  if (m_run.QuizDat().Count() == 0) {
     m_signIn.Prompts().Inform(orvane::kNoQuestionsMessage);
     close();
     m_signIn.show();
     return;
   }
-  m_signIn.SendData(orvane::kQuestionOrderCommand, "", m_quizDat.QuestionOrder());
+  m_signIn.SendData(orvane::kQuestionOrderCommand, "", m_run.QuizDat().QuestionOrder());
   m_engine.PhraseTriggers(loaded.TriggerData);
   m_engine.RegisterTimerEvents();
   // Only "1" announces a saved session; any other value starts the test as an empty one does.
@@ -170,11 +161,11 @@ void Quiz::ApplyLoadedSettings(bool hidePrevious, bool showSaveSession) {
 
 void Quiz::InitTestFinal() {
   show();
-  m_curQuestion = 1;
+  m_run.SetCurQuestion(1);
   // The limit runs from the moment the first question shows, not while the student still reads
   // a box about resuming; only the last header's limit counts.
-  if (m_settings.TimeLimit > 0) StartCountdown(m_settings.TimeLimit);
-  DisplayQuestion(m_curQuestion);
+  if (m_run.Settings().TimeLimit > 0) StartCountdown(m_run.Settings().TimeLimit);
+  DisplayQuestion(m_run.CurQuestion());
   m_engine.StartElapsedClock();
   ClearOptions();
 }
@@ -214,32 +205,32 @@ void Quiz::InitSession(const std::string& sessionData) {
       // A variable this version of the test no longer defines has nothing to restore.
     }
   }
-  const std::optional<long long> position = orvane::ApplySession(m_quizDat, session);
-  m_signIn.SendData(orvane::kQuestionOrderCommand, "", m_quizDat.QuestionOrder());
-  m_curQuestion = static_cast<int>(position.value_or(1));
+  const std::optional<long long> position = orvane::ApplySession(m_run.QuizDat(), session);
+  m_signIn.SendData(orvane::kQuestionOrderCommand, "", m_run.QuizDat().QuestionOrder());
+  m_run.SetCurQuestion(static_cast<int>(position.value_or(1)));
   // The clock goes on with what was left when the session was saved, not with a fresh limit.
   if (clocks.timeLeft) {
     StartCountdown(*clocks.timeLeft);
-  } else if (m_settings.TimeLimit > 0) {
-    StartCountdown(m_settings.TimeLimit);
+  } else if (m_run.Settings().TimeLimit > 0) {
+    StartCountdown(m_run.Settings().TimeLimit);
   }
-  DisplayQuestion(m_curQuestion);
+  DisplayQuestion(m_run.CurQuestion());
   m_engine.StartElapsedClock(clocks.elapsed.value_or(0));
 }
 
 // Showing a question.
 
 void Quiz::DisplayQuestion(int qnumb) {
-  const std::shared_ptr<orvane::Question> question = m_quizDat.Item(qnumb);
+  const std::shared_ptr<orvane::Question> question = m_run.QuizDat().Item(qnumb);
   // A script may name a position the test does not have; the question on screen stays.
   if (!question) return;
   m_curQ = question;
-  const long long count = static_cast<long long>(m_quizDat.Count());
-  m_form.previousQ->setEnabled(qnumb > 1 && m_settings.AllowPrevious);
+  const long long count = static_cast<long long>(m_run.QuizDat().Count());
+  m_form.previousQ->setEnabled(qnumb > 1 && m_run.Settings().AllowPrevious);
   m_sendQuestionUpdates = false;
   m_form.qFrame->setTitle(FromWire(orvane::QuestionFrameCaption(qnumb, count)));
   m_form.nextQ->setText(
-      FromWire(orvane::NextButtonCaption(qnumb, count, m_settings.DisplayCorrectAnswer)));
+      FromWire(orvane::NextButtonCaption(qnumb, count, m_run.Settings().DisplayCorrectAnswer)));
   m_form.questionText->setText(FromWire(question->Statement()));
   if (question->DispInHTML() == 1) WriteHtml(question->Statement());
   for (int number = 1; number <= 5; ++number) {
@@ -415,14 +406,14 @@ void Quiz::CheckAnswer() {
   RecordAnswer();
   if (!m_curQ) return;
   // Passing a check-all question with Next answers it, even with nothing ticked.
-  if (m_nextClicked && m_curQ->Qtype() == orvane::Question::kCheckAll) {
+  if (m_run.NextClicked() && m_curQ->Qtype() == orvane::Question::kCheckAll) {
     m_curQ->SetPassedWithNext(true);
   }
   // A skipped question answered on the way round is skipped no longer.
   if (m_curQ->Skipped() && m_curQ->IsAnswered()) m_curQ->SetSkipped(false);
   const bool correct = m_curQ->IsCorrect();
-  SendTestState(orvane::TestState::Checked(correct, m_curQuestion).Param());
-  if (m_settings.DisplayCorrectAnswer) {
+  SendTestState(orvane::TestState::Checked(correct, m_run.CurQuestion()).Param());
+  if (m_run.Settings().DisplayCorrectAnswer) {
     m_signIn.Prompts().Inform(FromWire(orvane::AnswerFeedback(*m_curQ)));
   }
 }
@@ -430,7 +421,7 @@ void Quiz::CheckAnswer() {
 void Quiz::SendQuestionInfo() {
   if (!m_sendQuestionUpdates || !m_curQ) return;
   const orvane::QuestionProgress progress =
-      orvane::QuestionProgress::FromQuestion(*m_curQ, m_curQuestion);
+      orvane::QuestionProgress::FromQuestion(*m_curQ, m_run.CurQuestion());
   m_signIn.SendData(orvane::kQuestionProgressCommand, progress.Param(), progress.Data());
 }
 
@@ -442,22 +433,18 @@ void Quiz::SendTestState(const std::string& param) {
 
 void Quiz::NextQuestion() {
   CheckMustAnswerQty();
-  if (m_scoring || m_unloaded) return;
-  if (m_curQuestion >= static_cast<int>(m_quizDat.Count())) {
+  if (m_run.Scoring() || m_unloaded) return;
+  if (m_run.OnLastPosition()) {
     // Next on the last question cannot score yet: the student is told what is still open.
-    if (m_nextClicked) {
-      m_signIn.Prompts().Inform(
-          FromWire(orvane::NotEnoughAnsweredMessage(m_quizDat, m_settings.MustAnswer)));
-    }
+    if (m_run.NextClicked()) m_signIn.Prompts().Inform(FromWire(m_run.NotEnoughAnsweredText()));
     return;
   }
-  m_curQuestion = static_cast<int>(orvane::NextPosition(m_quizDat, m_curQuestion));
-  DisplayQuestion(m_curQuestion);
+  m_run.SetCurQuestion(m_run.ForwardPosition());
+  DisplayQuestion(m_run.CurQuestion());
 }
 
 void Quiz::CheckMustAnswerQty() {
-  if (!m_nextClicked) return;
-  if (orvane::MustScoreOnNext(m_quizDat, m_settings.MustAnswer, m_curQuestion)) ScoreIt();
+  if (m_run.ScoresOnNext()) ScoreIt();
 }
 
 void Quiz::CancelRunningTransfer() {
@@ -466,26 +453,26 @@ void Quiz::CancelRunningTransfer() {
 
 void Quiz::NextClick() {
   CancelRunningTransfer();
-  m_nextClicked = true;
+  m_run.SetNextClicked(true);
   m_engine.SetRuntimeValue("ButtonClicked", "Next");
   CheckAnswer();
   SendQuestionInfo();
   NextQuestion();
-  m_nextClicked = false;
+  m_run.SetNextClicked(false);
   RaiseEvent(orvane::TriggerEvent::ButtonClicked, "ButtonClicked", "Next");
 }
 
 void Quiz::PreviousClick() {
   CancelRunningTransfer();
   m_engine.SetRuntimeValue("ButtonClicked", "Previous");
-  if (m_curQuestion <= 1) {
+  if (m_run.CurQuestion() <= 1) {
     m_form.previousQ->setEnabled(false);
     return;
   }
   CheckAnswer();
   SendQuestionInfo();
-  m_curQuestion = static_cast<int>(orvane::PreviousPosition(m_quizDat, m_curQuestion));
-  DisplayQuestion(m_curQuestion);
+  m_run.SetCurQuestion(m_run.BackPosition());
+  DisplayQuestion(m_run.CurQuestion());
   RaiseEvent(orvane::TriggerEvent::ButtonClicked, "ButtonClicked", "Previous");
 }
 
@@ -494,7 +481,7 @@ void Quiz::SkipClick() {
   m_engine.SetRuntimeValue("ButtonClicked", "Skip");
   if (m_curQ) m_curQ->SetSkipped(true);
   SendQuestionInfo();
-  SendTestState(orvane::TestState::Skip(m_curQuestion).Param());
+  SendTestState(orvane::TestState::Skip(m_run.CurQuestion()).Param());
   NextQuestion();
   RaiseEvent(orvane::TriggerEvent::ButtonClicked, "ButtonClicked", "Skip");
 }
@@ -508,37 +495,30 @@ void Quiz::RaiseEvent(int kind, const std::string& name, const std::string& valu
 
 void Quiz::ScoreIt() {
   // A test is scored once: the time running out while a scoring box is open changes nothing.
-  if (m_scoring || m_unloaded) return;
-  m_scoring = true;
+  if (m_unloaded || !m_run.BeginScoring()) return;
   setEnabled(false);
-  m_curQuestion = static_cast<int>(m_quizDat.Count());
   m_limitTimer.stop();
   m_countdown.Stop();
   RaiseEvent(orvane::TriggerEvent::TestFinished);
   SendTestState(orvane::TestState::ViewingScore().Param());
   hide();
-  const orvane::Scores scores = m_quizDat.ScoreTest();
-  const bool answeredSurvey =
-      orvane::OnlySurveyQuestions(m_quizDat) && m_quizDat.NumberAnswered() > 0;
-  const orvane::ScoreOutcome outcome = orvane::ScoreOutcomeFor(
-      m_settings.caption, scores, m_useStandardScore, m_customScore, answeredSurvey);
+  const orvane::ScoreOutcome outcome = m_run.Outcome();
   if (!outcome.scored) {
     m_signIn.Prompts().Inform(FromWire(outcome.text));
   } else {
     m_signIn.Session().ScoreAcknowledged = false;
-    m_signIn.SendData(outcome.command, m_testId, outcome.data);
+    m_signIn.SendData(outcome.command, m_run.TestID(), outcome.data);
     auto* report = new TestReport(m_signIn);
     report->Summary = outcome.text;
-    report->GenerateReport(m_quizDat, m_settings.ShowReport);
-    m_scoreSubmitted = true;
-    if (m_settings.AllowOnceOnly) RemoveAuthorization();
+    report->GenerateReport(m_run.QuizDat(), m_run.Settings().ShowReport);
+    m_run.MarkScoreSubmitted();
+    if (m_run.Settings().AllowOnceOnly) RemoveAuthorization();
   }
   close();
 }
 
 void Quiz::SetCustomScore(const std::string& score) {
-  m_useStandardScore = false;
-  m_customScore = score;
+  m_run.SetCustomScore(score);
 }
 
 void Quiz::RemoveAuthorization() {
@@ -571,11 +551,11 @@ void Quiz::ShowTimeLeft(long long seconds) {
 }
 
 void Quiz::SetMustAnswer(int count) {
-  m_settings.MustAnswer = ClampToInt16(count);
+  m_run.SetMustAnswer(count);
 }
 
 void Quiz::SetTimeLimit(int seconds) {
-  m_settings.TimeLimit = ClampToInt16(seconds);
+  m_run.SetTimeLimit(seconds);
 }
 
 void Quiz::SetLimitLabel(const std::string& seconds) {
@@ -633,7 +613,7 @@ bool Quiz::ConfirmClose() {
 
 void Quiz::closeEvent(QCloseEvent* event) {
   // The window's own close button is the user's doing; every other close is the program's.
-  if (event->spontaneous() && !m_unloaded && !m_scoring && !ConfirmClose()) {
+  if (event->spontaneous() && !m_unloaded && !m_run.Scoring() && !ConfirmClose()) {
     event->ignore();
     return;
   }
@@ -641,7 +621,7 @@ void Quiz::closeEvent(QCloseEvent* event) {
   if (m_unloaded) return;
   m_unloaded = true;
   m_engine.TestWindowClosed(*m_host);
-  m_quizDat.SetQuestionOrder("");
+  m_run.QuizDat().SetQuestionOrder("");
   m_limitTimer.stop();
   m_countdown.Stop();
   m_answerFillTimer.stop();
@@ -651,7 +631,7 @@ void Quiz::closeEvent(QCloseEvent* event) {
   orvane::SessionState& session = m_signIn.Session();
   if (session.AutoLoadedTest) {
     // A kiosk run ends with the test, but not before its score has reached the server.
-    if (m_scoreSubmitted) {
+    if (m_run.ScoreSubmitted()) {
       m_signIn.EndProgramWhenDelivered([&session] { return session.ScoreAcknowledged; });
     } else {
       m_signIn.EndProgram();
@@ -660,7 +640,7 @@ void Quiz::closeEvent(QCloseEvent* event) {
   }
   session.TestOpen = false;
   TestList& testList = m_signIn.LoadTestList();
-  if (m_scoreSubmitted) {
+  if (m_run.ScoreSubmitted()) {
     // The list is asked for once the server has confirmed the score.
     testList.SetWaitingText("Submitting Score to server...");
   } else {

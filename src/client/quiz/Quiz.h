@@ -8,6 +8,7 @@
 #include "client/quiz/QuizForm.h"
 #include "core/quiz/Countdown.h"
 #include "core/quiz/Questions.h"
+#include "core/quiz/TestRun.h"
 #include "core/quiz/TestSettings.h"
 #include "core/script/ScriptEngine.h"
 #include "core/script/ScriptHost.h"
@@ -61,21 +62,21 @@ class Quiz : public QMainWindow {
   void CheckMustAnswerQty();
   void WriteHtml(const std::string& html);
   void BlankHtml();
-  const std::string& TestID() const { return m_testId; }
-  const orvane::TestSettings& Settings() const { return m_settings; }
+  const std::string& TestID() const { return m_run.TestID(); }
+  const orvane::TestSettings& Settings() const { return m_run.Settings(); }
   /// What the run's script engine reaches of this window while it is open.
   orvane::ScriptHost& ScriptHostAdapter();
 
   // What scripts do to the running test (through the adapter).
-  orvane::Questions& QuizDat() { return m_quizDat; }
+  orvane::Questions& QuizDat() { return m_run.QuizDat(); }
   std::shared_ptr<orvane::Question> CurQ() { return m_curQ; }
-  int CurQuestion() const { return m_curQuestion; }
-  void SetCurQuestion(int position) { m_curQuestion = position; }
+  int CurQuestion() const { return m_run.CurQuestion(); }
+  void SetCurQuestion(int position) { m_run.SetCurQuestion(position); }
   void DisplayQuestion(int qnumb);
   void ClearOptions();
-  int MustAnswer() const { return m_settings.MustAnswer; }
+  int MustAnswer() const { return m_run.Settings().MustAnswer; }
   void SetMustAnswer(int count);
-  int TimeLimit() const { return m_settings.TimeLimit; }
+  int TimeLimit() const { return m_run.Settings().TimeLimit; }
   void SetTimeLimit(int seconds);
   void SetLimitLabel(const std::string& seconds);
   void StartLimitTimer();
@@ -125,17 +126,9 @@ class Quiz : public QMainWindow {
   orvane::ScriptEngine& m_engine;
   QuizForm m_form;
   std::unique_ptr<QuizScriptHost> m_host;
-  orvane::Questions m_quizDat;
+  orvane::TestRun m_run;
   std::shared_ptr<orvane::Question> m_curQ;
-  orvane::TestSettings m_settings;
-  std::string m_testId;
-  int m_curQuestion = 0;
   bool m_sendQuestionUpdates = true;
-  bool m_nextClicked = false;
-  bool m_scoreSubmitted = false;
-  bool m_useStandardScore = true;
-  std::string m_customScore;
-  bool m_scoring = false;
   bool m_unloaded = false;
 
   QTimer m_limitTimer;
