@@ -45,7 +45,7 @@ class QuestionPictureTest : public testing::Test {
     m_panel = new QLabel(&m_window);
     m_window.show();
     m_picture = std::make_unique<QuestionPicture>(
-        m_harness.Window(), m_cache,
+        m_harness.Window().Client(), m_cache,
         QuestionPicture::Controls{m_qImage, m_viewImage, m_panel,
                                   [this](bool withPicture) { m_widths.push_back(withPicture); }});
   }

@@ -14,7 +14,7 @@
 #include "client/platform/Prompter.h"
 #include "client/platform/WireText.h"
 #include "client/quiz/ImageViewer.h"
-#include "client/session/SignIn.h"
+#include "client/session/ClientSession.h"
 #include "core/quiz/PictureTransfer.h"
 #include "core/util/FileHelpers.h"
 #include "core/util/TempFiles.h"
@@ -37,10 +37,10 @@ QImage LoadPicture(const std::filesystem::path& file) {
 
 }  // namespace
 
-QuestionPicture::QuestionPicture(SignIn& signIn, std::filesystem::path cacheFolder,
+QuestionPicture::QuestionPicture(ClientSession& session, std::filesystem::path cacheFolder,
                                  Controls controls, QObject* parent)
     : QObject(parent),
-      m_signIn(signIn),
+      m_session(session),
       m_cacheFolder(std::move(cacheFolder)),
       m_controls(std::move(controls)),
       m_downloadStatus(new QTimer(this)) {
@@ -54,7 +54,7 @@ QuestionPicture::QuestionPicture(SignIn& signIn, std::filesystem::path cacheFold
 }
 
 void QuestionPicture::RetrieveImage(const std::string& imgFile) {
-  orvane::SessionState& session = m_signIn.Session();
+  orvane::SessionState& session = m_session.State();
   session.ImageError = false;
   session.ImageRetrieved = false;
   ++m_display;
@@ -74,7 +74,7 @@ void QuestionPicture::RetrieveImage(const std::string& imgFile) {
   session.PercentReceived = 0;
   m_controls.downloadPanel->setText(FromWire(orvane::kDownloadingImageText));
   m_downloadStatus->start();
-  m_signIn.SendData(orvane::kGetImageCommand, imgFile, "");
+  m_session.SendData(orvane::kGetImageCommand, imgFile, "");
 }
 
 void QuestionPicture::NoImage() {
@@ -94,7 +94,7 @@ void QuestionPicture::ImageData(const std::string& param, const std::string& dat
   if (!orvane::IsPlainFileName(parameter.name)) return;
   // A picture for a question no longer displayed is cached but leaves the display alone.
   const bool wanted = !m_wanted.empty() && parameter.name == m_wanted;
-  Prompter& prompts = m_signIn.Prompts();
+  Prompter& prompts = m_session.Prompts();
   if (!parameter.length) {
     prompts.Inform(FromWire(orvane::StringLengthMismatchText(parameter.name)));
     if (wanted) TransferFailed();
@@ -117,24 +117,24 @@ void QuestionPicture::ImageData(const std::string& param, const std::string& dat
     return;
   }
   if (wanted) {
-    orvane::SessionState& session = m_signIn.Session();
+    orvane::SessionState& session = m_session.State();
     if (damaged) session.ImageError = true;
     session.ImageRetrieved = true;
     ImageDownloaded(parameter.name);
   }
-  m_signIn.SendData(orvane::kImageOkCommand, "", "");
+  m_session.SendData(orvane::kImageOkCommand, "", "");
 }
 
 void QuestionPicture::ImageErrorReceived(const std::string& name, const std::string& reason) {
   // A refusal of a picture the display has moved on from concerns no one any more.
   if (!name.empty() && name != m_wanted) return;
-  orvane::SessionState& session = m_signIn.Session();
+  orvane::SessionState& session = m_session.State();
   session.ImageError = true;
   session.ImageRetrieved = true;
   // The refusal ends the transfer: nothing arrives for the wanted picture any more.
   m_wanted.clear();
   StopDownloadStatus();
-  m_signIn.Prompts().Inform(FromWire(orvane::ImageRequestErrorText(reason)));
+  m_session.Prompts().Inform(FromWire(orvane::ImageRequestErrorText(reason)));
 }
 
 void QuestionPicture::CancelSent() {
@@ -176,7 +176,7 @@ bool QuestionPicture::eventFilter(QObject* watched, QEvent* event) {
 
 void QuestionPicture::ImageDownloaded(const std::string& imgFile) {
   StopDownloadStatus();
-  if (m_signIn.Session().ImageError) {
+  if (m_session.State().ImageError) {
     NoImage();
     return;
   }
@@ -203,7 +203,7 @@ void QuestionPicture::ImageDownloaded(const std::string& imgFile) {
 
 void QuestionPicture::UpdateImageDownloadStatus() {
   m_controls.downloadPanel->setText(
-      FromWire(orvane::DownloadProgressText(m_signIn.Session().PercentReceived)));
+      FromWire(orvane::DownloadProgressText(m_session.State().PercentReceived)));
 }
 
 void QuestionPicture::StopDownloadStatus() {
@@ -212,7 +212,7 @@ void QuestionPicture::StopDownloadStatus() {
 }
 
 void QuestionPicture::TransferFailed() {
-  orvane::SessionState& session = m_signIn.Session();
+  orvane::SessionState& session = m_session.State();
   session.ImageError = true;
   session.ImageRetrieved = true;
   NoImage();

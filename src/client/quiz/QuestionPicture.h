@@ -15,7 +15,7 @@ class QLabel;
 
 namespace orvane::client {
 
-class SignIn;
+class ClientSession;
 
 /// The picture beside the displayed question: taken from the cache or fetched with "GetImage",
 /// its download shown in the status bar, and opened full size in viewer windows.
@@ -34,7 +34,7 @@ class QuestionPicture : public QObject {
 
   /// Wires a click on the picture and the "&View Image" item to OpenViewer itself, so the test
   /// window must not connect them again.
-  QuestionPicture(SignIn& signIn, std::filesystem::path cacheFolder, Controls controls,
+  QuestionPicture(ClientSession& session, std::filesystem::path cacheFolder, Controls controls,
                   QObject* parent = nullptr);
 
   /// Shows the picture of that name from the cache, or asks the server for it.
@@ -73,7 +73,7 @@ class QuestionPicture : public QObject {
   std::optional<std::uintmax_t> WriteCachedFile(const std::filesystem::path& file,
                                                 const std::string& data) const;
 
-  SignIn& m_signIn;
+  ClientSession& m_session;
   std::filesystem::path m_cacheFolder;
   Controls m_controls;
   QTimer* m_downloadStatus;

@@ -68,7 +68,7 @@ Quiz::Quiz(SignIn& signIn)
       m_signIn(signIn),
       m_engine(signIn.Engine()),
       m_form(*this),
-      m_host(std::make_unique<QuizScriptHost>(*this, m_form, signIn, m_engine)),
+      m_host(std::make_unique<QuizScriptHost>(*this, m_form, signIn.Client(), m_engine)),
       m_limitTimer(this),
       m_answerFillTimer(this) {
   setObjectName("Quiz");
@@ -83,7 +83,7 @@ Quiz::Quiz(SignIn& signIn)
   connect(&m_answerFillTimer, &QTimer::timeout, this, &Quiz::AnswerFillTimerTick);
 
   m_picture = std::make_unique<QuestionPicture>(
-      m_signIn, m_signIn.PictureFolder(),
+      m_signIn.Client(), m_signIn.PictureFolder(),
       QuestionPicture::Controls{m_form.qImage, m_form.viewImage, m_form.statusPanel2,
                                 [this](bool withPicture) { m_form.SetStatementNarrow(withPicture); }});
 

@@ -9,14 +9,14 @@
 #include "client/quiz/Quiz.h"
 #include "client/quiz/QuizForm.h"
 #include "client/quiz/dlgCustomForm.h"
-#include "client/session/SignIn.h"
+#include "client/session/ClientSession.h"
 #include "core/script/ScriptEngine.h"
 
 namespace orvane::client {
 
-QuizScriptHost::QuizScriptHost(Quiz& quiz, QuizForm& form, SignIn& signIn,
+QuizScriptHost::QuizScriptHost(Quiz& quiz, QuizForm& form, ClientSession& session,
                                orvane::ScriptEngine& engine)
-    : m_quiz(quiz), m_form(form), m_signIn(signIn), m_engine(engine) {}
+    : m_quiz(quiz), m_form(form), m_session(session), m_engine(engine) {}
 
 QuizScriptHost::~QuizScriptHost() {
   for (auto& [id, window] : m_dialogs) delete window.data();
@@ -147,11 +147,11 @@ void QuizScriptHost::SetStatusCaption(const std::string& caption) {
 }
 
 void QuizScriptHost::ShowMessage(const std::string& text) {
-  m_signIn.Prompts().Inform(FromWire(text), m_quiz.windowTitle());
+  m_session.Prompts().Inform(FromWire(text), m_quiz.windowTitle());
 }
 
 void QuizScriptHost::ShowNotice(const std::string& text) {
-  m_signIn.Prompts().Inform(FromWire(text));
+  m_session.Prompts().Inform(FromWire(text));
 }
 
 // Custom dialogs.
@@ -187,28 +187,28 @@ void QuizScriptHost::CustomDialogChanged(const orvane::CustomDialog& dialog) {
 // The sign-in session.
 
 bool QuizScriptHost::ReceivingData() {
-  return m_signIn.Session().ReceivingData;
+  return m_session.State().ReceivingData;
 }
 
 void QuizScriptHost::SendData(const std::string& command, const std::string& parameter,
                               const std::string& data) {
-  m_signIn.SendData(command, parameter, data);
+  m_session.SendData(command, parameter, data);
 }
 
 std::string QuizScriptHost::Username() {
-  return m_signIn.Session().Username;
+  return m_session.State().Username;
 }
 
 std::string QuizScriptHost::UserGroup() {
-  return m_signIn.Session().UserGroup;
+  return m_session.State().UserGroup;
 }
 
 std::string QuizScriptHost::NTUserName() {
-  return m_signIn.Identity().GetNTUserName();
+  return m_session.Identity().GetNTUserName();
 }
 
 std::string QuizScriptHost::NTComputerName() {
-  return m_signIn.Session().NTCompName;
+  return m_session.State().NTCompName;
 }
 
 // Chat.

@@ -17,7 +17,7 @@ namespace orvane::client {
 
 class Quiz;
 class QuizForm;
-class SignIn;
+class ClientSession;
 class dlgCustomForm;
 
 /// What the run's script engine does to the open test window: the window's operations for the
@@ -25,7 +25,7 @@ class dlgCustomForm;
 /// for sending, and the custom dialog windows, which this adapter owns.
 class QuizScriptHost : public orvane::ScriptHost {
  public:
-  QuizScriptHost(Quiz& quiz, QuizForm& form, SignIn& signIn, orvane::ScriptEngine& engine);
+  QuizScriptHost(Quiz& quiz, QuizForm& form, ClientSession& session, orvane::ScriptEngine& engine);
   ~QuizScriptHost() override;
   QuizScriptHost(const QuizScriptHost&) = delete;
   QuizScriptHost& operator=(const QuizScriptHost&) = delete;
@@ -83,7 +83,7 @@ class QuizScriptHost : public orvane::ScriptHost {
 
   Quiz& m_quiz;
   QuizForm& m_form;
-  SignIn& m_signIn;
+  ClientSession& m_session;
   orvane::ScriptEngine& m_engine;
   std::map<int, QPointer<dlgCustomForm>> m_dialogs;
 };
