@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "FakeRequest.h"
 #include "ServerHarness.h"
+#include "server/store/Store.h"
 
 namespace orvane::server {
 namespace {
 
+using testing::FakeRequest;
 using testing::ServerHarness;
 
 class UnauthenticatedRequestTest : public ::testing::TestWithParam<const char*> {};
@@ -31,6 +34,26 @@ TEST(DispatcherTest, SignedInUnknownCodesGetNoReplyAndCodesAreCaseSensitive) {
   client->Post("getTest", "t-students");
   // The next reply answers the NOOP: nothing came back for the two before it.
   EXPECT_EQ(client->Request("NOOP").RequestCC, "NOOP->OK");
+}
+
+// A storage failure cannot be provoked through a real server's socket: here a handler meets
+// one, and the sender is told and served on.
+TEST(DispatcherTest, AFailingHandlerIsAnsweredAndTheSenderServedOn) {
+  Dispatcher dispatcher;
+  dispatcher.Add("TestList", Access::Anyone,
+                 [](Request&) -> void { throw StoreError("database disk image is malformed"); });
+  dispatcher.Add("NOOP", Access::Anyone,
+                 [](Request& request) { request.Reply("NOOP->OK", "", ""); });
+  FakeRequest sender;
+  for (const char* code : {"TestList", "NOOP"}) {
+    Request request = sender.Make(code);
+    dispatcher.Dispatch(request);
+  }
+  ASSERT_EQ(sender.Replies().size(), 2u);
+  EXPECT_EQ(sender.Replies()[0],
+            (CommandMessage{"Error->Other", "", "The server could not complete the request.", ""}));
+  EXPECT_EQ(sender.Replies()[1].RequestCC, "NOOP->OK");
+  EXPECT_FALSE(sender.ClosesAfterSending());
 }
 
 }  // namespace

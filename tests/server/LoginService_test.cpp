@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "FailingStore.h"
 #include "ServerHarness.h"
+#include "ServiceHarness.h"
+#include "server/ServerVersion.h"
 
 namespace orvane::server {
 namespace {
 
+using testing::FailingStore;
+using testing::FakeRequest;
 using testing::ServerHarness;
+using testing::ServiceHarness;
 
 ServerConfig WithRegistration() {
   ServerConfig config;
@@ -192,6 +198,87 @@ TEST(LoginServiceTest, ConnectionsOverTheLimitAreToldSoAtInit) {
   EXPECT_TRUE(third->WaitForClose());
   EXPECT_EQ(first->Request("NOOP").RequestCC, "NOOP->OK");
 }
+
+struct GreetingCase {
+  const char* name;
+  const char* peer;
+  bool registration;
+  const char* settings;
+};
+
+class GreetingTest : public ::testing::TestWithParam<GreetingCase> {};
+
+// Loopback clients all come from 127.0.0.1; here the sender's address decides the offer.
+TEST_P(GreetingTest, OffersIdentitySignInByTheSendersAddress) {
+  ServerConfig config = WithIdentityFor("192.168.1.0/24");
+  config.registration = GetParam().registration;
+  ServiceHarness<> harness(config);
+  TestService tests(harness.Context());
+  LoginService login(harness.Context(), tests);
+  login.Register(harness.Routes());
+  FakeRequest sender(GetParam().peer);
+  harness.Dispatch(sender, "Init");
+  ASSERT_EQ(sender.Replies().size(), 1u);
+  EXPECT_EQ(sender.Replies()[0].RequestCC, "Init->Echo");
+  EXPECT_EQ(sender.Replies()[0].RequestParam,
+            std::string(GetParam().settings) + "||ServerVersion=" + ServerVersion());
+  EXPECT_EQ(sender.Session().ntAuthOffered,
+            sender.Replies()[0].RequestParam.starts_with("UseNTAuth=True"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, GreetingTest,
+                         ::testing::Values(GreetingCase{"Inside", "192.168.1.20", false,
+                                                        "UseNTAuth=True||Registration=False"},
+                                           GreetingCase{"NextNetwork", "192.168.2.1", false,
+                                                        "UseNTAuth=False||Registration=False"},
+                                           GreetingCase{"Elsewhere", "10.0.0.5", true,
+                                                        "UseNTAuth=False||Registration=True"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct StorageFailureCase {
+  const char* name;
+  const char* code;
+  const char* param;
+  const char* data;
+  CommandMessage reply;
+};
+
+class StorageFailureAfterHashingTest : public ::testing::TestWithParam<StorageFailureCase> {};
+
+// The store fails once the password is hashed, after the dispatcher's guard has returned: the
+// sender is still answered, signed in by nobody, and its next requests go on.
+TEST_P(StorageFailureAfterHashingTest, IsAnsweredAndReleasesTheSender) {
+  ServiceHarness<FailingStore> harness(WithRegistration());
+  TestService tests(harness.Context());
+  LoginService login(harness.Context(), tests);
+  login.Register(harness.Routes());
+  FakeRequest sender;
+  harness.Storage().StartFailing();
+  harness.Dispatch(sender, GetParam().code, GetParam().param, GetParam().data);
+  ASSERT_TRUE(sender.Held());
+
+  ASSERT_TRUE(harness.RunPosted());
+  EXPECT_FALSE(sender.Held());
+  ASSERT_EQ(sender.Replies().size(), 1u);
+  EXPECT_EQ(sender.Replies()[0], GetParam().reply);
+  EXPECT_FALSE(sender.Session().signedIn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, StorageFailureAfterHashingTest,
+    ::testing::Values(StorageFailureCase{"Login",
+                                         "Login",
+                                         "PC01/alice",
+                                         "secret",
+                                         {"Error->LoginFailed",
+                                          "The server could not complete the login.", "", ""}},
+                      StorageFailureCase{
+                          "Registration",
+                          "Login->Registration",
+                          "carol",
+                          "carol,pw,,Students",
+                          {"Error->Other", "", "The registration could not be completed.", ""}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace orvane::server

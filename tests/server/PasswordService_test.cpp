@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "FailingStore.h"
 #include "ServerHarness.h"
+#include "ServiceHarness.h"
+#include "server/security/PasswordHasher.h"
 
 namespace orvane::server {
 namespace {
 
+using testing::FailingStore;
+using testing::FakeRequest;
 using testing::ServerHarness;
+using testing::ServiceHarness;
 
 TEST(PasswordServiceTest, ChangedPasswordReplacesTheOldOne) {
   ServerHarness harness;
@@ -39,6 +45,45 @@ TEST(PasswordServiceTest, RequestsQueuedBehindTheChangeAreAnsweredInOrder) {
   EXPECT_EQ(client->Next()->RequestCC, "Status->PWDChanged");
   EXPECT_EQ(client->Next()->RequestCC, "NOOP->OK");
 }
+
+struct StoredPasswordCase {
+  const char* name;
+  bool storeFails;
+  CommandMessage reply;
+  const char* passwordAfterwards;
+};
+
+class StoredPasswordTest : public ::testing::TestWithParam<StoredPasswordCase> {};
+
+// The hash is written after the dispatcher's guard has returned, so a failing store must be
+// answered there, and the sender released either way.
+TEST_P(StoredPasswordTest, IsAnsweredOnceWrittenOrFailedAndReleasesTheSender) {
+  ServiceHarness<FailingStore> harness;
+  PasswordService passwords(harness.Context());
+  passwords.Register(harness.Routes());
+  FakeRequest sender = harness.SignedIn("alice");
+  if (GetParam().storeFails) harness.Storage().StartFailing();
+  harness.Dispatch(sender, "ChangePWD", "n3w pass");
+  EXPECT_TRUE(sender.Held());
+  EXPECT_TRUE(sender.Replies().empty());
+
+  ASSERT_TRUE(harness.RunPosted());
+  EXPECT_FALSE(sender.Held());
+  ASSERT_EQ(sender.Replies().size(), 1u);
+  EXPECT_EQ(sender.Replies()[0], GetParam().reply);
+  EXPECT_TRUE(PasswordHasher::Verify(harness.Storage().FindUser("alice")->passwordHash,
+                                     GetParam().passwordAfterwards));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, StoredPasswordTest,
+    ::testing::Values(
+        StoredPasswordCase{"Written", false, {"Status->PWDChanged", "", "", ""}, "n3w pass"},
+        StoredPasswordCase{"StoreFails",
+                           true,
+                           {"Error->Other", "", "The password could not be changed.", ""},
+                           ServerHarness::kPassword}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace orvane::server

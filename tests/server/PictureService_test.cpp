@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "ServerHarness.h"
+#include "ServiceHarness.h"
 
 namespace orvane::server {
 namespace {
 
+using testing::FakeRequest;
 using testing::ServerHarness;
 using testing::TemporaryFolder;
 
@@ -74,7 +76,7 @@ TEST_F(PictureServiceTest, CancelWithNothingGoingOutIsStillConfirmed) {
 TEST_F(PictureServiceTest, NamesThatAreNotPlainFileNamesOrUnknownAreRefused) {
   auto client = harness.SignedIn("alice");
   for (const char* name : {"", ".", "..", "../pictures.db", "sub/small.png", "sub\\small.png",
-                           "/etc/passwd", "C:small.png", "missing.png"}) {
+                           "/etc/passwd", "C:small.png", "small\x7F.png", "missing.png"}) {
     auto reply = client->Request("GetImage", name);
     EXPECT_EQ(reply.RequestCC, "Image->Error") << name;
     EXPECT_EQ(reply.RequestParam, name);  // so a client can tell which request it answers
@@ -88,6 +90,33 @@ TEST_F(PictureServiceTest, PicturesNeedASignedInUser) {
   client->Request("Init");
   EXPECT_EQ(client->Request("GetImage", "small.png").RequestCC, "Error->Other");
 }
+
+struct CancelCase {
+  const char* what;
+  std::vector<std::string> cancelled;
+  std::vector<std::string> replies;
+};
+
+class CancelTest : public ::testing::TestWithParam<CancelCase> {};
+
+// Whether the transport was asked to stop the picture cannot be seen through a socket when
+// the picture has already gone out; the fake records it.
+TEST_P(CancelTest, OnlyAPictureRequestIsCancelledAndConfirmed) {
+  testing::ServiceHarness<> harness;
+  PictureService pictures(harness.Context());
+  pictures.Register(harness.Routes());
+  FakeRequest sender = harness.SignedIn("alice");
+  harness.Dispatch(sender, "CancelData", GetParam().what);
+  EXPECT_EQ(sender.Cancelled(), GetParam().cancelled);
+  std::vector<std::string> replies;
+  for (const CommandMessage& reply : sender.Replies()) replies.push_back(reply.RequestCC);
+  EXPECT_EQ(replies, GetParam().replies);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, CancelTest,
+                         ::testing::Values(CancelCase{"GetImage", {"Image->Data"}, {"Cancel->OK"}},
+                                           CancelCase{"GetTest", {}, {}},
+                                           CancelCase{"getimage", {}, {}}, CancelCase{"", {}, {}}));
 
 }  // namespace
 }  // namespace orvane::server

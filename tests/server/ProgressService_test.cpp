@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "ServerHarness.h"
+#include "ServiceHarness.h"
 #include "core/quiz/QuestionProgress.h"
 #include "core/quiz/SessionData.h"
 
 namespace orvane::server {
 namespace {
 
+using testing::FakeRequest;
 using testing::ServerHarness;
 using testing::TestClient;
 
@@ -137,6 +139,49 @@ TEST_F(ProgressServiceTest, UnreadableReportsAreDroppedAndTheRestIsKept) {
   expected.answers = {{"q1", "kept", "q1", false}};
   EXPECT_EQ(SessionData::Parse(client->Request("GetSession").RequestData), expected);
 }
+
+struct RecordingCase {
+  const char* name;
+  bool testOpen;
+  const char* code;
+  const char* param;
+  const char* data;
+  std::optional<std::string> order;
+  std::string testState;
+};
+
+class RecordingTest : public ::testing::TestWithParam<RecordingCase> {};
+
+// The test state is kept for the connection but never sent back, so only the session shows
+// what a report changed.
+TEST_P(RecordingTest, ReportsChangeOnlyTheOpenTestsRecording) {
+  testing::ServiceHarness<> harness;
+  ProgressService progress(harness.Context());
+  progress.Register(harness.Routes());
+  FakeRequest sender = harness.SignedIn("alice");
+  SessionState& session = sender.Session();
+  if (GetParam().testOpen) {
+    session.OpenTest("t-students");
+    session.testState = "Incorrect #2";
+  }
+  harness.Dispatch(sender, GetParam().code, GetParam().param, GetParam().data);
+  EXPECT_TRUE(sender.Replies().empty());
+  EXPECT_EQ(session.progress.order, GetParam().order);
+  EXPECT_EQ(session.testState, GetParam().testState);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, RecordingTest,
+    ::testing::Values(
+        RecordingCase{"State", true, "TestState", "Correct #3", "", std::nullopt, "Correct #3"},
+        RecordingCase{"UnreadableState", true, "TestState", "Correct", "", std::nullopt,
+                      "Incorrect #2"},
+        RecordingCase{"StateWithNoTestOpen", false, "TestState", "Correct #3", "", std::nullopt,
+                      ""},
+        RecordingCase{"Order", true, "QuestionOrder", "", "q2,q1", "q2,q1", "Incorrect #2"},
+        RecordingCase{"OrderWithNoTestOpen", false, "QuestionOrder", "", "q2,q1", std::nullopt,
+                      ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace orvane::server

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "ServerHarness.h"
+#include "ServiceHarness.h"
 
 namespace orvane::server {
 namespace {
 
+using testing::FakeRequest;
 using testing::ServerHarness;
 
 class ScoreServiceTest : public ::testing::Test {
@@ -73,6 +75,44 @@ TEST_F(ScoreServiceTest, WithdrawalWithNoTestOpenChangesNothing) {
   alice->Post("RemoveTestFromUser");
   EXPECT_EQ(alice->Request("GetTest", "t-students").RequestCC, "TestData");
 }
+
+struct RecordingAfterScoreCase {
+  const char* name;
+  const char* test;
+  const char* replyCode;
+  bool recordingKept;
+};
+
+class RecordingAfterScoreTest : public ::testing::TestWithParam<RecordingAfterScoreCase> {};
+
+// What was recorded for the open test is the connection's own and never sent back, so only
+// the session shows that a score for that test starts it afresh and leaves it alone otherwise.
+TEST_P(RecordingAfterScoreTest, OnlyAScoreForTheOpenTestStartsItsRecordingAfresh) {
+  testing::ServiceHarness<> harness;
+  harness.Storage().PutTest({"t-extra", "Extra Test", "{HEADER}|Extra Test\r\nq1|Three?\r\n"});
+  harness.Storage().GrantTestToGroup("t-extra", "Students");
+  ScoreService scores(harness.Context());
+  scores.Register(harness.Routes());
+  FakeRequest sender = harness.SignedIn("alice");
+  SessionState& session = sender.Session();
+  session.OpenTest("t-students");
+  session.progress.order = "q1";
+  session.testState = "Correct #1";
+
+  harness.Dispatch(sender, "TestScore", GetParam().test, "1/1");
+  ASSERT_EQ(sender.Replies().size(), 1u);
+  EXPECT_EQ(sender.Replies()[0].RequestCC, GetParam().replyCode);
+  EXPECT_EQ(session.testId, "t-students");
+  EXPECT_EQ(session.progress.order.has_value(), GetParam().recordingKept);
+  EXPECT_EQ(session.testState.empty(), !GetParam().recordingKept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tests, RecordingAfterScoreTest,
+    ::testing::Values(RecordingAfterScoreCase{"OpenTest", "t-students", "Score->OK", false},
+                      RecordingAfterScoreCase{"OtherTest", "t-extra", "Score->OK", true},
+                      RecordingAfterScoreCase{"Refused", "t-admins", "Error->Other", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace orvane::server

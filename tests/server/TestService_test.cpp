@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "ServerHarness.h"
+#include "ServiceHarness.h"
 
 namespace orvane::server {
 namespace {
 
+using testing::FakeRequest;
 using testing::ServerHarness;
 using testing::TemporaryFolder;
 
@@ -56,6 +58,44 @@ TEST(TestServiceTest, LargeDocumentArrivesIntactWhileOtherRequestsAreAnswered) {
   EXPECT_EQ(second->RequestCC, "TestData");
   EXPECT_EQ(second->RequestData, document);
 }
+
+struct OpenedTestCase {
+  const char* name;
+  const char* test;
+  const char* replyCode;
+  const char* openTest;
+  bool recordingKept;
+};
+
+class OpenedTestTest : public ::testing::TestWithParam<OpenedTestCase> {};
+
+// Progress reports and saves go to the test the session names, so a denied request must not
+// move it, and an opened test must start without what was recorded for the one before.
+TEST_P(OpenedTestTest, OnlyAnOpenedTestReplacesTheRecording) {
+  testing::ServiceHarness<> harness;
+  TestService tests(harness.Context());
+  tests.Register(harness.Routes());
+  FakeRequest sender = harness.SignedIn("alice");
+  SessionState& session = sender.Session();
+  session.OpenTest("t-earlier");
+  session.progress.order = "q1";
+  session.testState = "Correct #1";
+
+  harness.Dispatch(sender, "GetTest", GetParam().test);
+  ASSERT_EQ(sender.Replies().size(), 1u);
+  EXPECT_EQ(sender.Replies()[0].RequestCC, GetParam().replyCode);
+  EXPECT_EQ(session.testId, GetParam().openTest);
+  EXPECT_EQ(session.progress.order.has_value(), GetParam().recordingKept);
+  EXPECT_EQ(session.testState.empty(), !GetParam().recordingKept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tests, OpenedTestTest,
+    ::testing::Values(
+        OpenedTestCase{"Allowed", "t-students", "TestData", "t-students", false},
+        OpenedTestCase{"OtherGroups", "t-admins", "Error->OpenTestDenied", "t-earlier", true},
+        OpenedTestCase{"Unknown", "no-such-test", "Error->OpenTestDenied", "t-earlier", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace orvane::server

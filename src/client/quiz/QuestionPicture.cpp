@@ -16,9 +16,10 @@
 #include "client/quiz/ImageViewer.h"
 #include "client/session/ClientSession.h"
 #include "core/quiz/PictureTransfer.h"
+#include "core/transport/Commands.h"
 #include "core/util/FileHelpers.h"
 #include "core/util/TempFiles.h"
-#include "core/transport/Commands.h"
+#include "core/util/TextChecks.h"
 
 namespace orvane::client {
 namespace {

@@ -6,11 +6,6 @@
 namespace orvane {
 namespace {
 
-bool IsControlCharacter(char character) {
-  const auto code = static_cast<unsigned char>(character);
-  return code < 0x20 || code == 0x7F;
-}
-
 std::optional<std::uint64_t> ReadLength(std::string_view text) {
   // Digits only: a sign, blanks or a fraction make the length unreadable rather than guessed.
   if (text.empty() || !std::all_of(text.begin(), text.end(), [](char character) {
@@ -30,14 +25,6 @@ std::string ImageErrorText(std::string_view name, std::string_view what) {
 }
 
 }  // namespace
-
-bool IsPlainFileName(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  return std::none_of(name.begin(), name.end(), [](char character) {
-    return character == '/' || character == '\\' || character == ':' ||
-           IsControlCharacter(character);
-  });
-}
 
 ImageDataParameter ReadImageDataParameter(std::string_view parameter) {
   const std::size_t space = parameter.rfind(' ');

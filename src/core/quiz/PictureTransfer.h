@@ -7,10 +7,6 @@
 
 namespace orvane {
 
-/// Whether a picture name can be used as a file of the picture cache: not empty, not "." or
-/// "..", and without a folder part ("/" or "\"), a drive (":") or control characters.
-bool IsPlainFileName(std::string_view name);
-
 /// The parameter of "Image->Data": the picture's name and the length its data must have.
 struct ImageDataParameter {
   std::string name;

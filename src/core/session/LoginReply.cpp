@@ -13,4 +13,8 @@ LoginReply ReadLoginReply(std::string_view parameter) {
   return LoginReply{std::move(parts[0]), std::move(parts[1]), std::move(parts[2])};
 }
 
+std::string WriteLoginReply(const LoginReply& reply) {
+  return reply.UserGroup + "|" + reply.Username + "|" + reply.UserPermissions;
+}
+
 }  // namespace orvane

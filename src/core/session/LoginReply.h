@@ -18,4 +18,7 @@ struct LoginReply {
 /// ignored.
 LoginReply ReadLoginReply(std::string_view parameter);
 
+/// Writes the parameter ReadLoginReply reads: "group|user|permissions".
+std::string WriteLoginReply(const LoginReply& reply);
+
 }  // namespace orvane

@@ -14,8 +14,17 @@ ServerSettings ParseServerSettings(std::string_view parameter) {
   return settings;
 }
 
+std::string WriteServerSettings(const ServerSettings& settings) {
+  std::string parameter;
+  for (const auto& entry : settings) {
+    if (!parameter.empty()) parameter += "||";
+    parameter += entry.key + "=" + entry.value;
+  }
+  return parameter;
+}
+
 bool IdentitySignInRequested(const ServerSettings& settings) {
-  const std::string* value = settings.Item("UseNTAuth");
+  const std::string* value = settings.Item(kUseNtAuthSetting);
   return value != nullptr && *value == "True";
 }
 

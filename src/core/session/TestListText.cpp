@@ -18,4 +18,16 @@ std::vector<TestListEntry> ReadTestList(std::string_view text) {
   return entries;
 }
 
+std::string WriteTestList(const std::vector<TestListEntry>& entries) {
+  std::string text;
+  for (const TestListEntry& entry : entries) {
+    if (!text.empty()) text += "||";
+    text += entry.id;
+    // "id|" followed by "||" would read as "id", then an entry starting with "|": an entry
+    // without a name goes out without its "|", which reads back as an empty name.
+    if (!entry.name.empty()) text += "|" + entry.name;
+  }
+  return text;
+}
+
 }  // namespace orvane

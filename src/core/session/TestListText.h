@@ -20,4 +20,8 @@ struct TestListEntry {
 /// keys are) is skipped.
 std::vector<TestListEntry> ReadTestList(std::string_view text);
 
+/// Writes the test list text ReadTestList reads: each entry as identifier, "|" and name (the
+/// identifier alone when the name is empty), the entries joined by "||".
+std::string WriteTestList(const std::vector<TestListEntry>& entries);
+
 }  // namespace orvane

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/util/TextChecks.h"
 #include "server/security/PasswordHasher.h"
 #include "server/service/AccountRules.h"
-#include "server/service/PictureService.h"
 #include "server/service/TestImporter.h"
 
 namespace orvane::server {
@@ -110,7 +110,7 @@ int AdminCommands::ImportTest(const std::string& path, const std::string& id,
 int AdminCommands::ImportPicture(const std::string& path) {
   const std::string name = std::filesystem::path(path).filename().string();
   // Clients write the picture into their cache under this name, so it must be a plain one.
-  if (!PictureService::IsPlainName(name)) return Fail(path + ": not a usable picture name");
+  if (!IsPlainFileName(name)) return Fail(path + ": not a usable picture name");
   std::error_code sizeError;
   const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
   if (sizeError) return Fail("Cannot read " + path);

@@ -9,6 +9,7 @@
 #include <asio/write.hpp>
 
 #include "server/service/Dispatcher.h"
+#include "server/service/Request.h"
 #include "server/service/ServerContext.h"
 
 namespace orvane::server {
@@ -127,8 +128,8 @@ void Connection::OnRead(const std::error_code& error, std::size_t length) {
 std::optional<std::size_t> Connection::NextInSendingOrder() const {
   // A message without data is whole at its first frame, so it completes before a message
   // sent earlier whose data is still coming. The client numbers its packets as it sends them;
-  // requests are handled in that order, so a "Session->Save" or "RemoveTestFromUser" never
-  // overtakes the progress report or score sent before it.
+  // requests are handled in that order, so a session save or a withdrawal never overtakes the
+  // progress report or score sent before it.
   std::optional<std::size_t> lowest;
   for (std::size_t index = 0; index < m_inbox.size(); ++index) {
     if (!lowest || PacketSequence(m_inbox[index].pID) < PacketSequence(m_inbox[*lowest].pID)) {
@@ -152,9 +153,9 @@ void Connection::DispatchInbox() {
   while (!m_held && !m_closed) {
     const std::optional<std::size_t> next = NextInSendingOrder();
     if (!next) break;
-    CommandMessage message = std::move(m_inbox[*next]);
+    Request request(shared_from_this(), std::move(m_inbox[*next]));
     m_inbox.erase(m_inbox.begin() + static_cast<std::ptrdiff_t>(*next));
-    m_dispatcher.Dispatch(*this, message);
+    m_dispatcher.Dispatch(request);
   }
   if (!m_held && !m_closeWhenDrained) ReadNext();
 }

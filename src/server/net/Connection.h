@@ -15,6 +15,7 @@
 #include "core/transport/CommandMessage.h"
 #include "core/transport/NetData.h"
 #include "core/transport/PacketSink.h"
+#include "server/service/ClientChannel.h"
 #include "server/service/SessionState.h"
 
 namespace orvane::server {
@@ -27,8 +28,11 @@ struct ServerContext;
 /// large data goes out a frame at a time. Incoming messages are dispatched strictly in order:
 /// a handler that waits for the hashing pool holds the rest until it resumes, and reading
 /// pauses meanwhile. Messages are handled in the order the client sent them, not the order their
-/// data completed. Everything runs on the io thread.
-class Connection : public std::enable_shared_from_this<Connection>, public PacketSink {
+/// data completed. Each is handed to the dispatcher as a Request over this connection's
+/// ClientChannel side. Everything runs on the io thread.
+class Connection : public std::enable_shared_from_this<Connection>,
+                   public PacketSink,
+                   public ClientChannel {
  public:
   /// Frames waiting to be written beyond this mean the client does not read: it is dropped.
   static constexpr std::size_t kMaxQueuedBytes = 8 * 1024 * 1024;
@@ -38,27 +42,22 @@ class Connection : public std::enable_shared_from_this<Connection>, public Packe
 
   void Start();
 
-  /// Queues a command message for the client.
   void Reply(std::string_view requestCC, std::string_view requestParam,
-             std::string_view requestData);
-
-  /// Stops sending the rest of the first reply with this command code; false when none is
-  /// going out.
-  bool CancelReply(std::string_view requestCC) { return m_netData.CancelRequest(requestCC); }
-
+             std::string_view requestData) override;
+  bool CancelReply(std::string_view requestCC) override {
+    return m_netData.CancelRequest(requestCC);
+  }
   /// Stops dispatching (and reading) until Resume; for handlers that wait for the pool.
-  void Hold();
-  void Resume();
-  /// Closes as soon as everything queued has gone out.
-  void CloseAfterSending();
+  void Hold() override;
+  void Resume() override;
+  void CloseAfterSending() override;
   /// Closes at once; safe to call more than once.
   void Close();
-  bool IsClosed() const { return m_closed; }
+  bool IsClosed() const override { return m_closed; }
 
-  SessionState& Session() { return m_session; }
-  asio::ip::address PeerAddress() const { return m_peer.address(); }
-  /// "address:port" of the client, for the log.
-  const std::string& PeerText() const { return m_peerText; }
+  SessionState& Session() override { return m_session; }
+  asio::ip::address PeerAddress() const override { return m_peer.address(); }
+  const std::string& PeerText() const override { return m_peerText; }
 
   void Send(std::string_view frame) override;
 

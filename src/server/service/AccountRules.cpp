@@ -1,12 +1,9 @@
 #include "server/service/AccountRules.h"
 
+#include "core/util/TextChecks.h"
+
 namespace orvane::server {
 namespace {
-
-bool IsControl(char character) {
-  const auto code = static_cast<unsigned char>(character);
-  return code < 0x20 || code == 0x7F;
-}
 
 std::string CheckListName(std::string_view name, std::string_view what) {
   const std::string subject(what);
@@ -17,7 +14,7 @@ std::string CheckListName(std::string_view name, std::string_view what) {
   // Names in "*...*" are the client's markers for a new user and a registration form.
   if (name.front() == '*') return subject + " may not begin with '*'";
   for (char character : name) {
-    if (character == '|' || character == ',' || IsControl(character))
+    if (character == '|' || character == ',' || IsControlCharacter(character))
       return subject + " may not contain '|', ',' or control characters";
   }
   return {};
@@ -48,7 +45,7 @@ std::string CheckPassword(std::string_view password) {
 std::string CheckAlias(std::string_view alias) {
   if (alias.size() > 128) return "The alias is longer than 128 characters";
   for (char character : alias) {
-    if (character == '|' || character == ',' || IsControl(character))
+    if (character == '|' || character == ',' || IsControlCharacter(character))
       return "The alias may not contain '|', ',' or control characters";
   }
   return {};

@@ -2,9 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "core/transport/Commands.h"
 #include "server/LogText.h"
-#include "server/net/Connection.h"
-#include "server/store/Store.h"
 
 namespace orvane::server {
 
@@ -12,29 +11,30 @@ void Dispatcher::Add(const std::string& code, Access access, Handler handler) {
   m_routes[code] = Route{access, std::move(handler)};
 }
 
-void Dispatcher::Dispatch(Connection& connection, const CommandMessage& message) const {
+void Dispatcher::Dispatch(Request& request) const {
   // A connection accepted over the limit is told why at its first request, whatever it is.
-  if (const std::string& refusal = connection.Session().initRefusal; !refusal.empty()) {
-    connection.Reply("Error->InitFailed", refusal, "");
-    connection.CloseAfterSending();
+  if (const std::string& refusal = request.Session().initRefusal; !refusal.empty()) {
+    request.Reply(kInitFailedCommand, refusal, "");
+    request.CloseAfterSending();
     return;
   }
+  const CommandMessage& message = request.Message();
   auto found = m_routes.find(message.RequestCC);
-  const bool signedIn = connection.Session().signedIn;
+  const bool signedIn = request.Session().signedIn;
   if (found == m_routes.end() || (found->second.access == Access::SignedIn && !signedIn)) {
     if (signedIn) {
-      spdlog::debug("{}: no handler for '{}'", connection.PeerText(), LogText(message.RequestCC));
+      spdlog::debug("{}: no handler for '{}'", request.PeerText(), LogText(message.RequestCC));
     } else {
-      connection.Reply("Error->Other", "", "Please log in first.");
+      request.Reply(kOtherErrorCommand, "", "Please log in first.");
     }
     return;
   }
   try {
-    found->second.handler(connection, message);
+    found->second.handler(request);
   } catch (const std::exception& error) {
-    spdlog::error("{}: '{}' failed: {}", connection.PeerText(), LogText(message.RequestCC),
+    spdlog::error("{}: '{}' failed: {}", request.PeerText(), LogText(message.RequestCC),
                   error.what());
-    connection.Reply("Error->Other", "", "The server could not complete the request.");
+    request.Reply(kOtherErrorCommand, "", "The server could not complete the request.");
   }
 }
 

@@ -4,26 +4,25 @@
 #include <string>
 #include <unordered_map>
 
-#include "core/transport/CommandMessage.h"
+#include "server/service/Request.h"
 
 namespace orvane::server {
-
-class Connection;
 
 /// Who may send a request.
 enum class Access { Anyone, SignedIn };
 
 /// The table from command code (exact, case-sensitive) to the handler of one service.
-/// Before login only the codes open to anyone are served; everything else gets "Error->Other".
-/// After login, codes the server does not handle yet are dropped without a reply, since the
-/// client sends progress reports that expect none.
+/// Before login only the codes open to anyone are served; everything else gets
+/// `kOtherErrorCommand`. After login, codes the server does not handle yet are dropped without a
+/// reply, since the client sends progress reports that expect none.
 class Dispatcher {
  public:
-  using Handler = std::function<void(Connection& connection, const CommandMessage& message)>;
+  using Handler = std::function<void(Request& request)>;
 
   void Add(const std::string& code, Access access, Handler handler);
-  /// Runs the message's handler; a storage failure is logged and answered with "Error->Other".
-  void Dispatch(Connection& connection, const CommandMessage& message) const;
+  /// Runs the message's handler; a storage failure is logged and answered with
+  /// `kOtherErrorCommand`.
+  void Dispatch(Request& request) const;
 
  private:
   struct Route {

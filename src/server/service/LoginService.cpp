@@ -2,14 +2,16 @@
 
 #include <spdlog/spdlog.h>
 
-#include <asio/post.hpp>
-
+#include "core/session/LoginReply.h"
+#include "core/session/ServerSettings.h"
+#include "core/transport/Commands.h"
 #include "core/util/KeyedCollection.h"
+#include "core/util/TextValues.h"
 #include "server/LogText.h"
 #include "server/ServerVersion.h"
-#include "server/net/Connection.h"
 #include "server/security/PasswordHasher.h"
 #include "server/service/AccountRules.h"
+#include "server/service/RunOnHashingPool.h"
 
 namespace orvane::server {
 namespace {
@@ -51,35 +53,28 @@ std::optional<RegistrationRecord> ReadRegistration(std::string_view record) {
 }  // namespace
 
 void LoginService::Register(Dispatcher& dispatcher) {
-  dispatcher.Add("Init", Access::Anyone,
-                 [this](Connection& connection, const CommandMessage&) { Init(connection); });
-  dispatcher.Add("Login", Access::Anyone,
-                 [this](Connection& connection, const CommandMessage& message) {
-                   Login(connection, message);
-                 });
-  dispatcher.Add("Login->Registration", Access::Anyone,
-                 [this](Connection& connection, const CommandMessage& message) {
-                   Registration(connection, message);
-                 });
-  dispatcher.Add("NOOP", Access::Anyone, [](Connection& connection, const CommandMessage&) {
-    connection.Reply("NOOP->OK", "", "");
-  });
-  dispatcher.Add("LogOut", Access::Anyone,
-                 [this](Connection& connection, const CommandMessage&) { LogOut(connection); });
+  dispatcher.Add(kInitCommand, Access::Anyone, [this](Request& request) { Init(request); });
+  dispatcher.Add(kLoginCommand, Access::Anyone, [this](Request& request) { Login(request); });
+  dispatcher.Add(kRegistrationCommand, Access::Anyone,
+                 [this](Request& request) { Registration(request); });
+  dispatcher.Add(kNoopCommand, Access::Anyone,
+                 [](Request& request) { request.Reply(kNoopOkCommand, "", ""); });
+  dispatcher.Add(kLogOutCommand, Access::Anyone, [this](Request& request) { LogOut(request); });
 }
 
-void LoginService::Init(Connection& connection) {
-  SessionState& session = connection.Session();
-  session.ntAuthOffered = m_context.config.OffersNtAuth(connection.PeerAddress());
-  const auto truth = [](bool value) { return value ? "True" : "False"; };
-  connection.Reply("Init->Echo",
-                   std::string("UseNTAuth=") + truth(session.ntAuthOffered) + "||Registration=" +
-                       truth(m_context.config.registration) + "||ServerVersion=" + ServerVersion(),
-                   "");
+void LoginService::Init(Request& request) {
+  SessionState& session = request.Session();
+  session.ntAuthOffered = m_context.config.OffersNtAuth(request.PeerAddress());
+  ServerSettings settings;
+  settings.Add(kUseNtAuthSetting, TruthText(session.ntAuthOffered));
+  settings.Add(kRegistrationSetting, TruthText(m_context.config.registration));
+  settings.Add(kServerVersionSetting, ServerVersion());
+  request.Reply(kInitEchoCommand, WriteServerSettings(settings), "");
 }
 
-void LoginService::Login(Connection& connection, const CommandMessage& message) {
-  SessionState& session = connection.Session();
+void LoginService::Login(Request& request) {
+  const CommandMessage& message = request.Message();
+  SessionState& session = request.Session();
   // A new login replaces whoever was signed in on this connection.
   session.SignOut();
 
@@ -88,18 +83,18 @@ void LoginService::Login(Connection& connection, const CommandMessage& message) 
   const std::string computerName(slash == std::string_view::npos ? "" : param.substr(0, slash));
   const std::string name(slash == std::string_view::npos ? param : param.substr(slash + 1));
   if (name.empty()) {
-    connection.Reply("Error->LoginFailed", "Please enter a user name.", "");
+    request.Reply(kLoginFailedCommand, "Please enter a user name.", "");
     return;
   }
 
   const auto now = LoginThrottle::Clock::now();
   if (auto locked = m_context.throttle.LockedFor(name, now)) {
-    spdlog::warn("{}: login for '{}' refused while it is locked", connection.PeerText(),
+    spdlog::warn("{}: login for '{}' refused while it is locked", request.PeerText(),
                  LogText(name));
-    connection.Reply("Error->LoginFailed",
-                     "Too many failed logins for this user. Try again in " +
-                         std::to_string(locked->count()) + " seconds.",
-                     "");
+    request.Reply(kLoginFailedCommand,
+                  "Too many failed logins for this user. Try again in " +
+                      std::to_string(locked->count()) + " seconds.",
+                  "");
     return;
   }
 
@@ -107,53 +102,50 @@ void LoginService::Login(Connection& connection, const CommandMessage& message) 
   if (!user) {
     if (m_context.config.registration) {
       if (auto groups = OpenGroups(); !groups.empty()) {
-        connection.Reply("Login->RegistrationRequired", "", Join(groups, ","));
+        request.Reply(kRegistrationRequiredCommand, "", Join(groups, ","));
         return;
       }
     }
-    RefuseLogin(connection, name);
+    RefuseLogin(request, name);
     return;
   }
 
   if (message.RequestData.empty()) {
     // An empty password is identity sign-in, which only a client offered it may use.
     if (session.ntAuthOffered) {
-      SignIn(connection, *user, computerName, true);
+      SignIn(request, *user, computerName, true);
     } else {
-      RefuseLogin(connection, name);
+      RefuseLogin(request, name);
     }
     return;
   }
 
-  connection.Hold();
-  m_context.hashing.Post([this, weak = connection.weak_from_this(), user = *user, computerName,
-                          password = message.RequestData] {
-    const bool matches = PasswordHasher::Verify(user.passwordHash, password);
-    asio::post(m_context.io, [this, weak, user, computerName, matches] {
-      auto connection = weak.lock();
-      if (!connection || connection->IsClosed()) return;
-      try {
-        if (matches) {
-          SignIn(*connection, user, computerName, false);
-        } else {
-          RefuseLogin(*connection, user.name);
+  RunOnHashingPool(
+      m_context, request,
+      [hash = user->passwordHash, password = message.RequestData] {
+        return PasswordHasher::Verify(hash, password);
+      },
+      [this, user = *user, computerName](Request& resumed, bool matches) {
+        try {
+          if (matches) {
+            SignIn(resumed, user, computerName, false);
+          } else {
+            RefuseLogin(resumed, user.name);
+          }
+        } catch (const StoreError& error) {
+          spdlog::error("{}: login failed: {}", resumed.PeerText(), error.what());
+          resumed.Reply(kLoginFailedCommand, "The server could not complete the login.", "");
         }
-      } catch (const StoreError& error) {
-        spdlog::error("{}: login failed: {}", connection->PeerText(), error.what());
-        connection->Reply("Error->LoginFailed", "The server could not complete the login.", "");
-      }
-      connection->Resume();
-    });
-  });
+      });
 }
 
-void LoginService::SignIn(Connection& connection, const UserRecord& user,
-                          const std::string& computerName, bool byIdentity) {
+void LoginService::SignIn(Request& request, const UserRecord& user, const std::string& computerName,
+                          bool byIdentity) {
   auto group = m_context.store.FindGroup(user.group);
   const std::string permissions = group ? group->permissions : "";
   const std::string testList = m_tests.TestListFor(user.name);
 
-  SessionState& session = connection.Session();
+  SessionState& session = request.Session();
   session.signedIn = true;
   session.signedInByIdentity = byIdentity;
   session.userName = user.name;
@@ -161,16 +153,16 @@ void LoginService::SignIn(Connection& connection, const UserRecord& user,
   session.permissions = permissions;
   session.computerName = computerName;
   m_context.throttle.RecordSuccess(user.name);
-  spdlog::info("{}: {} signed in{} from workstation '{}'", connection.PeerText(), user.name,
+  spdlog::info("{}: {} signed in{} from workstation '{}'", request.PeerText(), user.name,
                byIdentity ? " by identity" : "", LogText(computerName));
-  connection.Reply("Status->LoginSuccess", user.group + "|" + user.name + "|" + permissions,
-                   testList);
+  request.Reply(kLoginSuccessCommand, WriteLoginReply({user.group, user.name, permissions}),
+                testList);
 }
 
-void LoginService::RefuseLogin(Connection& connection, const std::string& name) {
+void LoginService::RefuseLogin(Request& request, const std::string& name) {
   m_context.throttle.RecordFailure(name, LoginThrottle::Clock::now());
-  spdlog::warn("{}: failed login for '{}'", connection.PeerText(), LogText(name));
-  connection.Reply("Error->LoginFailed", kInvalidLogin, "");
+  spdlog::warn("{}: failed login for '{}'", request.PeerText(), LogText(name));
+  request.Reply(kLoginFailedCommand, kInvalidLogin, "");
 }
 
 std::vector<std::string> LoginService::OpenGroups() {
@@ -181,14 +173,14 @@ std::vector<std::string> LoginService::OpenGroups() {
   return groups;
 }
 
-void LoginService::Registration(Connection& connection, const CommandMessage& message) {
-  const auto refuse = [&connection](const std::string& reason) {
-    connection.Reply("Error->Other", "", reason);
+void LoginService::Registration(Request& request) {
+  const auto refuse = [&request](const std::string& reason) {
+    request.Reply(kOtherErrorCommand, "", reason);
   };
   if (!m_context.config.registration) return refuse("This server does not allow registration.");
-  if (connection.Session().signedIn) return refuse("Please log out before registering.");
+  if (request.Session().signedIn) return refuse("Please log out before registering.");
 
-  auto record = ReadRegistration(message.RequestData);
+  auto record = ReadRegistration(request.Message().RequestData);
   if (!record) return refuse("The registration could not be read.");
   for (const std::string& reason :
        {CheckUserName(record->name), CheckPassword(record->password), CheckAlias(record->alias)}) {
@@ -201,41 +193,36 @@ void LoginService::Registration(Connection& connection, const CommandMessage& me
   if (group.empty()) return refuse("That group is not open for registration.");
   if (m_context.store.FindUser(record->name)) return refuse("That user name is already taken.");
 
-  connection.Hold();
-  m_context.hashing.Post([this, weak = connection.weak_from_this(), record = *record, group] {
-    auto hash = PasswordHasher::Hash(record.password);
-    asio::post(m_context.io, [this, weak, record, group, hash] {
-      auto connection = weak.lock();
-      if (!connection || connection->IsClosed()) return;
-      try {
-        const StoreStatus status =
-            hash ? m_context.store.AddUser({record.name, record.alias, group, *hash})
-                 : StoreStatus::NotFound;
-        if (status == StoreStatus::Ok) {
-          spdlog::info("{}: registered {} in {}", connection->PeerText(), record.name, group);
-          connection->Reply("Login->RegistrationSuccess", record.name, "");
-        } else if (status == StoreStatus::AlreadyExists) {
-          connection->Reply("Error->Other", "", "That user name is already taken.");
-        } else {
-          connection->Reply("Error->Other", "", "The registration could not be completed.");
+  RunOnHashingPool(
+      m_context, request, [password = record->password] { return PasswordHasher::Hash(password); },
+      [this, record = *record, group](Request& resumed, const std::optional<std::string>& hash) {
+        try {
+          const StoreStatus status =
+              hash ? m_context.store.AddUser({record.name, record.alias, group, *hash})
+                   : StoreStatus::NotFound;
+          if (status == StoreStatus::Ok) {
+            spdlog::info("{}: registered {} in {}", resumed.PeerText(), record.name, group);
+            resumed.Reply(kRegistrationSuccessCommand, record.name, "");
+          } else if (status == StoreStatus::AlreadyExists) {
+            resumed.Reply(kOtherErrorCommand, "", "That user name is already taken.");
+          } else {
+            resumed.Reply(kOtherErrorCommand, "", "The registration could not be completed.");
+          }
+        } catch (const StoreError& error) {
+          spdlog::error("{}: registration failed: {}", resumed.PeerText(), error.what());
+          resumed.Reply(kOtherErrorCommand, "", "The registration could not be completed.");
         }
-      } catch (const StoreError& error) {
-        spdlog::error("{}: registration failed: {}", connection->PeerText(), error.what());
-        connection->Reply("Error->Other", "", "The registration could not be completed.");
-      }
-      connection->Resume();
-    });
-  });
+      });
 }
 
-void LoginService::LogOut(Connection& connection) {
-  SessionState& session = connection.Session();
+void LoginService::LogOut(Request& request) {
+  SessionState& session = request.Session();
   if (session.signedIn) {
-    spdlog::info("{}: {} logged out", connection.PeerText(), session.userName);
+    spdlog::info("{}: {} logged out", request.PeerText(), session.userName);
   }
   session.SignOut();
   // A client in identity mode ends when the server closes the connection after its logout.
-  if (session.ntAuthOffered) connection.CloseAfterSending();
+  if (session.ntAuthOffered) request.CloseAfterSending();
 }
 
 }  // namespace orvane::server

@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "server/service/Dispatcher.h"
+#include "server/service/Request.h"
 #include "server/service/ServerContext.h"
 #include "server/service/TestService.h"
 #include "server/store/Store.h"
 
 namespace orvane::server {
 
-/// The start of every session: "Init", "Login", "Login->Registration", "NOOP" and "LogOut".
+/// The start of every session: the greeting, login, registration, the keep-alive and logout.
 class LoginService {
  public:
   LoginService(ServerContext& context, const TestService& tests)
@@ -19,14 +20,14 @@ class LoginService {
   void Register(Dispatcher& dispatcher);
 
  private:
-  void Init(Connection& connection);
-  void Login(Connection& connection, const CommandMessage& message);
-  void Registration(Connection& connection, const CommandMessage& message);
-  void LogOut(Connection& connection);
+  void Init(Request& request);
+  void Login(Request& request);
+  void Registration(Request& request);
+  void LogOut(Request& request);
 
-  void SignIn(Connection& connection, const UserRecord& user, const std::string& computerName,
+  void SignIn(Request& request, const UserRecord& user, const std::string& computerName,
               bool byIdentity);
-  void RefuseLogin(Connection& connection, const std::string& name);
+  void RefuseLogin(Request& request, const std::string& name);
   /// The registration groups of the settings that exist, as the store spells them.
   std::vector<std::string> OpenGroups();
 

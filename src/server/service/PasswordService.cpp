@@ -2,49 +2,41 @@
 
 #include <spdlog/spdlog.h>
 
-#include <asio/post.hpp>
-
-#include "server/net/Connection.h"
+#include "core/transport/Commands.h"
 #include "server/security/PasswordHasher.h"
 #include "server/service/AccountRules.h"
+#include "server/service/RunOnHashingPool.h"
 
 namespace orvane::server {
 
 void PasswordService::Register(Dispatcher& dispatcher) {
-  dispatcher.Add("ChangePWD", Access::SignedIn,
-                 [this](Connection& connection, const CommandMessage& message) {
-                   ChangePassword(connection, message);
-                 });
+  dispatcher.Add(kChangePasswordCommand, Access::SignedIn,
+                 [this](Request& request) { ChangePassword(request); });
 }
 
-void PasswordService::ChangePassword(Connection& connection, const CommandMessage& message) {
-  if (std::string reason = CheckPassword(message.RequestParam); !reason.empty()) {
-    connection.Reply("Error->Other", "", reason + ".");
+void PasswordService::ChangePassword(Request& request) {
+  const std::string& password = request.Message().RequestParam;
+  if (std::string reason = CheckPassword(password); !reason.empty()) {
+    request.Reply(kOtherErrorCommand, "", reason + ".");
     return;
   }
-  connection.Hold();
-  const std::string userName = connection.Session().userName;
-  m_context.hashing.Post([this, weak = connection.weak_from_this(), userName,
-                          password = message.RequestParam] {
-    auto hash = PasswordHasher::Hash(password);
-    asio::post(m_context.io, [this, weak, userName, hash] {
-      auto connection = weak.lock();
-      if (!connection || connection->IsClosed()) return;
-      // Storage failures must not leave the connection held.
-      try {
-        if (hash && m_context.store.SetPasswordHash(userName, *hash) == StoreStatus::Ok) {
-          spdlog::info("{}: {} changed the password", connection->PeerText(), userName);
-          connection->Reply("Status->PWDChanged", "", "");
-        } else {
-          connection->Reply("Error->Other", "", "The password could not be changed.");
+  RunOnHashingPool(
+      m_context, request, [password] { return PasswordHasher::Hash(password); },
+      [this, userName = request.Session().userName](Request& resumed,
+                                                    const std::optional<std::string>& hash) {
+        // Storage failures are answered here: the dispatcher's guard is long gone.
+        try {
+          if (hash && m_context.store.SetPasswordHash(userName, *hash) == StoreStatus::Ok) {
+            spdlog::info("{}: {} changed the password", resumed.PeerText(), userName);
+            resumed.Reply(kPasswordChangedCommand, "", "");
+          } else {
+            resumed.Reply(kOtherErrorCommand, "", "The password could not be changed.");
+          }
+        } catch (const StoreError& error) {
+          spdlog::error("{}: changing the password failed: {}", resumed.PeerText(), error.what());
+          resumed.Reply(kOtherErrorCommand, "", "The password could not be changed.");
         }
-      } catch (const StoreError& error) {
-        spdlog::error("{}: changing the password failed: {}", connection->PeerText(), error.what());
-        connection->Reply("Error->Other", "", "The password could not be changed.");
-      }
-      connection->Resume();
-    });
-  });
+      });
 }
 
 }  // namespace orvane::server

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "server/service/Dispatcher.h"
+#include "server/service/Request.h"
 #include "server/service/ServerContext.h"
 
 namespace orvane::server {
 
-/// "ChangePWD": the signed-in user sets his own password; the parameter carries the new one.
+/// The signed-in user sets his own password; the parameter of the request carries the new one.
 class PasswordService {
  public:
   explicit PasswordService(ServerContext& context) : m_context(context) {}
@@ -13,7 +14,7 @@ class PasswordService {
   void Register(Dispatcher& dispatcher);
 
  private:
-  void ChangePassword(Connection& connection, const CommandMessage& message);
+  void ChangePassword(Request& request);
 
   ServerContext& m_context;
 };

@@ -6,8 +6,8 @@
 #include "core/quiz/QuestionProgress.h"
 #include "core/quiz/SessionData.h"
 #include "core/quiz/TestState.h"
+#include "core/transport/Commands.h"
 #include "server/LogText.h"
-#include "server/net/Connection.h"
 
 namespace orvane::server {
 namespace {
@@ -16,14 +16,14 @@ namespace {
 using Report = std::function<void(SessionState& session, const CommandMessage& message)>;
 
 Dispatcher::Handler Recording(Report report) {
-  return [report = std::move(report)](Connection& connection, const CommandMessage& message) {
-    SessionState& session = connection.Session();
+  return [report = std::move(report)](Request& request) {
+    SessionState& session = request.Session();
     if (session.testId.empty()) {
-      spdlog::debug("{}: '{}' with no test open", connection.PeerText(),
-                    LogText(message.RequestCC));
+      spdlog::debug("{}: '{}' with no test open", request.PeerText(),
+                    LogText(request.Message().RequestCC));
       return;
     }
-    report(session, message);
+    report(session, request.Message());
   };
 }
 
@@ -52,40 +52,36 @@ void ProgressService::Register(Dispatcher& dispatcher) {
                    session.progress.SetVariable(message.RequestParam, message.RequestData);
                  }));
   dispatcher.Add(kSessionSaveCommand, Access::SignedIn,
-                 [this](Connection& connection, const CommandMessage& message) {
-                   SaveSession(connection, message);
-                 });
+                 [this](Request& request) { SaveSession(request); });
   dispatcher.Add(kGetSessionCommand, Access::SignedIn,
-                 [this](Connection& connection, const CommandMessage& message) {
-                   GetSession(connection, message);
-                 });
+                 [this](Request& request) { GetSession(request); });
 }
 
-void ProgressService::SaveSession(Connection& connection, const CommandMessage&) {
-  const SessionState& session = connection.Session();
+void ProgressService::SaveSession(Request& request) {
+  const SessionState& session = request.Session();
   // A test withdrawn or taken away since it was opened keeps no session.
   if (session.testId.empty() || !m_context.store.FindTestFor(session.userName, session.testId)) {
-    connection.Reply("Error->Other", "", "There is no open test to save.");
+    request.Reply(kOtherErrorCommand, "", "There is no open test to save.");
     return;
   }
   if (m_context.store.SaveSession(session.userName, session.testId, session.progress.Build()) !=
       StoreStatus::Ok) {
-    connection.Reply("Error->Other", "", "There is no open test to save.");
+    request.Reply(kOtherErrorCommand, "", "There is no open test to save.");
     return;
   }
-  spdlog::info("{}: {} saved a session of test '{}'", connection.PeerText(), session.userName,
+  spdlog::info("{}: {} saved a session of test '{}'", request.PeerText(), session.userName,
                session.testId);
-  connection.Reply(kSessionSaveOkCommand, "", "");
+  request.Reply(kSessionSaveOkCommand, "", "");
 }
 
-void ProgressService::GetSession(Connection& connection, const CommandMessage&) {
-  SessionState& session = connection.Session();
+void ProgressService::GetSession(Request& request) {
+  SessionState& session = request.Session();
   std::optional<std::string> saved;
   if (!session.testId.empty())
     saved = m_context.store.FindSession(session.userName, session.testId);
   // With nothing saved the reply names no question, and the client starts the test anew.
   session.progress = saved ? SessionData::Parse(*saved) : SessionData{};
-  connection.Reply(kSessionDataCommand, "", session.progress.Build());
+  request.Reply(kSessionDataCommand, "", session.progress.Build());
 }
 
 }  // namespace orvane::server

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "server/service/Dispatcher.h"
+#include "server/service/Request.h"
 #include "server/service/ServerContext.h"
 
 namespace orvane::server {
 
-/// The state of a test in progress as the client reports it ("QuestionOrder", "TestState",
-/// "Question#", "Session->VariableChange"), kept per connection for the test last opened, and
-/// its saved session ("Session->Save", "GetSession").
+/// The state of a test in progress as the client reports it (question order, test state,
+/// question progress, variable changes), kept per connection for the test last opened, and its
+/// saved session (saving one and getting it back).
 class ProgressService {
  public:
   explicit ProgressService(ServerContext& context) : m_context(context) {}
@@ -15,8 +16,8 @@ class ProgressService {
   void Register(Dispatcher& dispatcher);
 
  private:
-  void SaveSession(Connection& connection, const CommandMessage& message);
-  void GetSession(Connection& connection, const CommandMessage& message);
+  void SaveSession(Request& request);
+  void GetSession(Request& request);
 
   ServerContext& m_context;
 };

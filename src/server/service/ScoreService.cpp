@@ -3,60 +3,56 @@
 #include <spdlog/spdlog.h>
 
 #include "core/quiz/ScoreSummary.h"
+#include "core/transport/Commands.h"
 #include "server/LogText.h"
-#include "server/net/Connection.h"
 
 namespace orvane::server {
 
 void ScoreService::Register(Dispatcher& dispatcher) {
   for (const char* code : {kTestScoreCommand, kTestScoreCustomCommand}) {
-    dispatcher.Add(code, Access::SignedIn,
-                   [this](Connection& connection, const CommandMessage& message) {
-                     Score(connection, message);
-                   });
+    dispatcher.Add(code, Access::SignedIn, [this](Request& request) { Score(request); });
   }
   dispatcher.Add(kRemoveTestFromUserCommand, Access::SignedIn,
-                 [this](Connection& connection, const CommandMessage& message) {
-                   RemoveTestFromUser(connection, message);
-                 });
+                 [this](Request& request) { RemoveTestFromUser(request); });
 }
 
-void ScoreService::Score(Connection& connection, const CommandMessage& message) {
-  SessionState& session = connection.Session();
+void ScoreService::Score(Request& request) {
+  const CommandMessage& message = request.Message();
+  SessionState& session = request.Session();
   // Only a test the user may take earns a score, so no one can write into another test's
   // gradebook.
   auto test = m_context.store.FindTestFor(session.userName, message.RequestParam);
   if (!test) {
-    spdlog::warn("{}: {} sent a score for test '{}' he may not take", connection.PeerText(),
+    spdlog::warn("{}: {} sent a score for test '{}' he may not take", request.PeerText(),
                  session.userName, LogText(message.RequestParam));
-    connection.Reply("Error->Other", "", "The score is for a test you may not take.");
+    request.Reply(kOtherErrorCommand, "", "The score is for a test you may not take.");
     return;
   }
   const bool weighted = message.RequestCC == kTestScoreCommand;
   if (weighted && !ParseTestScoreData(message.RequestData)) {
-    spdlog::warn("{}: unreadable score '{}'", connection.PeerText(), LogText(message.RequestData));
-    connection.Reply("Error->Other", "", "The score could not be read.");
+    spdlog::warn("{}: unreadable score '{}'", request.PeerText(), LogText(message.RequestData));
+    request.Reply(kOtherErrorCommand, "", "The score could not be read.");
     return;
   }
   // The confirmation goes out only once the score is committed: a client that sees it may
   // forget the attempt.
   m_context.store.RecordScore(
       ScoreRecord{session.userName, test->id, test->name, message.RequestData, message.RequestCC});
-  spdlog::info("{}: {} scored '{}' on test '{}'", connection.PeerText(), session.userName,
+  spdlog::info("{}: {} scored '{}' on test '{}'", request.PeerText(), session.userName,
                LogText(message.RequestData), test->id);
   if (session.testId == test->id) session.OpenTest(test->id);
-  connection.Reply("Score->OK", "", "");
+  request.Reply(kScoreOkCommand, "", "");
 }
 
-void ScoreService::RemoveTestFromUser(Connection& connection, const CommandMessage&) {
+void ScoreService::RemoveTestFromUser(Request& request) {
   // The request names no test: it is the one open on this connection.
-  const SessionState& session = connection.Session();
+  const SessionState& session = request.Session();
   if (session.testId.empty()) {
-    spdlog::warn("{}: withdrawal with no test open", connection.PeerText());
+    spdlog::warn("{}: withdrawal with no test open", request.PeerText());
     return;
   }
   m_context.store.WithdrawTest(session.userName, session.testId);
-  spdlog::info("{}: test '{}' withdrawn from {}", connection.PeerText(), session.testId,
+  spdlog::info("{}: test '{}' withdrawn from {}", request.PeerText(), session.testId,
                session.userName);
 }
 

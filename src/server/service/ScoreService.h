@@ -1,12 +1,13 @@
 #pragma once
 
 #include "server/service/Dispatcher.h"
+#include "server/service/Request.h"
 #include "server/service/ServerContext.h"
 
 namespace orvane::server {
 
-/// The end of a test: "TestScore" and "TestScoreCustom" go to the gradebook, and
-/// "RemoveTestFromUser" withdraws a test that may be taken once only.
+/// The end of a test: weighted and custom scores go to the gradebook, and a withdrawal takes
+/// away a test that may be taken once only.
 class ScoreService {
  public:
   explicit ScoreService(ServerContext& context) : m_context(context) {}
@@ -14,8 +15,8 @@ class ScoreService {
   void Register(Dispatcher& dispatcher);
 
  private:
-  void Score(Connection& connection, const CommandMessage& message);
-  void RemoveTestFromUser(Connection& connection, const CommandMessage& message);
+  void Score(Request& request);
+  void RemoveTestFromUser(Request& request);
 
   ServerContext& m_context;
 };

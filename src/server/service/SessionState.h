@@ -8,11 +8,11 @@ namespace orvane::server {
 
 /// What the server knows about the client on one connection.
 struct SessionState {
-  /// Set when the connection was accepted over the connection limit: every request, "Init"
-  /// first of all, is answered "Error->InitFailed".
+  /// Set when the connection was accepted over the connection limit: every request, the
+  /// greeting first of all, is answered with an init failure carrying this reason.
   std::string initRefusal;
-  /// "Init->Echo" told this client "UseNTAuth=True"; such a client ends when the server
-  /// closes the connection after "LogOut".
+  /// The greeting's reply told this client "UseNTAuth=True"; such a client ends when the
+  /// server closes the connection after its logout.
   bool ntAuthOffered = false;
   bool signedIn = false;
   bool signedInByIdentity = false;
@@ -20,11 +20,11 @@ struct SessionState {
   std::string group;
   std::string permissions;
   std::string computerName;  ///< the workstation's word; for the log only
-  /// The test last opened with "GetTest"; progress reports and saves refer to it.
+  /// The test the client opened last; progress reports and saves refer to it.
   std::string testId;
   /// What the client reported about that test since it was opened or its session resumed.
   SessionData progress;
-  /// The last "TestState" parameter, such as "Correct #3".
+  /// The parameter of the last test state report, such as "Correct #3".
   std::string testState;
 
   /// Starts recording a test afresh.

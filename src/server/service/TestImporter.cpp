@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/quiz/DocumentMarkers.h"
+#include "core/util/TextChecks.h"
 #include "core/util/TextUtil.h"
 #include "server/service/AccountRules.h"
 
@@ -22,7 +23,8 @@ std::string WithCrLf(std::string_view text) {
 std::string CheckTestName(std::string_view name) {
   if (name.size() > 200) return "The test name is longer than 200 characters";
   for (char character : name) {
-    if (static_cast<unsigned char>(character) < 0x20)
+    // Test names have always been imported with a DEL in them, so it is let through here.
+    if (IsControlCharacter(character) && character != '\x7F')
       return "The test name holds a control character";
   }
   return {};

@@ -1,51 +1,50 @@
 #include "server/service/TestService.h"
 
+#include <vector>
+
 #include <spdlog/spdlog.h>
 
+#include "core/session/TestListText.h"
+#include "core/transport/Commands.h"
 #include "server/LogText.h"
-#include "server/net/Connection.h"
 
 namespace orvane::server {
 
 void TestService::Register(Dispatcher& dispatcher) {
-  dispatcher.Add("TestList", Access::SignedIn,
-                 [this](Connection& connection, const CommandMessage& message) {
-                   TestList(connection, message);
-                 });
-  dispatcher.Add("GetTest", Access::SignedIn,
-                 [this](Connection& connection, const CommandMessage& message) {
-                   GetTest(connection, message);
-                 });
+  dispatcher.Add(kTestListCommand, Access::SignedIn,
+                 [this](Request& request) { TestList(request); });
+  dispatcher.Add(kGetTestCommand, Access::SignedIn, [this](Request& request) { GetTest(request); });
 }
 
 std::string TestService::TestListFor(const std::string& userName) const {
-  std::string list;
+  std::vector<TestListEntry> entries;
   for (const TestSummary& test : m_context.store.TestsFor(userName)) {
-    if (!list.empty()) list += "||";
-    list += test.id + "|" + test.name;
+    entries.push_back({test.id, test.name});
   }
-  return list;
+  return WriteTestList(entries);
 }
 
-void TestService::TestList(Connection& connection, const CommandMessage&) {
+void TestService::TestList(Request& request) {
   // The parameter names the user, but the list is always the signed-in user's own.
-  connection.Reply("Status->TestListAuth", "", TestListFor(connection.Session().userName));
+  request.Reply(kTestListAuthCommand, "", TestListFor(request.Session().userName));
 }
 
-void TestService::GetTest(Connection& connection, const CommandMessage& message) {
-  SessionState& session = connection.Session();
-  auto test = m_context.store.FindTestFor(session.userName, message.RequestParam);
+void TestService::GetTest(Request& request) {
+  const std::string& id = request.Message().RequestParam;
+  SessionState& session = request.Session();
+  auto test = m_context.store.FindTestFor(session.userName, id);
   if (!test) {
-    spdlog::info("{}: {} may not take test '{}'", connection.PeerText(), session.userName,
-                 LogText(message.RequestParam));
-    connection.Reply("Error->OpenTestDenied", "", "You may not take this test.");
+    spdlog::info("{}: {} may not take test '{}'", request.PeerText(), session.userName,
+                 LogText(id));
+    request.Reply(kOpenTestDeniedCommand, "", "You may not take this test.");
     return;
   }
-  spdlog::info("{}: {} opens test '{}'", connection.PeerText(), session.userName, test->id);
-  // Recording starts afresh; a resumed session brings its saved state back with "GetSession".
+  spdlog::info("{}: {} opens test '{}'", request.PeerText(), session.userName, test->id);
+  // Recording starts afresh; a resumed session brings its saved state back when the client
+  // asks for it.
   session.OpenTest(test->id);
   const bool saved = m_context.store.FindSession(session.userName, test->id).has_value();
-  connection.Reply("TestData", saved ? "1" : "", test->document);
+  request.Reply(kTestDataCommand, saved ? "1" : "", test->document);
 }
 
 }  // namespace orvane::server

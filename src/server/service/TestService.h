@@ -3,11 +3,12 @@
 #include <string>
 
 #include "server/service/Dispatcher.h"
+#include "server/service/Request.h"
 #include "server/service/ServerContext.h"
 
 namespace orvane::server {
 
-/// The tests a user may take: "TestList" and "GetTest".
+/// The tests a user may take: the list of them and opening one.
 class TestService {
  public:
   explicit TestService(ServerContext& context) : m_context(context) {}
@@ -18,8 +19,8 @@ class TestService {
   std::string TestListFor(const std::string& userName) const;
 
  private:
-  void TestList(Connection& connection, const CommandMessage& message);
-  void GetTest(Connection& connection, const CommandMessage& message);
+  void TestList(Request& request);
+  void GetTest(Request& request);
 
   ServerContext& m_context;
 };

@@ -29,7 +29,7 @@ struct TestSummary {
   std::string name;
 };
 
-/// One test with its document, byte for byte as it goes out in "TestData".
+/// One test with its document, byte for byte as it goes out to the client that opens it.
 struct TestRecord {
   std::string id;
   std::string name;
@@ -43,7 +43,7 @@ struct ScoreRecord {
   std::string testName;
   /// "wc/wt" for a weighted score, the script's text for a custom one.
   std::string score;
-  /// The command that brought it: "TestScore" or "TestScoreCustom".
+  /// The command code that brought it: `kTestScoreCommand` or `kTestScoreCustomCommand`.
   std::string kind;
   bool operator==(const ScoreRecord&) const = default;
 };

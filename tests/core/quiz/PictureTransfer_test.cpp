@@ -8,32 +8,6 @@
 namespace orvane {
 namespace {
 
-struct NameCase {
-  std::string name;
-  bool plain;
-};
-
-void PrintTo(const NameCase& row, std::ostream* out) {
-  *out << '"' << row.name << '"';
-}
-
-class PlainFileNameTest : public testing::TestWithParam<NameCase> {};
-
-TEST_P(PlainFileNameTest, OnlyNamesWithoutAFolderPartArePlain) {
-  EXPECT_EQ(IsPlainFileName(GetParam().name), GetParam().plain);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Names, PlainFileNameTest,
-    testing::Values(NameCase{"map.png", true}, NameCase{"river map 2.jpg", true},
-                    NameCase{"..png", true}, NameCase{"\xE9t\xE9.gif", true}, NameCase{"", false},
-                    NameCase{".", false}, NameCase{"..", false}, NameCase{"../map.png", false},
-                    NameCase{"..\\map.png", false}, NameCase{"maps/map.png", false},
-                    NameCase{"maps\\map.png", false}, NameCase{"/etc/passwd", false},
-                    NameCase{"C:map.png", false}, NameCase{"C:\\map.png", false},
-                    NameCase{"map\t.png", false}, NameCase{"map\n.png", false},
-                    NameCase{std::string("map\0.png", 8), false}, NameCase{"map\x7F.png", false}));
-
 struct ParameterCase {
   std::string parameter;
   std::string name;

@@ -30,5 +30,30 @@ INSTANTIATE_TEST_SUITE_P(
                     LoginReplyCase{"Staff|ann", {"Staff", "ann", ""}},
                     LoginReplyCase{"", {"", "", ""}}, LoginReplyCase{"a|b|c|d", {"a", "b", "c"}}));
 
+struct WrittenReplyCase {
+  LoginReply reply;
+  std::string parameter;
+};
+
+void PrintTo(const WrittenReplyCase& row, std::ostream* out) {
+  *out << '"' << row.parameter << '"';
+}
+
+class WriteLoginReplyTest : public testing::TestWithParam<WrittenReplyCase> {};
+
+TEST_P(WriteLoginReplyTest, WritesWhatTheReaderReadsBack) {
+  EXPECT_EQ(WriteLoginReply(GetParam().reply), GetParam().parameter);
+  EXPECT_EQ(ReadLoginReply(GetParam().parameter), GetParam().reply);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, WriteLoginReplyTest,
+                         testing::Values(WrittenReplyCase{{"Staff", "ann", "1,0,0"},
+                                                          "Staff|ann|1,0,0"},
+                                         // Empty parts keep their places, so the permissions never
+                                         // slide into the user's name.
+                                         WrittenReplyCase{{"Students", "bob", ""}, "Students|bob|"},
+                                         WrittenReplyCase{{"", "carl", "0"}, "|carl|0"},
+                                         WrittenReplyCase{{"", "", ""}, "||"}));
+
 }  // namespace
 }  // namespace orvane

@@ -47,6 +47,34 @@ INSTANTIATE_TEST_SUITE_P(
                     // A key given twice keeps its first value.
                     SettingsCase{"Key=1||key=2", {{"Key", "1"}}}));
 
+struct WrittenSettingsCase {
+  Pairs entries;
+  std::string parameter;
+};
+
+void PrintTo(const WrittenSettingsCase& row, std::ostream* out) {
+  *out << '"' << row.parameter << '"';
+}
+
+class WriteServerSettingsTest : public testing::TestWithParam<WrittenSettingsCase> {};
+
+TEST_P(WriteServerSettingsTest, WritesWhatTheReaderReadsBack) {
+  ServerSettings settings;
+  for (const auto& [key, value] : GetParam().entries) settings.Add(key, value);
+  EXPECT_EQ(WriteServerSettings(settings), GetParam().parameter);
+  EXPECT_EQ(Entries(ParseServerSettings(GetParam().parameter)), GetParam().entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, WriteServerSettingsTest,
+    testing::Values(
+        WrittenSettingsCase{{}, ""},
+        WrittenSettingsCase{
+            {{"UseNTAuth", "False"}, {"Registration", "True"}, {"ServerVersion", "1.2.0"}},
+            "UseNTAuth=False||Registration=True||ServerVersion=1.2.0"},
+        // Values may hold "=" and may be empty; only the first "=" of an entry is the key's end.
+        WrittenSettingsCase{{{"Motd", "a=b"}, {"Empty", ""}}, "Motd=a=b||Empty="}));
+
 struct IdentityCase {
   std::string parameter;
   bool expected;

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <spdlog/spdlog.h>
+
+#include <chrono>
+#include <string>
+#include <utility>
+
+#include <asio/executor_work_guard.hpp>
+#include <asio/io_context.hpp>
+
+#include "FakeRequest.h"
+#include "ServerHarness.h"
+#include "server/config/ServerConfig.h"
+#include "server/security/HashingPool.h"
+#include "server/service/Dispatcher.h"
+#include "server/service/LoginThrottle.h"
+#include "server/service/ServerContext.h"
+#include "server/store/SqliteStore.h"
+
+namespace orvane::server::testing {
+
+/// What a service needs, without a socket: a store in memory seeded as the ServerHarness's
+/// (`StoreType` may derive from SqliteStore to fail on purpose), the hashing pool, an io queue
+/// the test runs itself, and a dispatcher the service under test registers with.
+template <typename StoreType = SqliteStore>
+class ServiceHarness {
+ public:
+  explicit ServiceHarness(ServerConfig config = {}) : m_config(std::move(config)) {
+    spdlog::set_level(spdlog::level::off);
+    ServerHarness::Seed(m_store);
+  }
+
+  StoreType& Storage() { return m_store; }
+  ServerContext& Context() { return m_context; }
+  Dispatcher& Routes() { return m_dispatcher; }
+
+  /// A sender signed in as the seeded user, as a login would leave its session.
+  FakeRequest SignedIn(const std::string& userName) {
+    FakeRequest sender;
+    SessionState& session = sender.Session();
+    session.signedIn = true;
+    session.userName = userName;
+    session.group = m_store.FindUser(userName)->group;
+    return sender;
+  }
+
+  /// Hands a request from the sender to the registered handlers.
+  void Dispatch(FakeRequest& sender, std::string code, std::string param = "",
+                std::string data = "") {
+    Request request = sender.Make(std::move(code), std::move(param), std::move(data));
+    m_dispatcher.Dispatch(request);
+  }
+
+  /// Runs the next job handed back to the io thread (a result of the hashing pool); false when
+  /// none came within a few seconds.
+  bool RunPosted() { return m_io.run_one_for(std::chrono::seconds(10)) == 1; }
+
+ private:
+  ServerConfig m_config;
+  asio::io_context m_io;
+  // The queue waits for the pool's results instead of returning as soon as it is empty.
+  asio::executor_work_guard<asio::io_context::executor_type> m_work{m_io.get_executor()};
+  LoginThrottle m_throttle{m_config.throttle};
+  // Destroyed before the queue it posts to.
+  HashingPool m_hashing{1};
+  StoreType m_store{":memory:"};
+  ServerContext m_context{m_io, m_store, m_config, m_hashing, m_throttle};
+  Dispatcher m_dispatcher;
+};
+
+}  // namespace orvane::server::testing
