@@ -11,8 +11,8 @@
 
 #include "client/session/SignIn.h"
 #include "client/session/TestList.h"
-#include "support/SignInHarness.h"
-#include "support/WaitUntil.h"
+#include "support/client/SignInHarness.h"
+#include "support/client/WaitUntil.h"
 
 namespace orvane::client {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "client/session/SignIn.h"
-#include "support/SignInHarness.h"
-#include "support/WaitUntil.h"
+#include "support/client/SignInHarness.h"
+#include "support/client/WaitUntil.h"
 
 namespace orvane::client {
 namespace {

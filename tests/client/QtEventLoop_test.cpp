@@ -4,7 +4,7 @@
 
 #include <QTimer>
 
-#include "support/WaitUntil.h"
+#include "support/client/WaitUntil.h"
 
 namespace orvane::client {
 namespace {

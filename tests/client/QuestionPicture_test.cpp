@@ -19,9 +19,9 @@
 #include "client/quiz/ImageViewer.h"
 #include "client/session/SignIn.h"
 #include "core/util/TempFiles.h"
-#include "support/SignInHarness.h"
-#include "support/TestPictures.h"
-#include "support/WaitUntil.h"
+#include "support/client/SignInHarness.h"
+#include "support/client/TestPictures.h"
+#include "support/client/WaitUntil.h"
 
 namespace orvane::client {
 namespace {

@@ -13,10 +13,10 @@
 #include "client/quiz/Quiz.h"
 #include "client/quiz/TestReport.h"
 #include "client/session/SignIn.h"
-#include "support/QuizDriver.h"
-#include "support/QuizHarness.h"
-#include "support/TestDocumentBuilder.h"
-#include "support/WaitUntil.h"
+#include "support/client/QuizDriver.h"
+#include "support/client/QuizHarness.h"
+#include "support/client/TestDocumentBuilder.h"
+#include "support/client/WaitUntil.h"
 
 namespace orvane::client {
 namespace {

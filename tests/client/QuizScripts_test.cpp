@@ -16,8 +16,8 @@
 #include "client/quiz/Quiz.h"
 #include "client/quiz/dlgCustomForm.h"
 #include "core/util/TextUtil.h"
-#include "support/QuizHarness.h"
-#include "support/WaitUntil.h"
+#include "support/client/QuizHarness.h"
+#include "support/client/WaitUntil.h"
 
 namespace orvane::client {
 namespace {

@@ -18,12 +18,12 @@
 #include "client/quiz/TestReport.h"
 #include "client/session/SignIn.h"
 #include "client/session/TestList.h"
-#include "support/QuizDriver.h"
-#include "support/QuizHarness.h"
-#include "support/SignInHarness.h"
-#include "support/TestDocumentBuilder.h"
-#include "support/TestPictures.h"
-#include "support/WaitUntil.h"
+#include "support/client/QuizDriver.h"
+#include "support/client/QuizHarness.h"
+#include "support/client/SignInHarness.h"
+#include "support/client/TestDocumentBuilder.h"
+#include "support/client/TestPictures.h"
+#include "support/client/WaitUntil.h"
 
 namespace orvane::client {
 namespace {

@@ -12,8 +12,8 @@
 #include <QTimer>
 #include <string>
 
-#include "support/SignInHarness.h"
-#include "support/WaitUntil.h"
+#include "support/client/SignInHarness.h"
+#include "support/client/WaitUntil.h"
 
 namespace orvane::client {
 namespace {

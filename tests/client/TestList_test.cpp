@@ -13,8 +13,8 @@
 #include <string>
 
 #include "client/session/SignIn.h"
-#include "support/SignInHarness.h"
-#include "support/WaitUntil.h"
+#include "support/client/SignInHarness.h"
+#include "support/client/WaitUntil.h"
 
 namespace orvane::client {
 namespace {

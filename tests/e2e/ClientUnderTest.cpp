@@ -10,7 +10,7 @@
 
 #include "client/quiz/Quiz.h"
 #include "client/session/TestList.h"
-#include "support/WaitUntil.h"
+#include "support/client/WaitUntil.h"
 
 namespace orvane::e2e {
 

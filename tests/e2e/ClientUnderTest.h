@@ -9,8 +9,8 @@
 #include "client/platform/QtEventLoop.h"
 #include "client/platform/SettingsStore.h"
 #include "client/session/SignIn.h"
-#include "support/ScriptedPrompter.h"
-#include "support/SignInHarness.h"
+#include "support/client/ScriptedPrompter.h"
+#include "support/client/SignInHarness.h"
 
 namespace orvane::e2e {
 

@@ -9,9 +9,9 @@
 #include "ClientUnderTest.h"
 #include "ServerProcess.h"
 #include "client/quiz/Quiz.h"
-#include "support/QuizDriver.h"
-#include "support/QuizHarness.h"
-#include "support/WaitUntil.h"
+#include "support/client/QuizDriver.h"
+#include "support/client/QuizHarness.h"
+#include "support/client/WaitUntil.h"
 
 namespace orvane::e2e {
 namespace {

@@ -16,9 +16,9 @@
 #include "client/platform/SettingsStore.h"
 #include "client/session/SignIn.h"
 #include "client/session/TestList.h"
-#include "support/ScriptedPrompter.h"
-#include "support/SignInHarness.h"
-#include "support/WaitUntil.h"
+#include "support/client/ScriptedPrompter.h"
+#include "support/client/SignInHarness.h"
+#include "support/client/WaitUntil.h"
 
 namespace orvane::e2e {
 namespace {

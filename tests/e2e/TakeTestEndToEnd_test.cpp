@@ -14,9 +14,9 @@
 #include "ServerProcess.h"
 #include "client/quiz/Quiz.h"
 #include "client/session/TestList.h"
-#include "support/QuizDriver.h"
-#include "support/QuizHarness.h"
-#include "support/WaitUntil.h"
+#include "support/client/QuizDriver.h"
+#include "support/client/QuizHarness.h"
+#include "support/client/WaitUntil.h"
 
 namespace orvane::e2e {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "ServerHarness.h"
+#include "support/server/ServerHarness.h"
 
 namespace orvane::server {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ServerHarness.h"
+#include "support/server/ServerHarness.h"
 
 namespace orvane::server {
 namespace {

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <vector>
 
-#include "ServerHarness.h"
+#include "support/server/ServerHarness.h"
 #include "core/quiz/AnswerKey.h"
 #include "core/quiz/TestDocument.h"
 #include "server/service/TestImporter.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeRequest.h"
-#include "ServerHarness.h"
+#include "support/server/FakeRequest.h"
+#include "support/server/ServerHarness.h"
 #include "server/store/Store.h"
 
 namespace orvane::server {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "FailingStore.h"
-#include "ServerHarness.h"
-#include "ServiceHarness.h"
+#include "support/server/FailingStore.h"
+#include "support/server/ServerHarness.h"
+#include "support/server/ServiceHarness.h"
 #include "server/security/PasswordHasher.h"
 
 namespace orvane::server {

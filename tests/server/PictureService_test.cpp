@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ServerHarness.h"
-#include "ServiceHarness.h"
+#include "support/server/ServerHarness.h"
+#include "support/server/ServiceHarness.h"
 
 namespace orvane::server {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "ServiceHarness.h"
+#include "support/server/ServiceHarness.h"
 
 namespace orvane::server {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "TemporaryFolder.h"
+#include "support/server/TemporaryFolder.h"
 
 namespace orvane::server {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "TemporaryFolder.h"
+#include "support/server/TemporaryFolder.h"
 
 namespace orvane::server {
 namespace {

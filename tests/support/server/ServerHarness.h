@@ -6,8 +6,8 @@
 #include <string>
 #include <thread>
 
-#include "TemporaryFolder.h"
-#include "TestClient.h"
+#include "support/server/TemporaryFolder.h"
+#include "support/server/TestClient.h"
 #include "server/Server.h"
 #include "server/security/PasswordHasher.h"
 #include "server/store/SqliteStore.h"

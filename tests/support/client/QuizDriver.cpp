@@ -1,4 +1,4 @@
-#include "support/QuizDriver.h"
+#include "support/client/QuizDriver.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "support/TestPictures.h"
+#include "support/client/TestPictures.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -9,8 +9,8 @@
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 
-#include "FakeRequest.h"
-#include "ServerHarness.h"
+#include "support/server/FakeRequest.h"
+#include "support/server/ServerHarness.h"
 #include "server/config/ServerConfig.h"
 #include "server/security/HashingPool.h"
 #include "server/service/Dispatcher.h"

@@ -6,8 +6,8 @@
 
 #include "client/quiz/Quiz.h"
 #include "client/quiz/TestReport.h"
-#include "support/QuizDriver.h"
-#include "support/SignInHarness.h"
+#include "support/client/QuizDriver.h"
+#include "support/client/SignInHarness.h"
 
 namespace orvane::support {
 

@@ -1,4 +1,4 @@
-#include "support/ScriptedPrompter.h"
+#include "support/client/ScriptedPrompter.h"
 
 namespace orvane::support {
 

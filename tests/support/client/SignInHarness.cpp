@@ -1,11 +1,11 @@
-#include "support/SignInHarness.h"
+#include "support/client/SignInHarness.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
 
-#include "support/WaitUntil.h"
+#include "support/client/WaitUntil.h"
 
 namespace orvane::support {
 

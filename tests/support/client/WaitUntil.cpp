@@ -1,4 +1,4 @@
-#include "support/WaitUntil.h"
+#include "support/client/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,4 +1,4 @@
-#include "support/FakeServer.h"
+#include "support/client/FakeServer.h"
 
 #include <QTcpSocket>
 #include <algorithm>

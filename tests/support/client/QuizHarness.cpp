@@ -1,9 +1,9 @@
-#include "support/QuizHarness.h"
+#include "support/client/QuizHarness.h"
 
 #include <QApplication>
 #include <algorithm>
 
-#include "support/WaitUntil.h"
+#include "support/client/WaitUntil.h"
 
 namespace orvane::support {
 namespace {

@@ -10,8 +10,8 @@
 #include "client/platform/QtEventLoop.h"
 #include "client/platform/SettingsStore.h"
 #include "client/session/SignIn.h"
-#include "support/FakeServer.h"
-#include "support/ScriptedPrompter.h"
+#include "support/client/FakeServer.h"
+#include "support/client/ScriptedPrompter.h"
 
 class QAction;
 class QLabel;

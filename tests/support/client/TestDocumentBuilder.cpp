@@ -1,4 +1,4 @@
-#include "support/TestDocumentBuilder.h"
+#include "support/client/TestDocumentBuilder.h"
 
 namespace orvane::support {
 
