@@ -277,8 +277,8 @@ TEST_F(QuestionPictureTest, APictureKeepsItsProportionsInItsBox) {
     QSize shown;
   };
   int number = 0;
-  for (const Row& row : {Row{{400, 100}, {200, 50}}, Row{{100, 400}, {40, 160}},
-                         Row{{60, 30}, {60, 30}}}) {
+  for (const Row& row :
+       {Row{{400, 100}, {200, 50}}, Row{{100, 400}, {40, 160}}, Row{{60, 30}, {60, 30}}}) {
     const std::string name = "picture" + std::to_string(++number) + ".png";
     Cache(name, PngBytes(row.picture.width(), row.picture.height()));
     m_picture->RetrieveImage(name);

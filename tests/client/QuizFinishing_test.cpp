@@ -34,11 +34,11 @@ std::string Header(int limitSeconds = 0) {
 const QuestionRecord kAddition{"q1", "2 + 2?", "1", "1", {"4", "5"}};
 const QuestionRecord kCapital{"q2", "Capital of France?", "", "2", {"Paris;2"}, "3"};
 // The right answer is to tick nothing.
-const QuestionRecord kInsects{"q3", "Which of these are insects?", "", "1",
-                              {"Cat;1;False<FILL>Dog;1;False"}, "4"};
+const QuestionRecord kInsects{"q3", "Which of these are insects?",    "",
+                              "1",  {"Cat;1;False<FILL>Dog;1;False"}, "4"};
 // An HTML page of a typed question: it shows no answer box.
-const QuestionRecord kReadingPage{"q4", "<p>Read this before you go on.</p>", "", "1", {"x;1"}, "3",
-                                  "", "1"};
+const QuestionRecord kReadingPage{
+    "q4", "<p>Read this before you go on.</p>", "", "1", {"x;1"}, "3", "", "1"};
 const QuestionRecord kLikedIt{"s1", "Did you like the course?", "", "1", {"Yes", "No"}, "0", "1"};
 const QuestionRecord kAgain{"s2", "Would you take it again?", "", "1", {"Yes", "No"}, "0", "1"};
 
@@ -129,8 +129,9 @@ TEST_F(QuizFinishingTest, ATimedOutTestNeverScoresAboveItsPossible) {
   ASSERT_TRUE(Driver().ChooseOption("4"));
   const QString report = ReportText();
   EXPECT_TRUE(Showed("Your time is up and your current answers will now be scored."));
-  EXPECT_TRUE(report.startsWith("Results for test Numbers.\nQuestions: 1 / 1 Correct.\n"
-                                "Weighted Total: 1 / 1\nPercentage: 100%  Grade: A+"))
+  EXPECT_TRUE(
+      report.startsWith("Results for test Numbers.\nQuestions: 1 / 1 Correct.\n"
+                        "Weighted Total: 1 / 1\nPercentage: 100%  Grade: A+"))
       << report.toStdString();
   EXPECT_EQ(m_quiz.Server().ReceivedWith("TestScore").back().RequestData, "1/1");
 }
@@ -162,8 +163,9 @@ TEST_F(QuizFinishingTest, ASurveyThanksTheStudentAndSendsNoScore) {
   quiz.Next();
   ASSERT_TRUE(WaitUntil([&] { return Window() == nullptr; }));
   EXPECT_TRUE(Showed("Thank you for completing Numbers. Your answers have been recorded."));
-  EXPECT_FALSE(Showed("Results for test Numbers.\r\nTest not scored since no questions were "
-                      "answered!"));
+  EXPECT_FALSE(
+      Showed("Results for test Numbers.\r\nTest not scored since no questions were "
+             "answered!"));
   EXPECT_EQ(m_quiz.Server().CountOf("TestScore"), 0u);
   ASSERT_TRUE(WaitUntil([&] { return m_quiz.Server().CountOf("TestList") == 1; }));
 }

@@ -89,7 +89,8 @@ TEST_F(QuizTimeLimitTest, TheCountdownStartsWithTheFirstQuestionNotDuringTheResu
   });
   ASSERT_TRUE(m_quiz.Open(Document(1), "1"));  // the scripted answer is No: start afresh
   ASSERT_TRUE(WaitUntil([&] { return Window() != nullptr && Window()->isVisible(); }));
-  EXPECT_FALSE(m_quiz.SignIn().Showed("Your time is up and your current answers will now be scored."));
+  EXPECT_FALSE(
+      m_quiz.SignIn().Showed("Your time is up and your current answers will now be scored."));
   EXPECT_EQ(support::QuizDriver(*Window()).FrameCaption(), "Question: 1 of 2");
   EXPECT_EQ(TimeLeft()->text(), "Time left: 0:01");
   // It does run out a second later.
@@ -112,8 +113,9 @@ TEST_F(QuizTimeLimitTest, SavingKeepsTheTimeLeftAndResumingGoesOnFromIt) {
 
   // The server brings the clocks back among the session's variables; one the test no longer
   // defines is left alone.
-  ASSERT_TRUE(Resume(600, "CurQuestion=q2\r\n|:|{TIMELEFT}=42|:|{ELAPSED}=558|:|gone=1\r\n"
-                          "\r\n1|4|q1|False\r\n"));
+  ASSERT_TRUE(Resume(600,
+                     "CurQuestion=q2\r\n|:|{TIMELEFT}=42|:|{ELAPSED}=558|:|gone=1\r\n"
+                     "\r\n1|4|q1|False\r\n"));
   EXPECT_EQ(TimeLeft()->text(), "Time left: 0:42");
   EXPECT_TRUE(TimeLeft()->isVisibleTo(Window()));
   EXPECT_EQ(Window()->findChild<QLabel*>("LimitLabel")->text(), "42");

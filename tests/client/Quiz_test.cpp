@@ -312,8 +312,8 @@ TEST_F(QuizTest, SavingHidesTheWindowUntilTheServerConfirms) {
   EXPECT_FALSE(Window()->isVisible());
   // The test's clock travels with the session as a variable the server keeps for it.
   ASSERT_TRUE(WaitForSent(2));
-  EXPECT_EQ(Sent(), (std::vector<std::string>{"Session->VariableChange|{ELAPSED}|0",
-                                              "Session->Save||"}));
+  EXPECT_EQ(Sent(),
+            (std::vector<std::string>{"Session->VariableChange|{ELAPSED}|0", "Session->Save||"}));
   Server().Send({"SessionSave->OK", "", "", ""});
   ASSERT_TRUE(WaitUntil([&] { return Window() == nullptr; }));
   EXPECT_TRUE(m_harness.Showed("Session Saved Successfully!"));

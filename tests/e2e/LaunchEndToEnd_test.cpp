@@ -60,30 +60,27 @@ void Choose(QuizDriver& driver, const char* option) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tests, LaunchEndToEnd,
-    testing::Values(
-        KioskCase{"Scored",
-                  "demo-arithmetic",
-                  [](QuizDriver& driver) {
-                    Choose(driver, "5");
-                    Choose(driver, "42");
-                    Choose(driver, "6");
-                    driver.Type("100");
-                    driver.Next();
-                  },
-                  "demo-arithmetic\tArithmetic Warm-up\t5/5\tTestScore\n", "Arithmetic Warm-up",
-                  false},
-        KioskCase{"ScoredAndWithdrawn",
-                  "demo-lab-safety",
-                  [](QuizDriver& driver) {
-                    Choose(driver, "Whenever an experiment is running in the room");
-                    Choose(driver, "Tell the teacher at once");
-                    ASSERT_TRUE(driver.ToggleEntry("Eating or drinking"));
-                    ASSERT_TRUE(driver.ToggleEntry("Running"));
-                    driver.Next();
-                    Choose(driver, "Hide under the bench");
-                  },
-                  "demo-lab-safety\tLab Safety Induction\t6/7\tTestScore\n",
-                  "Lab Safety Induction", true}),
+    testing::Values(KioskCase{"Scored", "demo-arithmetic",
+                              [](QuizDriver& driver) {
+                                Choose(driver, "5");
+                                Choose(driver, "42");
+                                Choose(driver, "6");
+                                driver.Type("100");
+                                driver.Next();
+                              },
+                              "demo-arithmetic\tArithmetic Warm-up\t5/5\tTestScore\n",
+                              "Arithmetic Warm-up", false},
+                    KioskCase{"ScoredAndWithdrawn", "demo-lab-safety",
+                              [](QuizDriver& driver) {
+                                Choose(driver, "Whenever an experiment is running in the room");
+                                Choose(driver, "Tell the teacher at once");
+                                ASSERT_TRUE(driver.ToggleEntry("Eating or drinking"));
+                                ASSERT_TRUE(driver.ToggleEntry("Running"));
+                                driver.Next();
+                                Choose(driver, "Hide under the bench");
+                              },
+                              "demo-lab-safety\tLab Safety Induction\t6/7\tTestScore\n",
+                              "Lab Safety Induction", true}),
     [](const testing::TestParamInfo<KioskCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -131,7 +131,8 @@ TEST_F(TakeTestEndToEnd, EveryQuestionTypeAnsweredEarnsFullMarksInTheGradebook) 
   }));
   EXPECT_EQ(m_server.ScoresOf("student1"),
             "demo-all-types\tAll Question Types\t16/16\tTestScore\n");
-  EXPECT_TRUE(m_client->Prompts().Shown().empty()) << m_client->Prompts().Texts().front().toStdString();
+  EXPECT_TRUE(m_client->Prompts().Shown().empty())
+      << m_client->Prompts().Texts().front().toStdString();
 }
 
 TEST_F(TakeTestEndToEnd, ATestTakenOnceOnlyIsScoredAndLeavesTheList) {

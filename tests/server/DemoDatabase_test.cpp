@@ -11,10 +11,10 @@
 #include <sstream>
 #include <vector>
 
-#include "support/server/ServerHarness.h"
 #include "core/quiz/AnswerKey.h"
 #include "core/quiz/TestDocument.h"
 #include "server/service/TestImporter.h"
+#include "support/server/ServerHarness.h"
 
 namespace orvane::server {
 namespace {

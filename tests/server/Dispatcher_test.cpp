@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "server/store/Store.h"
 #include "support/server/FakeRequest.h"
 #include "support/server/ServerHarness.h"
-#include "server/store/Store.h"
 
 namespace orvane::server {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "server/security/PasswordHasher.h"
 #include "support/server/FailingStore.h"
 #include "support/server/ServerHarness.h"
 #include "support/server/ServiceHarness.h"
-#include "server/security/PasswordHasher.h"
 
 namespace orvane::server {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/server/ServerHarness.h"
-#include "support/server/ServiceHarness.h"
 #include "core/quiz/QuestionProgress.h"
 #include "core/quiz/SessionData.h"
+#include "support/server/ServerHarness.h"
+#include "support/server/ServiceHarness.h"
 
 namespace orvane::server {
 namespace {

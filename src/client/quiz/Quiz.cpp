@@ -84,8 +84,9 @@ Quiz::Quiz(SignIn& signIn)
 
   m_picture = std::make_unique<QuestionPicture>(
       m_signIn.Client(), m_signIn.PictureFolder(),
-      QuestionPicture::Controls{m_form.qImage, m_form.viewImage, m_form.statusPanel2,
-                                [this](bool withPicture) { m_form.SetStatementNarrow(withPicture); }});
+      QuestionPicture::Controls{
+          m_form.qImage, m_form.viewImage, m_form.statusPanel2,
+          [this](bool withPicture) { m_form.SetStatementNarrow(withPicture); }});
 
   // Form_Load.
   m_signIn.Session().AutoLoadTest.clear();
@@ -376,7 +377,9 @@ void Quiz::RecordAnswer() {
 void Quiz::OptionClicked(int number) {
   m_form.nextQ->setEnabled(true);
   RecordAnswer();
-  if (m_curQ) RaiseEvent(orvane::TriggerEvent::OptionSelected, "OptionClicked", m_curQ->OptionByNumber(number));
+  if (m_curQ)
+    RaiseEvent(orvane::TriggerEvent::OptionSelected, "OptionClicked",
+               m_curQ->OptionByNumber(number));
   SendQuestionInfo();
 }
 
@@ -593,11 +596,11 @@ void Quiz::ReportClocks() {
   const long long now = m_signIn.Loop().NowMs();
   if (m_countdown.Running()) {
     m_signIn.SendData(orvane::kVariableChangeCommand, orvane::kTimeLeftVariable,
-             std::to_string(m_countdown.Remaining(now)));
+                      std::to_string(m_countdown.Remaining(now)));
   }
   if (m_engine.ElapsedClockRunning()) {
     m_signIn.SendData(orvane::kVariableChangeCommand, orvane::kElapsedVariable,
-             std::to_string(m_engine.ElapsedSeconds()));
+                      std::to_string(m_engine.ElapsedSeconds()));
   }
 }
 

@@ -20,8 +20,8 @@ ClientSession::ClientSession(SignInServices services, SignInOptions options, QOb
     : QObject(parent),
       m_services(services),
       m_options(std::move(options)),
-      m_engine(std::make_unique<orvane::ScriptEngine>(services.eventLoop,
-                                                      orvane::MakeClockRandom())),
+      m_engine(
+          std::make_unique<orvane::ScriptEngine>(services.eventLoop, orvane::MakeClockRandom())),
       m_net("c", this),
       m_noopTimer(this),
       m_reconnectTimer(this) {

@@ -9,9 +9,9 @@
 #include "client/quiz/Quiz.h"
 #include "client/session/SignIn.h"
 #include "client/session/TestList.h"
+#include "core/script/TriggerEvent.h"
 #include "core/session/ChatAddress.h"
 #include "core/session/OwnMessages.h"
-#include "core/script/TriggerEvent.h"
 #include "core/session/ServerCommand.h"
 #include "core/transport/Commands.h"
 
@@ -45,8 +45,11 @@ Quiz* OpenQuiz(SignIn& signIn) {
 bool RaiseMessageEvent(SignIn& signIn, const std::string& text, const std::string* user) {
   Quiz* quiz = signIn.Session().TestOpen ? OpenQuiz(signIn) : nullptr;
   if (quiz == nullptr) return false;
-  if (user == nullptr) return signIn.Engine().RaiseTriggerEvent(orvane::TriggerEvent::MessageReceived, "MsgString", text);
-  return signIn.Engine().RaiseTriggerEvent(orvane::TriggerEvent::MessageReceived, "MsgString", text, "MsgUser", *user);
+  if (user == nullptr)
+    return signIn.Engine().RaiseTriggerEvent(orvane::TriggerEvent::MessageReceived, "MsgString",
+                                             text);
+  return signIn.Engine().RaiseTriggerEvent(orvane::TriggerEvent::MessageReceived, "MsgString", text,
+                                           "MsgUser", *user);
 }
 
 void SysMessage(SignIn& signIn, const std::string& data) {
@@ -99,7 +102,6 @@ void ScoreAccepted(SignIn& signIn) {
   testList.SetWaitingText("Waiting for test list. Please Wait...");
   signIn.SendData(orvane::kTestListCommand, signIn.Session().Username, "");
 }
-
 
 void BootFromTest(SignIn& signIn, const std::string& data) {
   if (Quiz* quiz = OpenQuiz(signIn)) quiz->close();

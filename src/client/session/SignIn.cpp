@@ -263,7 +263,7 @@ void SignIn::OpenRegistrationForm(const std::string& gData) {
 void SignIn::RegistrationSucceeded(const std::string& userName) {
   m_login->setText(FromWire(userName));
   Prompts().Inform("User has successfully been registered", "Registration Success",
-                             PromptIcon::Information);
+                   PromptIcon::Information);
   Start_Click();
 }
 

@@ -19,7 +19,6 @@ class QLineEdit;
 class QPushButton;
 class QStatusBar;
 
-
 namespace orvane::client {
 
 class Quiz;

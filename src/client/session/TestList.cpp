@@ -34,14 +34,14 @@ TestList::TestList(SignIn& signIn) : QMainWindow(nullptr, kFixedWindowFlags), m_
   m_lastTest = m_signIn.GetSetting("LastTest");
   m_signIn.Session().TestSelectOpen = true;
   m_changePassword->setVisible(!m_signIn.Session().UseNTAuth);
-  m_adminMenu->menuAction()->setVisible(m_signIn.HasPermission(orvane::Permission::AdminTools) && HasShownItem(*m_adminMenu));
+  m_adminMenu->menuAction()->setVisible(m_signIn.HasPermission(orvane::Permission::AdminTools) &&
+                                        HasShownItem(*m_adminMenu));
 }
 
 bool TestList::HasShownItem(const QMenu& menu) {
   const QList<QAction*> items = menu.actions();
-  return std::any_of(items.begin(), items.end(), [](const QAction* item) {
-    return !item->isSeparator() && item->isVisible();
-  });
+  return std::any_of(items.begin(), items.end(),
+                     [](const QAction* item) { return !item->isSeparator() && item->isVisible(); });
 }
 
 void TestList::BuildControls() {

@@ -57,8 +57,8 @@ std::vector<long long> UnansweredPositions(const Questions& questions) {
 
 std::string NotEnoughAnsweredMessage(const Questions& questions, long long mustAnswer) {
   const std::vector<long long> open = UnansweredPositions(questions);
-  std::string text = "You have answered " + std::to_string(questions.NumberAnswered()) + " of the " +
-                     std::to_string(RequiredAnswers(questions, mustAnswer)) +
+  std::string text = "You have answered " + std::to_string(questions.NumberAnswered()) +
+                     " of the " + std::to_string(RequiredAnswers(questions, mustAnswer)) +
                      " questions this test needs before it can be scored.";
   if (!open.empty()) {
     text += "\r\nNot answered yet: question";
@@ -69,11 +69,10 @@ std::string NotEnoughAnsweredMessage(const Questions& questions, long long mustA
 }
 
 bool OnlySurveyQuestions(const Questions& questions) {
-  return questions.Count() > 0 &&
-         std::all_of(questions.begin(), questions.end(),
-                     [](const Questions::QuestionPtr& question) {
-                       return question->IsSurveyQuestion();
-                     });
+  return questions.Count() > 0 && std::all_of(questions.begin(), questions.end(),
+                                              [](const Questions::QuestionPtr& question) {
+                                                return question->IsSurveyQuestion();
+                                              });
 }
 
 }  // namespace orvane

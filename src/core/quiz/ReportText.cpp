@@ -17,8 +17,8 @@ std::string GradedVerdict(std::int64_t earned, std::int64_t weight, std::string_
 
 void AppendQuestion(Question& question, std::string& report) {
   // An HTML page reads as its text; its markup means nothing to the reader of a report.
-  const std::string statement = question.DispInHTML() == 1 ? HtmlToPlainText(question.Statement())
-                                                            : question.Statement();
+  const std::string statement =
+      question.DispInHTML() == 1 ? HtmlToPlainText(question.Statement()) : question.Statement();
   report += "Question " + std::to_string(question.numb()) + ": " + statement;
   report += kLineEnd;
   if (question.IsSurveyQuestion()) {
@@ -39,10 +39,10 @@ void AppendQuestion(Question& question, std::string& report) {
   const std::int64_t weight = question.weight();
   switch (question.Qtype()) {
     case Question::kSingleChoice:
-      report += question.IsAnswered() && question.IsCorrect()
-                    ? std::string("You got this question correct!")
-                    : "You got this question wrong. The correct answer is: " +
-                          question.CorrectOption();
+      report +=
+          question.IsAnswered() && question.IsCorrect()
+              ? std::string("You got this question correct!")
+              : "You got this question wrong. The correct answer is: " + question.CorrectOption();
       report += kLineEnd;
       break;
     case Question::kTypedAnswer:

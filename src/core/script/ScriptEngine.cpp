@@ -7,10 +7,10 @@
 #include "core/script/ScriptLimits.h"
 #include "core/script/ScriptText.h"
 #include "core/script/TriggerEvent.h"
-#include "core/util/TextUtil.h"
-#include "core/util/Stopwatch.h"
-#include "core/util/TextValues.h"
 #include "core/transport/Commands.h"
+#include "core/util/Stopwatch.h"
+#include "core/util/TextUtil.h"
+#include "core/util/TextValues.h"
 
 #include <utility>
 
@@ -449,7 +449,8 @@ void ScriptEngine::DialogButtonClicked(int dialogId, int button) {
   CustomDialog* dialog = Dialog(dialogId);
   if (dialog == nullptr || m_host == nullptr) return;
   m_host->HideCustomDialog(*dialog);
-  RaiseTriggerEvent(TriggerEvent::ButtonClicked, "ButtonClicked", CustomDialog::ButtonName(dialogId, button));
+  RaiseTriggerEvent(TriggerEvent::ButtonClicked, "ButtonClicked",
+                    CustomDialog::ButtonName(dialogId, button));
   // The triggers of the click may have replaced the dialog.
   if (CustomDialog* current = Dialog(dialogId)) current->HideDialog();
 }

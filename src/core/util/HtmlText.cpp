@@ -93,7 +93,8 @@ std::string HtmlToPlainText(std::string_view html) {
       // A tag separates words the way the page shows them ("a<br>b" reads "a b").
       append(' ');
       at = end + 1;
-      for (const std::string_view hidden : {std::string_view("script"), std::string_view("style")}) {
+      for (const std::string_view hidden :
+           {std::string_view("script"), std::string_view("style")}) {
         if (StartsWithNoCase(tag, hidden)) at = SkipElementBody(html, at, hidden);
       }
       continue;

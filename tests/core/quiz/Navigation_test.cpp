@@ -63,9 +63,9 @@ TEST_F(NavigationTest, TheNotEnoughBoxSaysWhichQuestionsAreOpen) {
 
   Questions large;
   for (int i = 0; i < 25; ++i) large.AddObj("");
-  EXPECT_NE(NotEnoughAnsweredMessage(large, 25)
-                .find("questions 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, "
-                      "19, 20 and 5 more."),
+  EXPECT_NE(NotEnoughAnsweredMessage(large, 25).find(
+                "questions 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, "
+                "19, 20 and 5 more."),
             std::string::npos);
 }
 

@@ -45,8 +45,8 @@ TEST_F(ReportTextTest, ListsEveryQuestionWithItsVerdict) {
   unknown->SetCorrectAnswer(1);
   unknown->SetCurrentAnswer(1);
 
-  Questions::QuestionPtr page = AddQuestion(Question::kSingleChoice,
-                                            "<html><body><h1>Read</h1><p>this &amp; that</p>");
+  Questions::QuestionPtr page =
+      AddQuestion(Question::kSingleChoice, "<html><body><h1>Read</h1><p>this &amp; that</p>");
   page->SetDispInHTML(1);
   page->SetOption1("Yes");
   page->SetCorrectAnswer(1);
@@ -86,7 +86,7 @@ TEST_F(ReportTextTest, KeyedVerdictsFollowWhatTheAnswerEarned) {
       {Question::kTypedAnswer, "none", "You got this question wrong. ", "Weighing: 0/2"},
       {Question::kTypedAnswer, "half", "You got this question partially right.", "Weighing: 1/2"},
       {Question::kTypedAnswer, "full", "You got this question correct!", "Weighing: 2/2"},
-      {Question::kCheckAll, "", "You got this question wrong. ", "Weighing: 0/2"},  // unanswered
+      {Question::kCheckAll, "", "You got this question wrong. ", "Weighing: 0/2"},    // unanswered
       {Question::kCheckAll, "y", "You got this question correct!", "Weighing: 2/2"},  // capped
       {Question::kEssay, "nothing", "You got this Essay question wrong. ", "Weighing: 0/2"},
       {Question::kEssay, "full half", "You got this Essay question correct!", "Weighing: 2/2"},

@@ -121,10 +121,9 @@ TEST_F(ActionFunctions, TestWindowActions) {
   EXPECT_EQ(host.notices, (std::vector<std::string>{
                               "This test has a time limit of 1 minutes 30 seconds. Click 'Ok' to "
                               "begin test."}));
-  EXPECT_EQ(host.calls,
-            (std::vector<std::string>{"LimitLabel 90", "box", "StartLimitTimer", "CustomScore A+",
-                                      "Image map.png", "ScoreIt", "RemoveAuthorization",
-                                      "SaveSessionAndClose"}));
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"LimitLabel 90", "box", "StartLimitTimer",
+                                                  "CustomScore A+", "Image map.png", "ScoreIt",
+                                                  "RemoveAuthorization", "SaveSessionAndClose"}));
   EXPECT_TRUE(Fails("SetTimer(90)"));
   EXPECT_TRUE(Fails("SetTimer(100000,Show)"));
 }

@@ -14,7 +14,8 @@ TEST(HtmlTextTest, ReadsThePageAsItsText) {
       {"<html><body><h1>Title</h1><p>Body text</p></body></html>", "Title Body text"},
       {"a<br>b", "a b"},
       {"  spread\r\n   over\tlines  ", "spread over lines"},
-      {"Fish &amp; chips &lt;3 &quot;yes&quot; it&#39;s &#233;t&#xE9;", "Fish & chips <3 \"yes\" it's \xE9t\xE9"},
+      {"Fish &amp; chips &lt;3 &quot;yes&quot; it&#39;s &#233;t&#xE9;",
+       "Fish & chips <3 \"yes\" it's \xE9t\xE9"},
       {"<style>p { color: red }</style><script>var a = '<b>';</script>Shown", "Shown"},
       {"<a href=\"code:hint\">Hint</a>", "Hint"},
       {"5 < 6 and &unknown; &#300; &#;", "5 < 6 and &unknown; &#300; &#;"},  // left as written

@@ -6,11 +6,11 @@
 #include <string>
 #include <thread>
 
-#include "support/server/TemporaryFolder.h"
-#include "support/server/TestClient.h"
 #include "server/Server.h"
 #include "server/security/PasswordHasher.h"
 #include "server/store/SqliteStore.h"
+#include "support/server/TemporaryFolder.h"
+#include "support/server/TestClient.h"
 
 namespace orvane::server::testing {
 

@@ -9,14 +9,14 @@
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 
-#include "support/server/FakeRequest.h"
-#include "support/server/ServerHarness.h"
 #include "server/config/ServerConfig.h"
 #include "server/security/HashingPool.h"
 #include "server/service/Dispatcher.h"
 #include "server/service/LoginThrottle.h"
 #include "server/service/ServerContext.h"
 #include "server/store/SqliteStore.h"
+#include "support/server/FakeRequest.h"
+#include "support/server/ServerHarness.h"
 
 namespace orvane::server::testing {
 
