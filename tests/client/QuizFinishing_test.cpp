@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Time runs out with a check-all question untouched: it earns nothing and adds no weight, so the
 // grade is what the answered question earned, never above 100%.
 TEST_F(QuizFinishingTest, ATimedOutTestNeverScoresAboveItsPossible) {
-  ASSERT_TRUE(m_quiz.Open(TestDocument(Header(1), "T1", {kAddition, kInsects})));
+  ASSERT_TRUE(m_quiz.Open(TestDocument(Header(2), "T1", {kAddition, kInsects})));
   ASSERT_TRUE(Driver().ChooseOption("4"));
   const QString report = ReportText();
   EXPECT_TRUE(Showed("Your time is up and your current answers will now be scored."));

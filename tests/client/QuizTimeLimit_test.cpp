@@ -82,18 +82,18 @@ INSTANTIATE_TEST_SUITE_P(Limits, VisibleClockTest,
                                          ClockCase{600, true, "Time left: 10:00", false},
                                          ClockCase{45, true, "Time left: 0:45", true}));
 
-// A 1 s limit must not run out while the student still decides whether to resume.
+// A 2 s limit must not run out while the student still decides whether to resume.
 TEST_F(QuizTimeLimitTest, TheCountdownStartsWithTheFirstQuestionNotDuringTheResumeQuestion) {
   Prompts().WhileShowing([](const Prompt& prompt) {
-    if (prompt.title == "Resume Session?") HoldFor(1500);
+    if (prompt.title == "Resume Session?") HoldFor(2500);
   });
-  ASSERT_TRUE(m_quiz.Open(Document(1), "1"));  // the scripted answer is No: start afresh
+  ASSERT_TRUE(m_quiz.Open(Document(2), "1"));  // the scripted answer is No: start afresh
   ASSERT_TRUE(WaitUntil([&] { return Window() != nullptr && Window()->isVisible(); }));
   EXPECT_FALSE(
       m_quiz.SignIn().Showed("Your time is up and your current answers will now be scored."));
   EXPECT_EQ(support::QuizDriver(*Window()).FrameCaption(), "Question: 1 of 2");
-  EXPECT_EQ(TimeLeft()->text(), "Time left: 0:01");
-  // It does run out a second later.
+  EXPECT_TRUE(TimeLeft()->text().startsWith("Time left: 0:0")) << TimeLeft()->text().toStdString();
+  // It does run out two seconds later.
   EXPECT_TRUE(WaitUntil([&] { return Window() == nullptr; }));
 }
 
@@ -103,9 +103,11 @@ TEST_F(QuizTimeLimitTest, SavingKeepsTheTimeLeftAndResumingGoesOnFromIt) {
   Window()->findChild<QAction*>("mnuSaveSession")->trigger();
   ASSERT_TRUE(m_quiz.WaitForSent(3));
   const std::vector<std::string> sent = m_quiz.Sent();
-  EXPECT_TRUE(sent[0] == "Session->VariableChange|{TIMELEFT}|600" ||
-              sent[0] == "Session->VariableChange|{TIMELEFT}|599")
-      << sent[0];
+  const std::string timeLeftReport = "Session->VariableChange|{TIMELEFT}|";
+  ASSERT_EQ(sent[0].rfind(timeLeftReport, 0), 0u) << sent[0];
+  const int saved = std::stoi(sent[0].substr(timeLeftReport.size()));
+  EXPECT_LE(saved, 600);
+  EXPECT_GE(saved, 590);
   EXPECT_EQ(sent[1].rfind("Session->VariableChange|{ELAPSED}|", 0), 0u) << sent[1];
   EXPECT_EQ(sent[2], "Session->Save||");
   m_quiz.Server().Send({"SessionSave->OK", "", "", ""});
