@@ -1,12 +1,12 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "client/ClientApplication.h"
 #include "client/platform/MessageBoxPrompter.h"
 #include "client/platform/OsIdentity.h"
 #include "client/platform/QtEventLoop.h"
 #include "client/platform/SettingsStore.h"
 #include "client/platform/WireText.h"
-#include "client/session/SignIn.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
   // A test identifier goes on the wire like every other text, in the wire's character set.
   options.commandLine = orvane::client::ToWire(words.join(' '));
 
-  orvane::client::SignIn signIn({settings, identity, prompter, eventLoop}, std::move(options));
-  signIn.Load();
+  orvane::client::ClientApplication client({settings, identity, prompter, eventLoop},
+                                           std::move(options));
+  client.Start();
   return application.exec();
 }

@@ -28,9 +28,10 @@ ClientUnderTest::ClientUnderTest(const QString& serverAddress, const std::string
     if (auto* socket = m_signIn->findChild<QTcpSocket*>()) socket->abort();
   };
   options.pictureFolder = std::filesystem::path(m_folder.path().toStdString()) / "ImageSave";
-  m_signIn = std::make_unique<client::SignIn>(
+  m_application = std::make_unique<client::ClientApplication>(
       client::SignInServices{m_settings, m_identity, m_prompter, m_eventLoop}, std::move(options));
-  m_signIn->Load();
+  m_signIn = &m_application->SignInWindow();
+  m_application->Start();
 }
 
 bool ClientUnderTest::Showed(const QString& text) const {

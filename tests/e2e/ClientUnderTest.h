@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "client/ClientApplication.h"
 #include "client/platform/QtEventLoop.h"
 #include "client/platform/SettingsStore.h"
 #include "client/session/SignIn.h"
@@ -51,7 +52,8 @@ class ClientUnderTest {
   support::FixedIdentity m_identity;
   support::ScriptedPrompter m_prompter;
   client::QtEventLoop m_eventLoop;
-  std::unique_ptr<client::SignIn> m_signIn;
+  std::unique_ptr<client::ClientApplication> m_application;
+  client::SignIn* m_signIn = nullptr;
   int m_endings = 0;
 };
 

@@ -18,7 +18,6 @@
 #include "client/platform/WindowFlags.h"
 #include "client/platform/WireText.h"
 #include "client/quiz/Quiz.h"
-#include "client/session/DispatchCommand.h"
 #include "client/session/TestList.h"
 #include "core/session/CommandLine.h"
 #include "core/session/LoginReply.h"
@@ -34,9 +33,6 @@ SignIn::SignIn(SignInServices services, SignInOptions options, QWidget* parent)
   setWindowTitle("Testing Sign In");
   BuildControls();
 
-  m_client.MessageReceived = [this](const orvane::CommandMessage& message) {
-    DispatchCommand(*this, message);
-  };
   m_client.ConnectionLost = [this](bool socketError) {
     if (socketError) {
       Net_Error();

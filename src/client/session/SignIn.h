@@ -25,8 +25,8 @@ class Quiz;
 
 /// The sign-in window "Testing Sign In": the first window and the last. It owns the client's
 /// session (the connection, its state, settings and timers), rebuilds the connection when it is
-/// lost, runs the login and keeps the other windows. Every window sends through SendData; every
-/// completed message goes to DispatchCommand.
+/// lost, runs the login and keeps the other windows. Every window sends through SendData; the
+/// application routes every completed message to DispatchCommand.
 class SignIn : public QWidget {
   Q_OBJECT
 

@@ -21,10 +21,11 @@ bool SignInHarness::Start(const Options& options) {
   signInOptions.reconnectIntervalMs = options.reconnectIntervalMs;
   signInOptions.endProgram = [this] { ++m_endings; };
   signInOptions.pictureFolder = PictureFolder();
-  m_signIn = std::make_unique<client::SignIn>(
+  m_application = std::make_unique<client::ClientApplication>(
       client::SignInServices{m_settings, m_identity, m_prompter, m_eventLoop},
       std::move(signInOptions));
-  m_signIn->Load();
+  m_signIn = &m_application->SignInWindow();
+  m_application->Start();
   if (!options.pointAtServer) return true;
   return WaitUntil([this] { return m_server.CountOf("Init") == 1; });
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "client/ClientApplication.h"
 #include "client/platform/OsIdentity.h"
 #include "client/platform/QtEventLoop.h"
 #include "client/platform/SettingsStore.h"
@@ -76,7 +77,8 @@ class SignInHarness {
   client::QtEventLoop m_eventLoop;
   FakeServer m_server;
   int m_endings = 0;
-  std::unique_ptr<client::SignIn> m_signIn;
+  std::unique_ptr<client::ClientApplication> m_application;
+  client::SignIn* m_signIn = nullptr;
 };
 
 }  // namespace orvane::support
