@@ -1,30 +1,23 @@
 #include "client/quiz/Quiz.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStatusBar>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include "client/platform/HtmlView.h"
-#include "client/platform/OsIdentity.h"
 #include "client/platform/Prompter.h"
 #include "client/platform/WindowFlags.h"
 #include "client/platform/WireText.h"
-#include "client/quiz/PictureCache.h"
 #include "client/quiz/QuestionPicture.h"
 #include "client/quiz/QuizScriptHost.h"
 #include "client/quiz/TestReport.h"
-#include "client/quiz/dlgCustomForm.h"
 #include "client/session/SignIn.h"
 #include "client/session/TestList.h"
 #include "core/quiz/AnswerKey.h"
@@ -500,8 +493,7 @@ void Quiz::ScoreIt() {
   // A test is scored once: the time running out while a scoring box is open changes nothing.
   if (m_unloaded || !m_run.BeginScoring()) return;
   setEnabled(false);
-  m_limitTimer.stop();
-  m_countdown.Stop();
+  StopCountdown();
   RaiseEvent(orvane::TriggerEvent::TestFinished);
   SendTestState(orvane::TestState::ViewingScore().Param());
   hide();
@@ -535,8 +527,7 @@ void Quiz::LimitTimerTick() {
   m_form.limitLabel->setText(QString::number(remaining));
   ShowTimeLeft(remaining);
   if (remaining > 0) return;
-  m_limitTimer.stop();
-  m_countdown.Stop();
+  StopCountdown();
   m_signIn.Prompts().Inform(orvane::kTimeUpMessage);
   ScoreIt();
 }
@@ -544,6 +535,11 @@ void Quiz::LimitTimerTick() {
 void Quiz::StartCountdown(long long seconds) {
   SetLimitLabel(std::to_string(seconds));
   StartLimitTimer();
+}
+
+void Quiz::StopCountdown() {
+  m_limitTimer.stop();
+  m_countdown.Stop();
 }
 
 void Quiz::ShowTimeLeft(long long seconds) {
@@ -625,8 +621,7 @@ void Quiz::closeEvent(QCloseEvent* event) {
   m_unloaded = true;
   m_engine.TestWindowClosed(*m_host);
   m_run.QuizDat().SetQuestionOrder("");
-  m_limitTimer.stop();
-  m_countdown.Stop();
+  StopCountdown();
   m_answerFillTimer.stop();
   m_host->HideDialogs();
   CancelRunningTransfer();

@@ -112,6 +112,8 @@ class Quiz : public QMainWindow {
   void LimitTimerTick();
   /// Starts the countdown from what is left, shown at the top of the window.
   void StartCountdown(long long seconds);
+  /// Stops the countdown and its one-second tick together.
+  void StopCountdown();
   /// Shows what is left of the limit, in the warning colour for the last minute.
   void ShowTimeLeft(long long seconds);
   /// Asks whether to give up the attempt; true when the user agrees.
