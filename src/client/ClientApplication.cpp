@@ -1,22 +1,145 @@
 #include "client/ClientApplication.h"
 
+#include "client/admin/ChangePwd.h"
+#include "client/platform/Prompter.h"
+#include "client/quiz/Quiz.h"
+#include "client/quiz/TestReport.h"
 #include "client/session/DispatchCommand.h"
 #include "client/session/SignIn.h"
+#include "client/session/TestList.h"
+#include "core/transport/Commands.h"
 
 namespace orvane::client {
 
 ClientApplication::ClientApplication(SignInServices services, SignInOptions options)
-    : m_signIn(std::make_unique<SignIn>(services, std::move(options))) {
-  SignIn& signIn = *m_signIn;
-  signIn.Client().MessageReceived = [&signIn](const orvane::CommandMessage& message) {
-    DispatchCommand(signIn, message);
+    : m_session(services, std::move(options)), m_signIn(std::make_unique<SignIn>(m_session)) {
+  m_session.MessageReceived = [this](const orvane::CommandMessage& message) {
+    DispatchCommand(m_session, *this, message);
   };
+  m_session.ConnectionLost = [this](bool socketError) { ConnectionLost(socketError); };
+  m_session.RetryDue = [this] { m_signIn->ConnectToServer(); };
 }
 
-ClientApplication::~ClientApplication() = default;
+ClientApplication::~ClientApplication() {
+  // The other windows refer to the session; they go first, without their closing steps.
+  delete m_quiz.data();
+  delete m_changePwd.data();
+  delete m_testList.data();
+}
 
 void ClientApplication::Start() {
   m_signIn->Load();
+}
+
+Quiz* ClientApplication::QuizWindow() const {
+  return m_quiz != nullptr && !m_quiz->Unloaded() ? m_quiz.data() : nullptr;
+}
+
+Quiz& ClientApplication::LoadQuiz() {
+  if (m_quiz) m_quiz->close();
+  auto* quiz = new Quiz(m_session);
+  m_quiz = quiz;
+  connect(quiz, &Quiz::Closed, this,
+          [this, quiz](bool scoreSubmitted) { QuizClosed(quiz, scoreSubmitted); });
+  connect(quiz, &Quiz::ClosedWithoutQuestions, this, [this] { m_signIn->show(); });
+  connect(quiz, &Quiz::ReportReady, this, &ClientApplication::ShowReport);
+  return *quiz;
+}
+
+void ClientApplication::QuizClosed(const Quiz* window, bool scoreSubmitted) {
+  if (m_quiz == window) m_quiz = nullptr;
+  orvane::SessionState& session = m_session.State();
+  if (session.AutoLoadedTest) {
+    // A kiosk run ends with the test, but not before its score has reached the server.
+    if (scoreSubmitted) {
+      m_session.EndProgramWhenDelivered([&session] { return session.ScoreAcknowledged; });
+    } else {
+      m_session.EndProgram();
+    }
+    return;
+  }
+  TestList& testList = LoadTestList();
+  if (scoreSubmitted) {
+    // The list is asked for once the server has confirmed the score.
+    testList.SetWaitingText("Submitting Score to server...");
+  } else {
+    testList.SetWaitingText("Waiting for test list. Please Wait...");
+    m_session.SendData(orvane::kTestListCommand, session.Username, "");
+  }
+  testList.show();
+}
+
+void ClientApplication::ShowReport(const std::string& summary, const orvane::Questions& quizDat,
+                                   bool listAnswers) {
+  auto* report = new TestReport;
+  // Closing the report also closes a test window that is still open.
+  connect(report, &TestReport::Closed, this, [this] {
+    if (Quiz* quiz = QuizWindow()) quiz->close();
+  });
+  report->Summary = summary;
+  report->GenerateReport(quizDat, listAnswers);
+}
+
+TestList* ClientApplication::TestListWindow() const {
+  return m_testList;
+}
+
+TestList& ClientApplication::LoadTestList() {
+  if (m_testList) return *m_testList;
+  auto* testList = new TestList(m_session);
+  m_testList = testList;
+  connect(testList, &TestList::Closed, this,
+          [this, testList](bool forTest) { TestListClosed(testList, forTest); });
+  connect(testList, &TestList::ChangePasswordRequested, this,
+          &ClientApplication::ShowChangePassword);
+  return *testList;
+}
+
+void ClientApplication::TestListClosed(const TestList* window, bool forTest) {
+  if (m_testList == window) m_testList = nullptr;
+  if (forTest) return;
+  m_signIn->Logout();
+  if (m_session.State().UseNTAuth) {
+    m_session.EndProgram();
+    return;
+  }
+  m_signIn->EnableStart(true);
+  m_signIn->show();
+}
+
+ChangePwd* ClientApplication::ChangePwdWindow() const {
+  return m_changePwd;
+}
+
+void ClientApplication::ShowChangePassword() {
+  if (!m_changePwd) {
+    auto* changePwd = new ChangePwd(m_session);
+    m_changePwd = changePwd;
+    connect(changePwd, &ChangePwd::Closed, this, [this, changePwd] { ChangePwdClosed(changePwd); });
+  }
+  m_changePwd->show();
+  m_changePwd->raise();
+}
+
+void ClientApplication::ChangePwdClosed(const ChangePwd* window) {
+  if (m_changePwd == window) m_changePwd = nullptr;
+  if (m_testList) m_testList->EnableSessionItems(true);
+}
+
+void ClientApplication::ConnectionLost(bool socketError) {
+  if (socketError) m_signIn->Net_Error();
+  bool windowWasOpen = TestOpen();
+  if (Quiz* quiz = QuizWindow()) quiz->close();
+  if (m_testList) {
+    m_testList->close();
+    windowWasOpen = true;
+  }
+  if (m_changePwd) {
+    m_changePwd->close();
+    windowWasOpen = true;
+  }
+  if (windowWasOpen) m_session.Prompts().Inform("Connection to test server has been lost!");
+  m_signIn->Net_Close();
 }
 
 }  // namespace orvane::client

@@ -1,29 +1,58 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
 #include <memory>
+#include <string>
 
 #include "client/session/ClientSession.h"
+#include "client/session/WindowRegistry.h"
+
+namespace orvane {
+class Questions;
+}
 
 namespace orvane::client {
 
-class SignIn;
+/// The client's composition root: creates the session and the windows, routes every message the
+/// session receives to DispatchCommand, and keeps the registry of open windows. The windows say
+/// what happened through their signals; what opens next is decided here.
+class ClientApplication : public QObject, public WindowRegistry {
+  Q_OBJECT
 
-/// The client's composition root: creates the sign-in window (which owns the session and, for
-/// now, the other windows) and routes every message the session receives to DispatchCommand, so
-/// no window has to know the dispatcher.
-class ClientApplication {
  public:
   ClientApplication(SignInServices services, SignInOptions options);
-  ~ClientApplication();
+  ~ClientApplication() override;
   ClientApplication(const ClientApplication&) = delete;
   ClientApplication& operator=(const ClientApplication&) = delete;
 
-  SignIn& SignInWindow() { return *m_signIn; }
+  ClientSession& Session() { return m_session; }
   /// The start-up steps of the sign-in window: command line, settings, showing it, connecting.
   void Start();
 
+  SignIn& SignInWindow() override { return *m_signIn; }
+  Quiz* QuizWindow() const override;
+  Quiz& LoadQuiz() override;
+  TestList* TestListWindow() const override;
+  TestList& LoadTestList() override;
+  ChangePwd* ChangePwdWindow() const override;
+  /// Shows the password window, creating it when it is not open.
+  void ShowChangePassword();
+
  private:
+  /// The connection is gone: every window of the signed-in session closes, then the sign-in
+  /// window takes over.
+  void ConnectionLost(bool socketError);
+  void QuizClosed(const Quiz* window, bool scoreSubmitted);
+  void ShowReport(const std::string& summary, const orvane::Questions& quizDat, bool listAnswers);
+  void TestListClosed(const TestList* window, bool forTest);
+  void ChangePwdClosed(const ChangePwd* window);
+
+  ClientSession m_session;
   std::unique_ptr<SignIn> m_signIn;
+  QPointer<Quiz> m_quiz;
+  QPointer<TestList> m_testList;
+  QPointer<ChangePwd> m_changePwd;
 };
 
 }  // namespace orvane::client

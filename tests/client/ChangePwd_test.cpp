@@ -25,9 +25,9 @@ class ChangePwdTest : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(m_harness.Start());
     ASSERT_TRUE(m_harness.LogInWith("0", "T1|Algebra"));
-    m_list = m_harness.Window().TestListWindow();
+    m_list = m_harness.Windows().TestListWindow();
     m_list->findChild<QAction*>("mnuChangePassword")->trigger();
-    m_window = m_harness.Window().ChangePwdWindow();
+    m_window = m_harness.Windows().ChangePwdWindow();
     ASSERT_NE(m_window, nullptr);
   }
 
@@ -53,7 +53,7 @@ class ChangePwdTest : public testing::Test {
 TEST_F(ChangePwdTest, OpeningDisablesTheTestListItems) {
   EXPECT_TRUE(m_window->isVisible());
   EXPECT_EQ(m_window->windowTitle(), "Change Password");
-  EXPECT_TRUE(m_harness.Session().ChangePwdOpen);
+  EXPECT_TRUE(m_harness.Windows().ChangePwdOpen());
   EXPECT_TRUE(ListItemsDisabled());
   EXPECT_EQ(Pwd("Pwd1")->echoMode(), QLineEdit::Password);
   EXPECT_EQ(Pwd("Pwd2")->echoMode(), QLineEdit::Password);
@@ -118,8 +118,8 @@ TEST_F(ChangePwdTest, ConfirmationClosesTheWindowAndEnablesTheTestList) {
   EXPECT_EQ(m_harness.Prompts().Shown().back(),
             (Prompt{"Orvane", "Password Successfully Changed!", PromptButtons::Ok,
                     PromptIcon::Information}));
-  EXPECT_EQ(m_harness.Window().ChangePwdWindow(), nullptr);
-  EXPECT_FALSE(m_harness.Session().ChangePwdOpen);
+  EXPECT_EQ(m_harness.Windows().ChangePwdWindow(), nullptr);
+  EXPECT_FALSE(m_harness.Windows().ChangePwdOpen());
   EXPECT_TRUE(ListItemsEnabled());
 }
 
@@ -127,7 +127,7 @@ TEST_F(ChangePwdTest, ClosingWithoutOkSendsNothingAndEnablesTheTestList) {
   m_window->close();
   support::ProcessPendingEvents();
   EXPECT_EQ(m_harness.Server().CountOf("ChangePWD"), 0u);
-  EXPECT_FALSE(m_harness.Session().ChangePwdOpen);
+  EXPECT_FALSE(m_harness.Windows().ChangePwdOpen());
   EXPECT_TRUE(ListItemsEnabled());
 }
 
@@ -135,8 +135,8 @@ TEST_F(ChangePwdTest, LosingTheConnectionClosesItWithTheTestList) {
   m_harness.Server().DropConnections();
   ASSERT_TRUE(
       WaitUntil([&] { return m_harness.Showed("Connection to test server has been lost!"); }));
-  EXPECT_EQ(m_harness.Window().ChangePwdWindow(), nullptr);
-  EXPECT_FALSE(m_harness.Session().ChangePwdOpen);
+  EXPECT_EQ(m_harness.Windows().ChangePwdWindow(), nullptr);
+  EXPECT_FALSE(m_harness.Windows().ChangePwdOpen());
   EXPECT_EQ(m_harness.Prompts().Shown().size(), 1u);
 }
 

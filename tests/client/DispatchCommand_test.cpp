@@ -93,7 +93,7 @@ TEST_F(DispatchCommandTest, RowsOfWindowsNotYetThereChangeNothing) {
 }
 
 TEST_F(DispatchCommandTest, DuringATestOnlyNonEmptySystemMessagesAreShown) {
-  m_harness.Session().TestOpen = true;
+  m_harness.Windows().LoadQuiz();
   Deliver({{"SysMessage", "", "", ""}, {"SysMessage", "", "Ten minutes left", ""}});
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].text, "Ten minutes left");
@@ -109,7 +109,7 @@ TEST_F(DispatchCommandTest, OpenTestDeniedLogsOutAndShowsTheSignIn) {
 
 TEST_F(DispatchCommandTest, WaitingForResponseClearsOnceTheRequestHasGoneOut) {
   m_harness.Server().Script("Slow", {});
-  m_harness.Window().SendData("Slow", "", "");
+  m_harness.Client().SendData("Slow", "", "");
   EXPECT_TRUE(m_harness.Session().WaitingForResponse);
   ASSERT_TRUE(WaitUntil([&] { return !m_harness.Session().WaitingForResponse; }));
 }

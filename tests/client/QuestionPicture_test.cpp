@@ -45,7 +45,7 @@ class QuestionPictureTest : public testing::Test {
     m_panel = new QLabel(&m_window);
     m_window.show();
     m_picture = std::make_unique<QuestionPicture>(
-        m_harness.Window().Client(), m_cache,
+        m_harness.Client(), m_cache,
         QuestionPicture::Controls{m_qImage, m_viewImage, m_panel,
                                   [this](bool withPicture) { m_widths.push_back(withPicture); }});
   }
@@ -61,7 +61,7 @@ class QuestionPictureTest : public testing::Test {
   /// before it has arrived too.
   bool Settle() {
     const std::size_t before = m_harness.Server().CountOf("Marker");
-    m_harness.Window().SendData("Marker", "", "");
+    m_harness.Client().SendData("Marker", "", "");
     return WaitUntil([&] { return m_harness.Server().CountOf("Marker") == before + 1; });
   }
 
@@ -182,7 +182,7 @@ TEST_F(QuestionPictureTest, ACancelledTransferHidesThePictureArea) {
   ASSERT_TRUE(m_picture->Showing());
   m_picture->RetrieveImage("map.png");
   ASSERT_TRUE(Requested("map.png"));
-  ASSERT_TRUE(m_harness.Window().CancelTransmission());
+  ASSERT_TRUE(m_harness.Client().CancelTransmission());
   m_picture->CancelSent();
   m_picture->TransferCancelled();
   EXPECT_TRUE(ShowsNothing());
@@ -210,7 +210,7 @@ class MovedOnTest : public QuestionPictureTest, public testing::WithParamInterfa
 TEST_P(MovedOnTest, ALateAnswerForTheOldRequestChangesNothingOnScreen) {
   m_picture->RetrieveImage("old.png");
   ASSERT_TRUE(Requested("old.png"));
-  ASSERT_TRUE(m_harness.Window().CancelTransmission());
+  ASSERT_TRUE(m_harness.Client().CancelTransmission());
   m_picture->CancelSent();
   m_picture->NoImage();
   if (GetParam().nextCached) Cache("next.png", PngBytes(7, 7));
@@ -238,7 +238,7 @@ TEST_P(MovedOnTest, ALateAnswerForTheOldRequestChangesNothingOnScreen) {
   // A cancel of the picture still wanted is honoured as before.
   m_picture->RetrieveImage("third.png");
   ASSERT_TRUE(Requested("third.png"));
-  ASSERT_TRUE(m_harness.Window().CancelTransmission());
+  ASSERT_TRUE(m_harness.Client().CancelTransmission());
   m_picture->CancelSent();
   m_picture->TransferCancelled();
   EXPECT_TRUE(ShowsNothing());

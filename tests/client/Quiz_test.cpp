@@ -80,7 +80,7 @@ TEST_F(QuizTest, LoadingReportsTheOrderAndShowsTheFirstQuestion) {
   EXPECT_FALSE(quiz.NextEnabled());
   EXPECT_FALSE(quiz.Find<QPushButton>("PreviousQ")->isEnabled());
   EXPECT_EQ(quiz.Find<QPushButton>("NextQ")->text(), "&Next >>");
-  EXPECT_TRUE(m_harness.Session().TestOpen);
+  EXPECT_TRUE(m_harness.Windows().TestOpen());
 }
 
 TEST_F(QuizTest, NextReportsTheCheckThenTheQuestionLeftThenTheQuestionShown) {
@@ -196,11 +196,11 @@ TEST_F(QuizTest, ScoringSendsTheScoreShowsTheReportAndWaitsForTheServer) {
       text.contains("Question 2: Capital of France?\nYour response: PARIS\n"
                     "You got this question correct!\nWeighing: 2/2\n"));
 
-  TestList* testList = m_harness.Window().TestListWindow();
+  TestList* testList = m_harness.Windows().TestListWindow();
   ASSERT_NE(testList, nullptr);
   EXPECT_TRUE(testList->isVisible());
   EXPECT_EQ(testList->findChild<QLabel*>("WMsg")->text(), "Submitting Score to server...");
-  EXPECT_FALSE(m_harness.Session().TestOpen);
+  EXPECT_FALSE(m_harness.Windows().TestOpen());
   Mark();
   Server().Send({"Score->OK", "", "", ""});
   ASSERT_TRUE(WaitForSent(1));
@@ -317,7 +317,7 @@ TEST_F(QuizTest, SavingHidesTheWindowUntilTheServerConfirms) {
   Server().Send({"SessionSave->OK", "", "", ""});
   ASSERT_TRUE(WaitUntil([&] { return Window() == nullptr; }));
   EXPECT_TRUE(m_harness.Showed("Session Saved Successfully!"));
-  EXPECT_TRUE(m_harness.Window().TestListWindow()->isVisible());
+  EXPECT_TRUE(m_harness.Windows().TestListWindow()->isVisible());
 }
 
 TEST_F(QuizTest, BootFromTestClosesTheWindowWithTheReason) {
@@ -332,7 +332,7 @@ TEST_F(QuizTest, ALostConnectionClosesTheTestWindow) {
   Server().DropConnections();
   ASSERT_TRUE(WaitUntil([&] { return Window() == nullptr; }));
   EXPECT_TRUE(m_harness.Showed("Connection to test server has been lost!"));
-  EXPECT_FALSE(m_harness.Session().TestOpen);
+  EXPECT_FALSE(m_harness.Windows().TestOpen());
   EXPECT_TRUE(m_harness.Window().isVisible());
 }
 

@@ -43,8 +43,8 @@ TEST(SignInStartTest, ConnectsToTheLastServerAndSendsInitOnce) {
   EXPECT_EQ(harness.Find<QLineEdit>("Login")->text(), "ann");
   EXPECT_EQ(harness.Status(), "Connected!");
   EXPECT_FALSE(harness.Find<QPushButton>("Connect")->isEnabled());
-  EXPECT_TRUE(harness.Find<QTimer>("NOOPTimer")->isActive());
-  EXPECT_FALSE(harness.Find<QTimer>("ReconnectTimer")->isActive());
+  EXPECT_TRUE(harness.Client().findChild<QTimer*>("NOOPTimer")->isActive());
+  EXPECT_FALSE(harness.Client().findChild<QTimer*>("ReconnectTimer")->isActive());
   EXPECT_EQ(harness.Settings().ReadMachine("LastServer"), harness.Server().Address());
 }
 
@@ -55,7 +55,7 @@ TEST(SignInStartTest, UnreachableServerIsRetriedUntilItAnswers) {
   harness.Find<QComboBox>("Server")->setEditText(harness.Server().Address());
   harness.Find<QPushButton>("Connect")->click();
   ASSERT_TRUE(WaitUntil([&] { return harness.Status() == "Not Connected!"; }));
-  EXPECT_TRUE(harness.Find<QTimer>("ReconnectTimer")->isActive());
+  EXPECT_TRUE(harness.Client().findChild<QTimer*>("ReconnectTimer")->isActive());
   EXPECT_TRUE(harness.Find<QPushButton>("Connect")->isEnabled());
   EXPECT_FALSE(harness.Find<QPushButton>("Start")->isEnabled());
   EXPECT_TRUE(harness.Prompts().Shown().empty());
@@ -65,7 +65,7 @@ TEST(SignInStartTest, UnreachableServerIsRetriedUntilItAnswers) {
   // "Init" goes out on connecting; the server has it once it has crossed the socket.
   EXPECT_TRUE(WaitUntil([&] { return harness.Server().CountOf("Init") == 1; }));
   EXPECT_EQ(harness.Server().CountOf("Init"), 1u);
-  EXPECT_FALSE(harness.Find<QTimer>("ReconnectTimer")->isActive());
+  EXPECT_FALSE(harness.Client().findChild<QTimer*>("ReconnectTimer")->isActive());
 }
 
 TEST(SignInStartTest, LeavingTheServerBoxWithAnotherAddressConnectsThere) {
@@ -129,7 +129,7 @@ TEST(SignInLoginTest, SuccessKeepsTheSessionValuesAndShowsTheTestList) {
   EXPECT_EQ(harness.Session().Username, "ann");
   EXPECT_EQ(harness.Session().UserPermissions, "1,0,0");
   EXPECT_EQ(harness.Session().FullUsername, "ann");
-  EXPECT_TRUE(harness.Session().TestSelectOpen);
+  EXPECT_TRUE(harness.Windows().TestSelectOpen());
   EXPECT_FALSE(harness.Window().isVisible());
   EXPECT_EQ(harness.Settings().ReadUser("LastUser"), "ann");
 }
@@ -144,7 +144,7 @@ TEST(SignInLoginTest, LaunchAsksForTheTestInsteadOfTheList) {
   EXPECT_EQ(harness.Server().ReceivedWith("GetTest")[0].RequestParam, "T7");
   EXPECT_EQ(harness.Server().ReceivedWith("GetTest")[0].RequestData, "");
   EXPECT_TRUE(harness.Window().isVisible());
-  EXPECT_EQ(harness.Window().TestListWindow(), nullptr);
+  EXPECT_EQ(harness.Windows().TestListWindow(), nullptr);
   EXPECT_EQ(harness.Settings().ReadUser("LastUser"), "");
 }
 
@@ -259,7 +259,7 @@ TEST(SignInConnectionTest, LosingTheConnectionWithoutOpenWindowsShowsNoMessage) 
   harness.Server().DropConnections();
   ASSERT_TRUE(WaitUntil([&] { return harness.Status() == "Not Connected!"; }));
   EXPECT_FALSE(harness.Find<QPushButton>("Start")->isEnabled());
-  EXPECT_FALSE(harness.Find<QTimer>("NOOPTimer")->isActive());
+  EXPECT_FALSE(harness.Client().findChild<QTimer*>("NOOPTimer")->isActive());
   ASSERT_TRUE(WaitUntil([&] { return harness.Server().CountOf("Init") == 2; }));
   EXPECT_TRUE(harness.Prompts().Shown().empty());
 }
@@ -271,8 +271,8 @@ TEST(SignInConnectionTest, LosingTheConnectionClosesTheTestListAndSaysSo) {
   harness.Server().DropConnections();
   ASSERT_TRUE(
       WaitUntil([&] { return harness.Showed("Connection to test server has been lost!"); }));
-  EXPECT_EQ(harness.Window().TestListWindow(), nullptr);
-  EXPECT_FALSE(harness.Session().TestSelectOpen);
+  EXPECT_EQ(harness.Windows().TestListWindow(), nullptr);
+  EXPECT_FALSE(harness.Windows().TestSelectOpen());
   EXPECT_TRUE(harness.Window().isVisible());
   EXPECT_EQ(harness.Status(), "Not Connected!");
   EXPECT_FALSE(harness.Find<QPushButton>("Start")->isEnabled());
@@ -286,7 +286,7 @@ TEST(SignInConnectionTest, LosingTheConnectionInIdentityModeEndsTheProgram) {
   harness.Server().Script("Init", {{"Init->Echo", "UseNTAuth=True", "", ""}});
   harness.Server().Script("Login", {{"Status->LoginSuccess", "Students|User|0", "T1|A", ""}});
   ASSERT_TRUE(harness.Start());
-  ASSERT_TRUE(WaitUntil([&] { return harness.Session().TestSelectOpen; }));
+  ASSERT_TRUE(WaitUntil([&] { return harness.Windows().TestSelectOpen(); }));
   harness.Server().DropConnections();
   ASSERT_TRUE(WaitUntil([&] { return harness.Endings() > 0; }));
   EXPECT_FALSE(harness.Session().UseNTAuth);
@@ -296,7 +296,7 @@ TEST(SignInConnectionTest, NothingIsSentWhileDisconnected) {
   SignInHarness harness;
   harness.Server().StopListening();
   ASSERT_TRUE(harness.Start({.pointAtServer = false}));
-  EXPECT_EQ(harness.Window().SendData("Login", "x", "y"), "");
+  EXPECT_EQ(harness.Client().SendData("Login", "x", "y"), "");
   EXPECT_FALSE(harness.Session().WaitingForResponse);
 }
 
@@ -305,8 +305,8 @@ TEST(SignInConnectionTest, LargeMessagesCrossInBothDirectionsUnchanged) {
   ASSERT_TRUE(harness.Start());
   std::string data;
   for (int i = 0; data.size() < 5000; ++i) data += "line " + std::to_string(i) + "\r\n";
-  harness.Window().SendData("Big", "", data);
-  harness.Window().SendData("After", "", "tail");
+  harness.Client().SendData("Big", "", data);
+  harness.Client().SendData("After", "", "tail");
   ASSERT_TRUE(WaitUntil([&] { return harness.Server().CountOf("After") == 1; }));
   // The second message's data follows only after all of the first's.
   ASSERT_EQ(harness.Server().Received().size(), 3u);

@@ -28,7 +28,7 @@ class TestListTest : public testing::Test {
 
   bool LogInWith(const std::string& permissions, const std::string& tests) {
     if (!m_harness.LogInWith(permissions, tests)) return false;
-    m_window = m_harness.Window().TestListWindow();
+    m_window = m_harness.Windows().TestListWindow();
     return m_window != nullptr;
   }
 
@@ -95,7 +95,7 @@ TEST_F(TestListTest, ListAfterTheWindowClosedIsIgnored) {
   m_harness.Server().Send({"Status->OK", "", "", ""});
   ASSERT_TRUE(WaitUntil([&] { return m_harness.Server().CountOf("LogOut") == 1; }));
   support::ProcessPendingEvents();
-  EXPECT_EQ(m_harness.Window().TestListWindow(), nullptr);
+  EXPECT_EQ(m_harness.Windows().TestListWindow(), nullptr);
 }
 
 struct MenuCase {
@@ -130,7 +130,7 @@ TEST_F(TestListTest, LogoutSendsLogOutOnceAndReturnsToTheSignIn) {
   EXPECT_EQ(m_harness.Server().CountOf("LogOut"), 1u);
   EXPECT_EQ(m_harness.Server().ReceivedWith("LogOut")[0].RequestParam, "ann");
   EXPECT_FALSE(m_harness.Session().LoginSuccess);
-  EXPECT_FALSE(m_harness.Session().TestSelectOpen);
+  EXPECT_FALSE(m_harness.Windows().TestSelectOpen());
   EXPECT_TRUE(m_harness.Window().isVisible());
   EXPECT_TRUE(m_harness.Window().findChild<QPushButton*>("Start")->isEnabled());
   EXPECT_EQ(m_harness.Endings(), 0);
@@ -152,7 +152,7 @@ TEST_F(TestListTest, StartingATestAsksForItWithoutLoggingOut) {
   EXPECT_EQ(m_harness.Settings().ReadUser("LastTest"), "T2");
   support::ProcessPendingEvents();
   EXPECT_EQ(m_harness.Server().CountOf("LogOut"), 0u);
-  EXPECT_FALSE(m_harness.Session().TestSelectOpen);
+  EXPECT_FALSE(m_harness.Windows().TestSelectOpen());
   EXPECT_FALSE(m_harness.Window().isVisible());
 }
 
@@ -161,7 +161,7 @@ TEST_F(TestListTest, StartWithAnEmptyListDoesNothing) {
   Find<QPushButton>("Start")->click();
   support::ProcessPendingEvents();
   EXPECT_EQ(m_harness.Server().CountOf("GetTest"), 0u);
-  EXPECT_TRUE(m_harness.Session().TestSelectOpen);
+  EXPECT_TRUE(m_harness.Windows().TestSelectOpen());
 }
 
 TEST(TestListIdentityTest, IdentitySignInHidesPasswordChangeAndLogoutEndsTheProgram) {
@@ -170,10 +170,10 @@ TEST(TestListIdentityTest, IdentitySignInHidesPasswordChangeAndLogoutEndsTheProg
   harness.Server().Script("Login", {{"Status->LoginSuccess", "Students|User|0", "T1|A", ""}});
   ASSERT_TRUE(harness.Start());
   ASSERT_TRUE(WaitUntil([&] {
-    return harness.Window().TestListWindow() != nullptr &&
-           harness.Window().TestListWindow()->isVisible();
+    return harness.Windows().TestListWindow() != nullptr &&
+           harness.Windows().TestListWindow()->isVisible();
   }));
-  TestList* window = harness.Window().TestListWindow();
+  TestList* window = harness.Windows().TestListWindow();
   EXPECT_FALSE(window->findChild<QAction*>("mnuChangePassword")->isVisible());
   window->findChild<QPushButton*>("Logout")->click();
   EXPECT_EQ(harness.Endings(), 1);

@@ -25,7 +25,7 @@ ClientUnderTest::ClientUnderTest(const QString& serverAddress, const std::string
   options.endProgram = [this] {
     ++m_endings;
     // The real program ends on the spot: what the socket still holds is never written.
-    if (auto* socket = m_signIn->findChild<QTcpSocket*>()) socket->abort();
+    if (auto* socket = m_application->Session().findChild<QTcpSocket*>()) socket->abort();
   };
   options.pictureFolder = std::filesystem::path(m_folder.path().toStdString()) / "ImageSave";
   m_application = std::make_unique<client::ClientApplication>(
@@ -54,14 +54,14 @@ bool ClientUnderTest::SubmitLogin(const std::string& user, const std::string& pa
 bool ClientUnderTest::LogIn(const std::string& user, const std::string& password) {
   if (!SubmitLogin(user, password)) return false;
   return WaitUntil([this] {
-    return m_signIn->TestListWindow() != nullptr && m_signIn->TestListWindow()->isVisible() &&
-           ListedTests().size() > 0;
+    return m_application->TestListWindow() != nullptr &&
+           m_application->TestListWindow()->isVisible() && ListedTests().size() > 0;
   });
 }
 
 QStringList ClientUnderTest::ListedTests() const {
   QStringList names;
-  client::TestList* window = m_signIn->TestListWindow();
+  client::TestList* window = m_application->TestListWindow();
   if (!window) return names;
   auto* list = window->findChild<QTreeWidget*>("TestList");
   for (int row = 0; list && row < list->topLevelItemCount(); ++row) {
@@ -72,17 +72,17 @@ QStringList ClientUnderTest::ListedTests() const {
 
 bool ClientUnderTest::StartTest(const QString& testId) {
   const bool listed = WaitUntil([this] {
-    client::TestList* window = m_signIn->TestListWindow();
+    client::TestList* window = m_application->TestListWindow();
     return window != nullptr && window->isVisible() && ListedTests().size() > 0;
   });
   if (!listed) return false;
-  client::TestList* window = m_signIn->TestListWindow();
+  client::TestList* window = m_application->TestListWindow();
   auto* list = window->findChild<QTreeWidget*>("TestList");
   const auto rows = list->findItems(testId, Qt::MatchExactly, 0);
   if (rows.isEmpty()) return false;
   list->setCurrentItem(rows.first());
   window->findChild<QPushButton*>("Start")->click();
-  return WaitUntil([this] { return m_signIn->QuizWindow() != nullptr; });
+  return WaitUntil([this] { return m_application->QuizWindow() != nullptr; });
 }
 
 }  // namespace orvane::e2e

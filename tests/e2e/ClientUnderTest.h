@@ -15,7 +15,7 @@
 
 namespace orvane::e2e {
 
-/// The real client's sign-in window, with settings and picture cache in a temporary folder,
+/// The real client with its sign-in window, with settings and picture cache in a temporary folder,
 /// pointed at the real server.
 class ClientUnderTest {
  public:
@@ -24,6 +24,8 @@ class ClientUnderTest {
   explicit ClientUnderTest(const QString& serverAddress, const std::string& commandLine = {});
 
   client::SignIn& Window() { return *m_signIn; }
+  client::ClientApplication& Windows() { return *m_application; }
+  client::ClientSession& Client() { return m_application->Session(); }
   support::ScriptedPrompter& Prompts() { return m_prompter; }
   /// Whether a box with this text has been shown.
   bool Showed(const QString& text) const;

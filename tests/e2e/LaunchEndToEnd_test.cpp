@@ -39,9 +39,9 @@ TEST_P(LaunchEndToEnd, WhatTheTestSentReachesTheServerBeforeTheProgramEnds) {
     ClientUnderTest client(server.Address(), std::string("-launch ") + GetParam().testId);
     ASSERT_TRUE(client.SubmitLogin("student1", server.Password("student1")));
     ASSERT_TRUE(WaitUntil([&] {
-      return client.Window().QuizWindow() != nullptr && client.Window().QuizWindow()->isVisible();
+      return client.Windows().QuizWindow() != nullptr && client.Windows().QuizWindow()->isVisible();
     }));
-    QuizDriver driver(*client.Window().QuizWindow());
+    QuizDriver driver(*client.Windows().QuizWindow());
     GetParam().answer(driver);
     ASSERT_TRUE(WaitUntil([&] { return client.Endings() == 1; }, 20000));
     support::QuizHarness::CloseReports();

@@ -35,11 +35,11 @@ TEST(SignInEndToEnd, DemoAccountSignsInSeesItsTestsAndChangesItsPassword) {
   ASSERT_TRUE(WaitUntil([&] { return client.Status() == "Connected!"; }));
   ASSERT_TRUE(client.LogIn("student1", password));
   EXPECT_GE(client.ListedTests().size(), 1);
-  EXPECT_EQ(client.Window().Session().Username, "student1");
-  EXPECT_FALSE(client.Window().HasPermission(0));
+  EXPECT_EQ(client.Client().State().Username, "student1");
+  EXPECT_FALSE(client.Client().HasPermission(0));
 
-  client.Window().ShowChangePassword();
-  client::ChangePwd* window = client.Window().ChangePwdWindow();
+  client.Windows().ShowChangePassword();
+  client::ChangePwd* window = client.Windows().ChangePwdWindow();
   ASSERT_NE(window, nullptr);
   window->findChild<QLineEdit*>("Pwd1")->setText("a new passphrase");
   window->findChild<QLineEdit*>("Pwd2")->setText("a new passphrase");
@@ -66,7 +66,7 @@ TEST(SignInEndToEnd, ClientReconnectsByItselfWhenTheServerComesBack) {
   ASSERT_TRUE(server.Start());
   ASSERT_TRUE(WaitUntil([&] { return client.Status() == "Connected!"; }));
   ASSERT_TRUE(client.LogIn("admin", server.Password("admin")));
-  EXPECT_TRUE(client.Window().HasPermission(0));
+  EXPECT_TRUE(client.Client().HasPermission(0));
 }
 
 }  // namespace

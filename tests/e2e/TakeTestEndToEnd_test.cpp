@@ -67,7 +67,7 @@ class TakeTestEndToEnd : public testing::Test {
   }
   void TearDown() override { support::QuizHarness::CloseReports(); }
 
-  client::Quiz* Window() { return m_client->Window().QuizWindow(); }
+  client::Quiz* Window() { return m_client->Windows().QuizWindow(); }
   bool OnQuestion(int position) {
     return WaitUntil([&] {
       return Window() != nullptr && Window()->isVisible() &&
@@ -125,7 +125,7 @@ TEST_F(TakeTestEndToEnd, EveryQuestionTypeAnsweredEarnsFullMarksInTheGradebook) 
   client::TestReport* report = support::QuizHarness::OpenReport();
   ASSERT_NE(report, nullptr);
   ASSERT_TRUE(WaitUntil([&] {
-    client::TestList* list = m_client->Window().TestListWindow();
+    client::TestList* list = m_client->Windows().TestListWindow();
     return list != nullptr &&
            list->findChild<QLabel*>("WMsg")->text() == "Waiting for test list. Please Wait...";
   }));

@@ -8,13 +8,13 @@
 
 #include "client/platform/WindowFlags.h"
 #include "client/platform/WireText.h"
-#include "client/session/SignIn.h"
-#include "client/session/TestList.h"
+#include "client/session/ClientSession.h"
 #include "core/transport/Commands.h"
 
 namespace orvane::client {
 
-ChangePwd::ChangePwd(SignIn& signIn) : QWidget(nullptr, kFixedWindowFlags), m_signIn(signIn) {
+ChangePwd::ChangePwd(ClientSession& session)
+    : QWidget(nullptr, kFixedWindowFlags), m_session(session) {
   setObjectName("ChangePwd");
   setWindowTitle("Change Password");
   setAttribute(Qt::WA_DeleteOnClose);
@@ -40,7 +40,6 @@ ChangePwd::ChangePwd(SignIn& signIn) : QWidget(nullptr, kFixedWindowFlags), m_si
   connect(m_pwd2, &QLineEdit::textChanged, this, &ChangePwd::CheckPasswordsMatch);
   connect(m_ok, &QPushButton::clicked, this, &ChangePwd::Ok_Click);
 
-  m_signIn.Session().ChangePwdOpen = true;
   m_pwd1->clear();
   m_pwd2->clear();
   CheckPasswordsMatch();
@@ -51,7 +50,7 @@ void ChangePwd::CheckPasswordsMatch() {
 }
 
 void ChangePwd::Ok_Click() {
-  m_signIn.SendData(orvane::kChangePasswordCommand, ToWire(m_pwd1->text()), "");
+  m_session.SendData(orvane::kChangePasswordCommand, ToWire(m_pwd1->text()), "");
   m_ok->setEnabled(false);
   m_pwd1->setEnabled(false);
   m_pwd2->setEnabled(false);
@@ -61,11 +60,7 @@ void ChangePwd::closeEvent(QCloseEvent* event) {
   event->accept();
   if (m_closed) return;
   m_closed = true;
-  m_signIn.ChangePwdClosed(this);
-  m_signIn.Session().ChangePwdOpen = false;
-  if (m_signIn.Session().TestSelectOpen && m_signIn.TestListWindow() != nullptr) {
-    m_signIn.TestListWindow()->EnableSessionItems(true);
-  }
+  emit Closed();
 }
 
 }  // namespace orvane::client

@@ -7,7 +7,7 @@ class QPushButton;
 
 namespace orvane::client {
 
-class SignIn;
+class ClientSession;
 
 /// The window "Change Password": the new password twice, sent once both entries are equal.
 /// The server's confirmation closes it.
@@ -15,7 +15,10 @@ class ChangePwd : public QWidget {
   Q_OBJECT
 
  public:
-  explicit ChangePwd(SignIn& signIn);
+  explicit ChangePwd(ClientSession& session);
+
+ signals:
+  void Closed();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -24,7 +27,7 @@ class ChangePwd : public QWidget {
   void CheckPasswordsMatch();
   void Ok_Click();
 
-  SignIn& m_signIn;
+  ClientSession& m_session;
   bool m_closed = false;
   QLineEdit* m_pwd1 = nullptr;
   QLineEdit* m_pwd2 = nullptr;

@@ -17,9 +17,7 @@
 #include "client/platform/WireText.h"
 #include "client/quiz/QuestionPicture.h"
 #include "client/quiz/QuizScriptHost.h"
-#include "client/quiz/TestReport.h"
-#include "client/session/SignIn.h"
-#include "client/session/TestList.h"
+#include "client/session/ClientSession.h"
 #include "core/quiz/AnswerKey.h"
 #include "core/quiz/Countdown.h"
 #include "core/quiz/Navigation.h"
@@ -56,12 +54,12 @@ QString MultiLineFromWire(const std::string& text) {
 
 }  // namespace
 
-Quiz::Quiz(SignIn& signIn)
+Quiz::Quiz(ClientSession& session)
     : QMainWindow(nullptr, kFixedWindowFlags),
-      m_signIn(signIn),
-      m_engine(signIn.Engine()),
+      m_session(session),
+      m_engine(session.Engine()),
       m_form(*this),
-      m_host(std::make_unique<QuizScriptHost>(*this, m_form, signIn.Client(), m_engine)),
+      m_host(std::make_unique<QuizScriptHost>(*this, m_run, m_form, session, m_engine)),
       m_limitTimer(this),
       m_answerFillTimer(this) {
   setObjectName("Quiz");
@@ -76,15 +74,14 @@ Quiz::Quiz(SignIn& signIn)
   connect(&m_answerFillTimer, &QTimer::timeout, this, &Quiz::AnswerFillTimerTick);
 
   m_picture = std::make_unique<QuestionPicture>(
-      m_signIn.Client(), m_signIn.PictureFolder(),
+      m_session, m_session.PictureFolder(),
       QuestionPicture::Controls{
           m_form.qImage, m_form.viewImage, m_form.statusPanel2,
           [this](bool withPicture) { m_form.SetStatementNarrow(withPicture); }});
 
   // Form_Load.
-  m_signIn.Session().AutoLoadTest.clear();
+  m_session.State().AutoLoadTest.clear();
   BlankHtml();
-  m_signIn.Session().TestOpen = true;
   m_engine.TestWindowOpened(*m_host);
   m_picture->NoImage();
 }
@@ -131,17 +128,17 @@ void Quiz::InitTest(const std::string& testData, const std::string& sessionExist
   setWindowTitle(FromWire(m_run.Settings().caption));
   SetLimitLabel(std::to_string(m_run.Settings().TimeLimit));
   for (const std::int16_t limit : loaded.timeLimitPrompts) {
-    m_signIn.Prompts().Inform(FromWire(orvane::TimeLimitPrompt(limit)));
+    m_session.Prompts().Inform(FromWire(orvane::TimeLimitPrompt(limit)));
   }
   ApplyLoadedSettings(loaded.hidePrevious, loaded.showSaveSession);
 
   if (m_run.QuizDat().Count() == 0) {
-    m_signIn.Prompts().Inform(orvane::kNoQuestionsMessage);
+    m_session.Prompts().Inform(orvane::kNoQuestionsMessage);
     close();
-    m_signIn.show();
+    emit ClosedWithoutQuestions();
     return;
   }
-  m_signIn.SendData(orvane::kQuestionOrderCommand, "", m_run.QuizDat().QuestionOrder());
+  m_session.SendData(orvane::kQuestionOrderCommand, "", m_run.QuizDat().QuestionOrder());
   m_engine.PhraseTriggers(loaded.TriggerData);
   m_engine.RegisterTimerEvents();
   // Only "1" announces a saved session; any other value starts the test as an empty one does.
@@ -170,14 +167,14 @@ void Quiz::InitTestEvents() {
 
 void Quiz::OfferResume() {
   hide();
-  const PromptAnswer answer = m_signIn.Prompts().AskYesNo(
+  const PromptAnswer answer = m_session.Prompts().AskYesNo(
       "A session exists for this test. Would you like to resume your last session?",
       "Resume Session?", PromptIcon::Information);
   if (m_unloaded) return;
   if (answer == PromptAnswer::Yes) {
     m_engine.SetTriggersActive(false);
     CancelTransmission();
-    m_signIn.SendData(orvane::kGetSessionCommand, "", "");
+    m_session.SendData(orvane::kGetSessionCommand, "", "");
     return;
   }
   show();
@@ -200,7 +197,7 @@ void Quiz::InitSession(const std::string& sessionData) {
     }
   }
   const std::optional<long long> position = orvane::ApplySession(m_run.QuizDat(), session);
-  m_signIn.SendData(orvane::kQuestionOrderCommand, "", m_run.QuizDat().QuestionOrder());
+  m_session.SendData(orvane::kQuestionOrderCommand, "", m_run.QuizDat().QuestionOrder());
   m_run.SetCurQuestion(static_cast<int>(position.value_or(1)));
   // The clock goes on with what was left when the session was saved, not with a fresh limit.
   if (clocks.timeLeft) {
@@ -307,7 +304,7 @@ void Quiz::ShowQuestionType() {
       m_form.cFrame->show();
       break;
     default:
-      m_signIn.Prompts().Inform(FromWire(orvane::QuestionTypeError(m_curQ->Qtype())));
+      m_session.Prompts().Inform(FromWire(orvane::QuestionTypeError(m_curQ->Qtype())));
       m_form.oFrame->show();
       break;
   }
@@ -410,7 +407,7 @@ void Quiz::CheckAnswer() {
   const bool correct = m_curQ->IsCorrect();
   SendTestState(orvane::TestState::Checked(correct, m_run.CurQuestion()).Param());
   if (m_run.Settings().DisplayCorrectAnswer) {
-    m_signIn.Prompts().Inform(FromWire(orvane::AnswerFeedback(*m_curQ)));
+    m_session.Prompts().Inform(FromWire(orvane::AnswerFeedback(*m_curQ)));
   }
 }
 
@@ -418,11 +415,11 @@ void Quiz::SendQuestionInfo() {
   if (!m_sendQuestionUpdates || !m_curQ) return;
   const orvane::QuestionProgress progress =
       orvane::QuestionProgress::FromQuestion(*m_curQ, m_run.CurQuestion());
-  m_signIn.SendData(orvane::kQuestionProgressCommand, progress.Param(), progress.Data());
+  m_session.SendData(orvane::kQuestionProgressCommand, progress.Param(), progress.Data());
 }
 
 void Quiz::SendTestState(const std::string& param) {
-  m_signIn.SendData(orvane::kTestStateCommand, param, "");
+  m_session.SendData(orvane::kTestStateCommand, param, "");
 }
 
 // Moving.
@@ -432,7 +429,7 @@ void Quiz::NextQuestion() {
   if (m_run.Scoring() || m_unloaded) return;
   if (m_run.OnLastPosition()) {
     // Next on the last question cannot score yet: the student is told what is still open.
-    if (m_run.NextClicked()) m_signIn.Prompts().Inform(FromWire(m_run.NotEnoughAnsweredText()));
+    if (m_run.NextClicked()) m_session.Prompts().Inform(FromWire(m_run.NotEnoughAnsweredText()));
     return;
   }
   m_run.SetCurQuestion(m_run.ForwardPosition());
@@ -444,7 +441,7 @@ void Quiz::CheckMustAnswerQty() {
 }
 
 void Quiz::CancelRunningTransfer() {
-  if (m_signIn.Session().ReceivingData) CancelTransmission();
+  if (m_session.State().ReceivingData) CancelTransmission();
 }
 
 void Quiz::NextClick() {
@@ -499,36 +496,30 @@ void Quiz::ScoreIt() {
   hide();
   const orvane::ScoreOutcome outcome = m_run.Outcome();
   if (!outcome.scored) {
-    m_signIn.Prompts().Inform(FromWire(outcome.text));
+    m_session.Prompts().Inform(FromWire(outcome.text));
   } else {
-    m_signIn.Session().ScoreAcknowledged = false;
-    m_signIn.SendData(outcome.command, m_run.TestID(), outcome.data);
-    auto* report = new TestReport(m_signIn);
-    report->Summary = outcome.text;
-    report->GenerateReport(m_run.QuizDat(), m_run.Settings().ShowReport);
+    m_session.State().ScoreAcknowledged = false;
+    m_session.SendData(outcome.command, m_run.TestID(), outcome.data);
+    emit ReportReady(outcome.text, m_run.QuizDat(), m_run.Settings().ShowReport);
     m_run.MarkScoreSubmitted();
     if (m_run.Settings().AllowOnceOnly) RemoveAuthorization();
   }
   close();
 }
 
-void Quiz::SetCustomScore(const std::string& score) {
-  m_run.SetCustomScore(score);
-}
-
 void Quiz::RemoveAuthorization() {
-  m_signIn.SendData(orvane::kRemoveTestFromUserCommand, "", "");
-  orvane::SessionState& session = m_signIn.Session();
-  m_signIn.Loop().RunUntil([&session] { return !session.WaitingForResponse; });
+  m_session.SendData(orvane::kRemoveTestFromUserCommand, "", "");
+  orvane::SessionState& session = m_session.State();
+  m_session.Loop().RunUntil([&session] { return !session.WaitingForResponse; });
 }
 
 void Quiz::LimitTimerTick() {
-  const long long remaining = m_countdown.Remaining(m_signIn.Loop().NowMs());
+  const long long remaining = m_countdown.Remaining(m_session.Loop().NowMs());
   m_form.limitLabel->setText(QString::number(remaining));
   ShowTimeLeft(remaining);
   if (remaining > 0) return;
   StopCountdown();
-  m_signIn.Prompts().Inform(orvane::kTimeUpMessage);
+  m_session.Prompts().Inform(orvane::kTimeUpMessage);
   ScoreIt();
 }
 
@@ -549,65 +540,57 @@ void Quiz::ShowTimeLeft(long long seconds) {
   m_form.timeLeft->setVisible(m_countdown.Running());
 }
 
-void Quiz::SetMustAnswer(int count) {
-  m_run.SetMustAnswer(count);
-}
-
-void Quiz::SetTimeLimit(int seconds) {
-  m_run.SetTimeLimit(seconds);
-}
-
 void Quiz::SetLimitLabel(const std::string& seconds) {
   m_form.limitLabel->setText(FromWire(seconds));
   // Text that is not a number leaves nothing on the clock, as the countdown always read it.
   const long long remaining = orvane::ReadIntegerPart<long long>(seconds).value_or(0);
-  m_countdown.SetRemaining(remaining, m_signIn.Loop().NowMs());
+  m_countdown.SetRemaining(remaining, m_session.Loop().NowMs());
   if (m_countdown.Running()) ShowTimeLeft(remaining);
 }
 
 void Quiz::StartLimitTimer() {
   if (m_countdown.Running()) return;
-  m_countdown.Start(m_signIn.Loop().NowMs());
+  m_countdown.Start(m_session.Loop().NowMs());
   m_limitTimer.start();
-  ShowTimeLeft(m_countdown.Remaining(m_signIn.Loop().NowMs()));
+  ShowTimeLeft(m_countdown.Remaining(m_session.Loop().NowMs()));
 }
 
 // Sessions and menus.
 
 void Quiz::SaveSession() {
   ReportClocks();
-  m_signIn.SendData(orvane::kSessionSaveCommand, "", "");
+  m_session.SendData(orvane::kSessionSaveCommand, "", "");
   hide();
 }
 
 void Quiz::SaveSessionAndClose() {
   ReportClocks();
-  m_signIn.SendData(orvane::kSessionSaveCommand, "", "");
+  m_session.SendData(orvane::kSessionSaveCommand, "", "");
   close();
 }
 
 void Quiz::ReportClocks() {
   // The server keeps a session's variables as they are reported, so the clocks travel as two
   // variables of their own and come back with the session.
-  const long long now = m_signIn.Loop().NowMs();
+  const long long now = m_session.Loop().NowMs();
   if (m_countdown.Running()) {
-    m_signIn.SendData(orvane::kVariableChangeCommand, orvane::kTimeLeftVariable,
-                      std::to_string(m_countdown.Remaining(now)));
+    m_session.SendData(orvane::kVariableChangeCommand, orvane::kTimeLeftVariable,
+                       std::to_string(m_countdown.Remaining(now)));
   }
   if (m_engine.ElapsedClockRunning()) {
-    m_signIn.SendData(orvane::kVariableChangeCommand, orvane::kElapsedVariable,
-                      std::to_string(m_engine.ElapsedSeconds()));
+    m_session.SendData(orvane::kVariableChangeCommand, orvane::kElapsedVariable,
+                       std::to_string(m_engine.ElapsedSeconds()));
   }
 }
 
 void Quiz::Helpdesk() {
-  m_signIn.SendData(orvane::kHelpDeskCommand, "", "");
-  m_signIn.Prompts().Inform("You are now in the help desk que.");
+  m_session.SendData(orvane::kHelpDeskCommand, "", "");
+  m_session.Prompts().Inform("You are now in the help desk que.");
 }
 
 bool Quiz::ConfirmClose() {
-  return m_signIn.Prompts().AskYesNo("Close the test? Your answers will not be scored.", {},
-                                     PromptIcon::Question) == PromptAnswer::Yes;
+  return m_session.Prompts().AskYesNo("Close the test? Your answers will not be scored.", {},
+                                      PromptIcon::Question) == PromptAnswer::Yes;
 }
 
 void Quiz::closeEvent(QCloseEvent* event) {
@@ -625,27 +608,7 @@ void Quiz::closeEvent(QCloseEvent* event) {
   m_answerFillTimer.stop();
   m_host->HideDialogs();
   CancelRunningTransfer();
-  m_signIn.QuizClosed(this);
-  orvane::SessionState& session = m_signIn.Session();
-  if (session.AutoLoadedTest) {
-    // A kiosk run ends with the test, but not before its score has reached the server.
-    if (m_run.ScoreSubmitted()) {
-      m_signIn.EndProgramWhenDelivered([&session] { return session.ScoreAcknowledged; });
-    } else {
-      m_signIn.EndProgram();
-    }
-    return;
-  }
-  session.TestOpen = false;
-  TestList& testList = m_signIn.LoadTestList();
-  if (m_run.ScoreSubmitted()) {
-    // The list is asked for once the server has confirmed the score.
-    testList.SetWaitingText("Submitting Score to server...");
-  } else {
-    testList.SetWaitingText("Waiting for test list. Please Wait...");
-    m_signIn.SendData(orvane::kTestListCommand, session.Username, "");
-  }
-  testList.show();
+  emit Closed(m_run.ScoreSubmitted());
 }
 
 // Pictures.
@@ -667,7 +630,7 @@ void Quiz::ImageTransferCancelled() {
 }
 
 void Quiz::CancelTransmission() {
-  if (m_signIn.CancelTransmission()) m_picture->CancelSent();
+  if (m_session.CancelTransmission()) m_picture->CancelSent();
 }
 
 orvane::ScriptHost& Quiz::ScriptHostAdapter() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client/quiz/QuizForm.h"
+#include "client/quiz/TestWindowActions.h"
 #include "core/quiz/Countdown.h"
 #include "core/quiz/Questions.h"
 #include "core/quiz/TestRun.h"
@@ -17,20 +18,21 @@ class QTreeWidgetItem;
 
 namespace orvane::client {
 
+class ClientSession;
 class QuestionPicture;
 class QuizScriptHost;
-class SignIn;
 
 /// The test window: one question at a time, the answer controls for its type, Next / Previous /
 /// Skip, the time limit, scoring, sessions and the picture beside the question. Every change is
 /// reported to the server as it happens. While open, the window's QuizScriptHost is the host of
-/// the run's one script engine; its controls are its QuizForm.
-class Quiz : public QMainWindow {
+/// the run's one script engine; its controls are its QuizForm. What follows its closing is the
+/// application's to decide, told through the signals.
+class Quiz : public QMainWindow, public TestWindowActions {
   Q_OBJECT
 
  public:
-  /// Loads the window (not shown): an empty test, the HTML view blank, TestOpen set.
-  explicit Quiz(SignIn& signIn);
+  /// Loads the window (not shown): an empty test, the HTML view blank.
+  explicit Quiz(ClientSession& session);
   ~Quiz() override;
 
   // Loading and sessions, run by the dispatcher of server messages.
@@ -68,26 +70,25 @@ class Quiz : public QMainWindow {
   orvane::ScriptHost& ScriptHostAdapter();
 
   // What scripts do to the running test (through the adapter).
-  orvane::Questions& QuizDat() { return m_run.QuizDat(); }
-  std::shared_ptr<orvane::Question> CurQ() { return m_curQ; }
-  int CurQuestion() const { return m_run.CurQuestion(); }
-  void SetCurQuestion(int position) { m_run.SetCurQuestion(position); }
-  void DisplayQuestion(int qnumb);
-  void ClearOptions();
-  int MustAnswer() const { return m_run.Settings().MustAnswer; }
-  void SetMustAnswer(int count);
-  int TimeLimit() const { return m_run.Settings().TimeLimit; }
-  void SetTimeLimit(int seconds);
-  void SetLimitLabel(const std::string& seconds);
-  void StartLimitTimer();
-  void ScoreIt();
-  void SetCustomScore(const std::string& score);
-  void RemoveAuthorization();
-  /// Saves the session on the server (with its clocks) and closes the window at once.
-  void SaveSessionAndClose();
-  void RetrieveImage(const std::string& fileName);
-  /// Asks the server to stop a transfer; the picture learns which one its answer concerns.
-  void CancelTransmission();
+  std::shared_ptr<orvane::Question> CurQ() override { return m_curQ; }
+  void DisplayQuestion(int qnumb) override;
+  void ClearOptions() override;
+  void SetLimitLabel(const std::string& seconds) override;
+  void StartLimitTimer() override;
+  void ScoreIt() override;
+  void RemoveAuthorization() override;
+  void CloseTestWindow() override { close(); }
+  void SaveSessionAndClose() override;
+  void RetrieveImage(const std::string& fileName) override;
+  void CancelTransmission() override;
+
+ signals:
+  /// The closing steps have run; the score went to the server or the attempt was given up.
+  void Closed(bool scoreSubmitted);
+  /// The test had no questions; the window told the user and closed.
+  void ClosedWithoutQuestions();
+  /// The test was scored: the summary and, when listAnswers is set, an account of every answer.
+  void ReportReady(const std::string& summary, const orvane::Questions& quizDat, bool listAnswers);
 
  protected:
   /// Form_Unload: whatever closes the window, the test list comes back. The user closing it
@@ -124,11 +125,11 @@ class Quiz : public QMainWindow {
   /// Raises a script event unless the window has already closed.
   void RaiseEvent(int kind, const std::string& name = {}, const std::string& value = {});
 
-  SignIn& m_signIn;
+  ClientSession& m_session;
   orvane::ScriptEngine& m_engine;
+  orvane::TestRun m_run;
   QuizForm m_form;
   std::unique_ptr<QuizScriptHost> m_host;
-  orvane::TestRun m_run;
   std::shared_ptr<orvane::Question> m_curQ;
   bool m_sendQuestionUpdates = true;
   bool m_unloaded = false;

@@ -6,17 +6,18 @@
 #include "client/platform/OsIdentity.h"
 #include "client/platform/Prompter.h"
 #include "client/platform/WireText.h"
-#include "client/quiz/Quiz.h"
 #include "client/quiz/QuizForm.h"
+#include "client/quiz/TestWindowActions.h"
 #include "client/quiz/dlgCustomForm.h"
 #include "client/session/ClientSession.h"
+#include "core/quiz/TestRun.h"
 #include "core/script/ScriptEngine.h"
 
 namespace orvane::client {
 
-QuizScriptHost::QuizScriptHost(Quiz& quiz, QuizForm& form, ClientSession& session,
-                               orvane::ScriptEngine& engine)
-    : m_quiz(quiz), m_form(form), m_session(session), m_engine(engine) {}
+QuizScriptHost::QuizScriptHost(TestWindowActions& window, orvane::TestRun& run, QuizForm& form,
+                               ClientSession& session, orvane::ScriptEngine& engine)
+    : m_window(window), m_run(run), m_form(form), m_session(session), m_engine(engine) {}
 
 QuizScriptHost::~QuizScriptHost() {
   for (auto& [id, window] : m_dialogs) delete window.data();
@@ -28,82 +29,82 @@ void QuizScriptHost::HideDialogs() {
   }
 }
 
-// The running test: the window's own operations.
+// The running test: the run's rules and the window's own operations.
 
 orvane::Questions& QuizScriptHost::QuizDat() {
-  return m_quiz.QuizDat();
+  return m_run.QuizDat();
 }
 
 std::shared_ptr<orvane::Question> QuizScriptHost::CurQ() {
-  return m_quiz.CurQ();
+  return m_window.CurQ();
 }
 
 int QuizScriptHost::CurQuestion() {
-  return m_quiz.CurQuestion();
+  return m_run.CurQuestion();
 }
 
 void QuizScriptHost::SetCurQuestion(int position) {
-  m_quiz.SetCurQuestion(position);
+  m_run.SetCurQuestion(position);
 }
 
 void QuizScriptHost::DisplayQuestion(int qnumb) {
-  m_quiz.DisplayQuestion(qnumb);
+  m_window.DisplayQuestion(qnumb);
 }
 
 void QuizScriptHost::ClearOptions() {
-  m_quiz.ClearOptions();
+  m_window.ClearOptions();
 }
 
 int QuizScriptHost::MustAnswer() {
-  return m_quiz.MustAnswer();
+  return m_run.Settings().MustAnswer;
 }
 
 void QuizScriptHost::SetMustAnswer(int count) {
-  m_quiz.SetMustAnswer(count);
+  m_run.SetMustAnswer(count);
 }
 
 int QuizScriptHost::TimeLimit() {
-  return m_quiz.TimeLimit();
+  return m_run.Settings().TimeLimit;
 }
 
 void QuizScriptHost::SetTimeLimit(int seconds) {
-  m_quiz.SetTimeLimit(seconds);
+  m_run.SetTimeLimit(seconds);
 }
 
 void QuizScriptHost::SetLimitLabel(const std::string& seconds) {
-  m_quiz.SetLimitLabel(seconds);
+  m_window.SetLimitLabel(seconds);
 }
 
 void QuizScriptHost::StartLimitTimer() {
-  m_quiz.StartLimitTimer();
+  m_window.StartLimitTimer();
 }
 
 void QuizScriptHost::ScoreIt() {
-  m_quiz.ScoreIt();
+  m_window.ScoreIt();
 }
 
 void QuizScriptHost::SetCustomScore(const std::string& score) {
-  m_quiz.SetCustomScore(score);
+  m_run.SetCustomScore(score);
 }
 
 void QuizScriptHost::RemoveAuthorization() {
-  m_quiz.RemoveAuthorization();
+  m_window.RemoveAuthorization();
 }
 
 void QuizScriptHost::CloseTestWindow() {
-  m_quiz.close();
+  m_window.CloseTestWindow();
 }
 
 void QuizScriptHost::SaveSessionAndClose() {
-  m_quiz.SaveSessionAndClose();
+  m_window.SaveSessionAndClose();
 }
 
 void QuizScriptHost::RetrieveImage(const std::string& fileName) {
-  m_quiz.RetrieveImage(fileName);
+  m_window.RetrieveImage(fileName);
 }
 
 void QuizScriptHost::CancelTransmission() {
-  m_quiz.CancelTransmission();
+  m_window.CancelTransmission();
 }
 
 // The window's controls.
@@ -147,7 +148,7 @@ void QuizScriptHost::SetStatusCaption(const std::string& caption) {
 }
 
 void QuizScriptHost::ShowMessage(const std::string& text) {
-  m_session.Prompts().Inform(FromWire(text), m_quiz.windowTitle());
+  m_session.Prompts().Inform(FromWire(text), m_form.statusPanel1->window()->windowTitle());
 }
 
 void QuizScriptHost::ShowNotice(const std::string& text) {

@@ -11,21 +11,24 @@ class QPushButton;
 
 namespace orvane {
 class ScriptEngine;
-}
+class TestRun;
+}  // namespace orvane
 
 namespace orvane::client {
 
-class Quiz;
 class QuizForm;
+class TestWindowActions;
 class ClientSession;
 class dlgCustomForm;
 
-/// What the run's script engine does to the open test window: the window's operations for the
-/// running test, its form's controls for buttons, status bar and messages, the sign-in session
-/// for sending, and the custom dialog windows, which this adapter owns.
+/// What the run's script engine does to the open test window: the window's operations and the
+/// test run's rules for the running test, its form's controls for buttons, status bar and
+/// messages, the client's session for sending, and the custom dialog windows, which this adapter
+/// owns.
 class QuizScriptHost : public orvane::ScriptHost {
  public:
-  QuizScriptHost(Quiz& quiz, QuizForm& form, ClientSession& session, orvane::ScriptEngine& engine);
+  QuizScriptHost(TestWindowActions& window, orvane::TestRun& run, QuizForm& form,
+                 ClientSession& session, orvane::ScriptEngine& engine);
   ~QuizScriptHost() override;
   QuizScriptHost(const QuizScriptHost&) = delete;
   QuizScriptHost& operator=(const QuizScriptHost&) = delete;
@@ -81,7 +84,8 @@ class QuizScriptHost : public orvane::ScriptHost {
   QPushButton* Button(orvane::TestButton button) const;
   dlgCustomForm& DialogWindow(const orvane::CustomDialog& dialog);
 
-  Quiz& m_quiz;
+  TestWindowActions& m_window;
+  orvane::TestRun& m_run;
   QuizForm& m_form;
   ClientSession& m_session;
   orvane::ScriptEngine& m_engine;

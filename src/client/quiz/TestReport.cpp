@@ -6,13 +6,11 @@
 
 #include "client/platform/WindowFlags.h"
 #include "client/platform/WireText.h"
-#include "client/quiz/Quiz.h"
-#include "client/session/SignIn.h"
 #include "core/quiz/ReportText.h"
 
 namespace orvane::client {
 
-TestReport::TestReport(SignIn& signIn) : QWidget(nullptr, kFixedWindowFlags), m_signIn(signIn) {
+TestReport::TestReport(QWidget* parent) : QWidget(parent, kFixedWindowFlags) {
   setObjectName("TestReport");
   setWindowTitle("Test Summary");
   setAttribute(Qt::WA_DeleteOnClose);
@@ -35,9 +33,7 @@ void TestReport::GenerateReport(const orvane::Questions& quizDat, bool rType) {
 
 void TestReport::closeEvent(QCloseEvent* event) {
   event->accept();
-  if (m_signIn.Session().TestOpen && m_signIn.QuizWindow() != nullptr) {
-    m_signIn.QuizWindow()->close();
-  }
+  emit Closed();
 }
 
 }  // namespace orvane::client

@@ -7,8 +7,11 @@
 #include "client/platform/Prompter.h"
 #include "client/platform/WireText.h"
 #include "client/quiz/Quiz.h"
+#include "client/session/ClientSession.h"
 #include "client/session/SignIn.h"
 #include "client/session/TestList.h"
+#include "client/session/WindowRegistry.h"
+#include "core/script/ScriptEngine.h"
 #include "core/script/TriggerEvent.h"
 #include "core/session/ChatAddress.h"
 #include "core/session/OwnMessages.h"
@@ -18,62 +21,74 @@
 namespace orvane::client {
 namespace {
 
-void PasswordChanged(SignIn& signIn) {
-  signIn.Prompts().Inform("Password Successfully Changed!", {}, PromptIcon::Information);
-  orvane::SessionState& session = signIn.Session();
-  if (session.ChangePwdOpen && signIn.ChangePwdWindow() != nullptr) {
-    signIn.ChangePwdWindow()->close();
-  }
-  if (session.TestSelectOpen && signIn.TestListWindow() != nullptr) {
-    signIn.TestListWindow()->EnableSessionItems(true);
-  }
+/// What the dispatcher works on: the session and the windows the application keeps.
+struct Client {
+  ClientSession& session;
+  WindowRegistry& windows;
+
+  orvane::SessionState& State() const { return session.State(); }
+  Prompter& Prompts() const { return session.Prompts(); }
+  SignIn& SignInWindow() const { return windows.SignInWindow(); }
+};
+
+void PasswordChanged(Client client) {
+  client.Prompts().Inform("Password Successfully Changed!", {}, PromptIcon::Information);
+  if (ChangePwd* window = client.windows.ChangePwdWindow()) window->close();
+  if (TestList* testList = client.windows.TestListWindow()) testList->EnableSessionItems(true);
 }
 
-void OpenTestDenied(SignIn& signIn) {
-  signIn.Prompts().Inform("You do not have permissions to take test!", "Test Permissions");
-  signIn.show();
-  signIn.Logout();
+void LoginSucceeded(Client client, const orvane::CommandMessage& message) {
+  SignIn& signIn = client.SignInWindow();
+  if (!signIn.LoginSucceeded(message.RequestParam)) return;
+  TestList& testList = client.windows.LoadTestList();
+  testList.FillTestList(message.RequestData);
+  signIn.LoginResponseReceived();
+  testList.show();
 }
 
-/// The open test window, when its closing steps have not run yet.
-Quiz* OpenQuiz(SignIn& signIn) {
-  Quiz* quiz = signIn.QuizWindow();
-  return quiz != nullptr && !quiz->Unloaded() ? quiz : nullptr;
+void FillTestList(Client client, const std::string& data) {
+  // The list is refilled only while its window is open.
+  if (TestList* testList = client.windows.TestListWindow()) testList->FillTestList(data);
+}
+
+void OpenTestDenied(Client client) {
+  client.Prompts().Inform("You do not have permissions to take test!", "Test Permissions");
+  client.SignInWindow().show();
+  client.SignInWindow().Logout();
 }
 
 /// Raises the message event of the open test; true when a trigger ran.
-bool RaiseMessageEvent(SignIn& signIn, const std::string& text, const std::string* user) {
-  Quiz* quiz = signIn.Session().TestOpen ? OpenQuiz(signIn) : nullptr;
-  if (quiz == nullptr) return false;
+bool RaiseMessageEvent(Client client, const std::string& text, const std::string* user) {
+  if (client.windows.QuizWindow() == nullptr) return false;
+  orvane::ScriptEngine& engine = client.session.Engine();
   if (user == nullptr)
-    return signIn.Engine().RaiseTriggerEvent(orvane::TriggerEvent::MessageReceived, "MsgString",
-                                             text);
-  return signIn.Engine().RaiseTriggerEvent(orvane::TriggerEvent::MessageReceived, "MsgString", text,
-                                           "MsgUser", *user);
+    return engine.RaiseTriggerEvent(orvane::TriggerEvent::MessageReceived, "MsgString", text);
+  return engine.RaiseTriggerEvent(orvane::TriggerEvent::MessageReceived, "MsgString", text,
+                                  "MsgUser", *user);
 }
 
-void SysMessage(SignIn& signIn, const std::string& data) {
-  if (signIn.Session().TestOpen) {
+void SysMessage(Client client, const std::string& data) {
+  if (client.windows.TestOpen()) {
     // During a test the scripts see the notice first; an empty one is not shown.
-    if (RaiseMessageEvent(signIn, data, nullptr) || data.empty()) return;
+    if (RaiseMessageEvent(client, data, nullptr) || data.empty()) return;
   }
-  signIn.Prompts().Inform(FromWire(data), "Message", PromptIcon::Information);
+  client.Prompts().Inform(FromWire(data), "Message", PromptIcon::Information);
 }
 
-void ChatData(SignIn& signIn, const orvane::CommandMessage& message) {
+void ChatData(Client client, const orvane::CommandMessage& message) {
   // The line itself goes to its channel's window, which comes with the chat channels; the
   // scripts of a running test already see it.
   if (orvane::IsReturnedOwnNotice(message.RequestCC, message.RequestParam, message.pID,
-                                  signIn.KeyCode())) {
+                                  client.session.KeyCode())) {
     return;
   }
   const orvane::ChatAddress address = orvane::SplitChatAddress(message.RequestParam);
-  RaiseMessageEvent(signIn, message.RequestData, &address.user);
+  RaiseMessageEvent(client, message.RequestData, &address.user);
 }
 
-void TestData(SignIn& signIn, const orvane::CommandMessage& message) {
-  QPointer<Quiz> quiz = &signIn.LoadQuiz();
-  signIn.Engine().SetTriggersActive(true);
+void TestData(Client client, const orvane::CommandMessage& message) {
+  QPointer<Quiz> quiz = &client.windows.LoadQuiz();
+  client.session.Engine().SetTriggersActive(true);
   quiz->InitTest(message.RequestData, message.RequestParam);
   // A test without questions has closed its window already.
   if (quiz->Unloaded()) return;
@@ -83,114 +98,117 @@ void TestData(SignIn& signIn, const orvane::CommandMessage& message) {
     quiz->OfferResume();
   }
   if (quiz && !quiz->Unloaded()) quiz->InitTestEvents();
-  signIn.Session().WaitingForResponse = false;
+  client.State().WaitingForResponse = false;
 }
 
-void SessionData(SignIn& signIn, const std::string& data) {
-  QPointer<Quiz> quiz = OpenQuiz(signIn);
+void SessionData(Client client, const std::string& data) {
+  QPointer<Quiz> quiz = client.windows.QuizWindow();
   if (!quiz) return;
-  signIn.Engine().SetTriggersActive(false);
+  client.session.Engine().SetTriggersActive(false);
   quiz->InitSession(data);
   if (!quiz || quiz->Unloaded()) return;
   quiz->show();
-  signIn.Engine().SetTriggersActive(true);
+  client.session.Engine().SetTriggersActive(true);
 }
 
-void ScoreAccepted(SignIn& signIn) {
-  signIn.Session().ScoreAcknowledged = true;
-  TestList& testList = signIn.LoadTestList();
+void ScoreAccepted(Client client) {
+  client.State().ScoreAcknowledged = true;
+  TestList& testList = client.windows.LoadTestList();
   testList.SetWaitingText("Waiting for test list. Please Wait...");
-  signIn.SendData(orvane::kTestListCommand, signIn.Session().Username, "");
+  client.session.SendData(orvane::kTestListCommand, client.State().Username, "");
 }
 
-void BootFromTest(SignIn& signIn, const std::string& data) {
-  if (Quiz* quiz = OpenQuiz(signIn)) quiz->close();
-  signIn.Prompts().Inform(data.empty() ? QString("You have been booted from this test!")
+void BootFromTest(Client client, const std::string& data) {
+  if (Quiz* quiz = client.windows.QuizWindow()) quiz->close();
+  client.Prompts().Inform(data.empty() ? QString("You have been booted from this test!")
                                        : "You have been booted from this test! " + FromWire(data));
 }
 
-void SessionSaved(SignIn& signIn) {
-  signIn.Prompts().Inform("Session Saved Successfully!");
-  if (Quiz* quiz = OpenQuiz(signIn)) quiz->close();
+void SessionSaved(Client client) {
+  client.Prompts().Inform("Session Saved Successfully!");
+  if (Quiz* quiz = client.windows.QuizWindow()) quiz->close();
 }
 
 }  // namespace
 
-void DispatchCommand(SignIn& signIn, const orvane::CommandMessage& message) {
-  signIn.Session().WaitingForResponse = false;
-  if (orvane::IsReturnedOwnLeave(message.RequestCC, message.pID, signIn.KeyCode())) return;
+void DispatchCommand(ClientSession& session, WindowRegistry& windows,
+                     const orvane::CommandMessage& message) {
+  const Client client{session, windows};
+  session.State().WaitingForResponse = false;
+  if (orvane::IsReturnedOwnLeave(message.RequestCC, message.pID, session.KeyCode())) return;
   const std::optional<orvane::ServerCommand> command = orvane::FindServerCommand(message.RequestCC);
   if (!command) return;
   using orvane::ServerCommand;
   switch (*command) {
     case ServerCommand::PasswordChanged:
-      PasswordChanged(signIn);
+      PasswordChanged(client);
       break;
     case ServerCommand::LoginSuccess:
-      signIn.LoginSucceeded(message.RequestParam, message.RequestData);
+      LoginSucceeded(client, message);
       break;
     case ServerCommand::RegistrationRequired:
-      signIn.RegistrationRequired(message.RequestData);
+      client.SignInWindow().RegistrationRequired(message.RequestData);
       break;
     case ServerCommand::RegistrationSuccess:
-      signIn.RegistrationSucceeded(message.RequestParam);
+      client.SignInWindow().RegistrationSucceeded(message.RequestParam);
       break;
     case ServerCommand::TestListAuth:
-      signIn.FillTestList(message.RequestData);
+      FillTestList(client, message.RequestData);
       break;
     case ServerCommand::LoginFailed:
-      signIn.LoginFailed(message.RequestParam);
+      client.SignInWindow().LoginFailed(message.RequestParam);
       break;
     case ServerCommand::InitFailed:
-      signIn.InitFailed(message.RequestParam);
+      client.SignInWindow().InitFailed(message.RequestParam);
       break;
     case ServerCommand::OpenTestDenied:
-      OpenTestDenied(signIn);
+      OpenTestDenied(client);
       break;
     case ServerCommand::OtherError:
-      signIn.Prompts().Inform(FromWire(message.RequestData));
+      session.Prompts().Inform(FromWire(message.RequestData));
       break;
     case ServerCommand::InitEcho:
-      signIn.ApplyServerSettings(message.RequestParam);
+      client.SignInWindow().ApplyServerSettings(message.RequestParam);
       break;
     case ServerCommand::TestData:
-      TestData(signIn, message);
+      TestData(client, message);
       break;
     case ServerCommand::SessionData:
-      SessionData(signIn, message.RequestData);
+      SessionData(client, message.RequestData);
       break;
     case ServerCommand::ChatData:
-      ChatData(signIn, message);
+      ChatData(client, message);
       break;
     case ServerCommand::SysMessage:
-      SysMessage(signIn, message.RequestData);
+      SysMessage(client, message.RequestData);
       break;
     case ServerCommand::StatusOk:
       break;
     case ServerCommand::ScoreOk:
-      ScoreAccepted(signIn);
+      ScoreAccepted(client);
       break;
     case ServerCommand::CancelOk:
       // The picture decides whether the cancel it answers still concerns what is on screen.
-      if (Quiz* quiz = OpenQuiz(signIn)) quiz->ImageTransferCancelled();
+      if (Quiz* quiz = windows.QuizWindow()) quiz->ImageTransferCancelled();
       break;
     case ServerCommand::NoopOk:
-      signIn.NoopAnswered();
+      session.NoopAnswered();
       break;
     case ServerCommand::BootFromTest:
-      BootFromTest(signIn, message.RequestData);
+      BootFromTest(client, message.RequestData);
       break;
     case ServerCommand::ImageData:
-      if (Quiz* quiz = OpenQuiz(signIn)) quiz->ImageData(message.RequestParam, message.RequestData);
+      if (Quiz* quiz = windows.QuizWindow())
+        quiz->ImageData(message.RequestParam, message.RequestData);
       break;
     case ServerCommand::ImageError:
-      signIn.Session().ImageError = true;
-      if (Quiz* quiz = OpenQuiz(signIn)) {
+      session.State().ImageError = true;
+      if (Quiz* quiz = windows.QuizWindow()) {
         quiz->ImageErrorReceived(message.RequestParam, message.RequestData);
       }
       break;
     case ServerCommand::SessionSaveOk:
-      SessionSaved(signIn);
+      SessionSaved(client);
       break;
     default:
       // Rows of windows the client does not have yet are ignored.

@@ -4,11 +4,12 @@
 
 namespace orvane::client {
 
-class SignIn;
+class ClientSession;
+class WindowRegistry;
 
-/// Reacts to one completed command message: clears WaitingForResponse, then runs the first row
-/// of the command table whose code equals the message's code exactly. Codes of no row, and rows
-/// whose windows do not exist yet, change nothing more.
+/// Reacts to one completed command message of the session, on the windows of the registry: clears
+/// WaitingForResponse, then runs the first row of the command table whose code equals the message's
+/// code exactly. Codes of no row, and rows whose windows do not exist yet, change nothing more.
 ///
 /// The client's own messages come back here once they have gone out. Their packet identifiers
 /// carry the client's prefix "c", which the server's never do, and that is how two of them are
@@ -17,6 +18,7 @@ class SignIn;
 /// form in which a trigger's answer goes back to a channel) is shown but never offered to the
 /// scripts, so it cannot set off another notice. The user's own chat lines carry his name and
 /// are offered to the scripts like any line.
-void DispatchCommand(SignIn& signIn, const orvane::CommandMessage& message);
+void DispatchCommand(ClientSession& session, WindowRegistry& windows,
+                     const orvane::CommandMessage& message);
 
 }  // namespace orvane::client

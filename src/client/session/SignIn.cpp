@@ -11,14 +11,11 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include "client/admin/ChangePwd.h"
 #include "client/platform/ApplicationInfo.h"
 #include "client/platform/OsIdentity.h"
 #include "client/platform/Prompter.h"
 #include "client/platform/WindowFlags.h"
 #include "client/platform/WireText.h"
-#include "client/quiz/Quiz.h"
-#include "client/session/TestList.h"
 #include "core/session/CommandLine.h"
 #include "core/session/LoginReply.h"
 #include "core/session/ServerSettings.h"
@@ -27,27 +24,11 @@
 
 namespace orvane::client {
 
-SignIn::SignIn(SignInServices services, SignInOptions options, QWidget* parent)
-    : QWidget(parent, kFixedWindowFlags), m_client(services, std::move(options), this) {
+SignIn::SignIn(ClientSession& session, QWidget* parent)
+    : QWidget(parent, kFixedWindowFlags), m_client(session) {
   setObjectName("SignIn");
   setWindowTitle("Testing Sign In");
   BuildControls();
-
-  m_client.ConnectionLost = [this](bool socketError) {
-    if (socketError) {
-      Net_Error();
-    } else {
-      Net_Close();
-    }
-  };
-  m_client.RetryDue = [this] { ConnectToServer(); };
-}
-
-SignIn::~SignIn() {
-  // The other windows refer to this one; they go first, without their closing steps.
-  delete m_quiz.data();
-  delete m_changePwd.data();
-  delete m_testList.data();
 }
 
 void SignIn::BuildControls() {
@@ -109,21 +90,20 @@ void SignIn::BuildControls() {
 
 void SignIn::Load() {
   const orvane::LaunchRequest launch = orvane::ReadCommandLine(m_client.Options().commandLine);
-  Session().TestOpen = false;
   Session().AutoLoadedTest = launch.AutoLoadedTest;
   Session().AutoLoadTest = launch.AutoLoadTest;
 
   // Writing the values creates the key when it is missing.
   m_client.SetSetting2("Version", QString::fromStdString(ProgramVersion()));
   m_client.SetSetting2("InstDir", QCoreApplication::applicationDirPath());
-  Session().NTCompName = Identity().GetNTComputerName();
+  Session().NTCompName = m_client.Identity().GetNTComputerName();
 
   show();
   Session().LoginSuccess = false;
   m_login->clear();
   m_password->clear();
   m_server->setEditText(m_client.GetSetting2("LastServer", "localhost"));
-  m_login->setText(GetSetting("LastUser"));
+  m_login->setText(m_client.GetSetting("LastUser"));
   ConnectToServer();
 }
 
@@ -143,17 +123,6 @@ void SignIn::ConnectToServer() {
 }
 
 void SignIn::Net_Close() {
-  bool windowWasOpen = Session().TestOpen;
-  if (Session().TestOpen && m_quiz) m_quiz->close();
-  if (Session().TestSelectOpen && m_testList) {
-    m_testList->close();
-    windowWasOpen = true;
-  }
-  if (Session().ChangePwdOpen && m_changePwd) {
-    m_changePwd->close();
-    windowWasOpen = true;
-  }
-  if (windowWasOpen) Prompts().Inform("Connection to test server has been lost!");
   Session().UseNTAuth = false;
   Session().NTUser.clear();
   m_ntStatus->hide();
@@ -162,7 +131,7 @@ void SignIn::Net_Close() {
   m_client.ConnectionGone();
   m_connect->setEnabled(true);
   if (Session().ExitApp) {
-    EndProgram();
+    m_client.EndProgram();
     return;
   }
   show();
@@ -171,12 +140,11 @@ void SignIn::Net_Close() {
 void SignIn::Net_Error() {
   m_start->setEnabled(false);
   SetStatus("Not Connected!");
-  Net_Close();
 }
 
 void SignIn::Logout() {
   Session().AutoLoadTest.clear();
-  SendData(orvane::kLogOutCommand, Session().FullUsername, "");
+  m_client.SendData(orvane::kLogOutCommand, Session().FullUsername, "");
   Session().LoginSuccess = false;
   // In identity mode the program ends when the server closes the connection.
   if (Session().UseNTAuth) Session().ExitApp = true;
@@ -192,7 +160,7 @@ void SignIn::ApplyServerSettings(const std::string& parameter) {
     return;
   }
   Session().UseNTAuth = true;
-  Session().NTUser = Identity().GetNTUserName();
+  Session().NTUser = m_client.Identity().GetNTUserName();
   m_ntWelcome->setText("Welcome " + FromWire(Session().NTUser));
   m_ntStatus->show();
   m_ntStatus->raise();
@@ -202,12 +170,12 @@ void SignIn::ApplyServerSettings(const std::string& parameter) {
 }
 
 void SignIn::Start_Click() {
-  SendData(orvane::kLoginCommand, Session().NTCompName + "/" + ToWire(m_login->text()),
-           ToWire(m_password->text()));
+  m_client.SendData(orvane::kLoginCommand, Session().NTCompName + "/" + ToWire(m_login->text()),
+                    ToWire(m_password->text()));
   m_start->setEnabled(false);
 }
 
-void SignIn::LoginSucceeded(const std::string& parameter, const std::string& data) {
+bool SignIn::LoginSucceeded(const std::string& parameter) {
   Session().LoginSuccess = true;
   Session().FullUsername = ToWire(m_login->text());
   orvane::LoginReply reply = orvane::ReadLoginReply(parameter);
@@ -215,28 +183,26 @@ void SignIn::LoginSucceeded(const std::string& parameter, const std::string& dat
   Session().Username = std::move(reply.Username);
   Session().UserPermissions = std::move(reply.UserPermissions);
   if (!Session().AutoLoadTest.empty()) {
-    SendData(orvane::kGetTestCommand, Session().AutoLoadTest, "");
-    return;
+    m_client.SendData(orvane::kGetTestCommand, Session().AutoLoadTest, "");
+    return false;
   }
-  Session().TestSelectOpen = true;
-  FillTestList(data);
-  LoginResponseReceived();
+  return true;
 }
 
 void SignIn::LoginFailed(const std::string& reason) {
-  Prompts().Inform("Login Failed! " + FromWire(reason));
+  m_client.Prompts().Inform("Login Failed! " + FromWire(reason));
   Session().LoginSuccess = false;
   LoginResponseReceived();
 }
 
 void SignIn::InitFailed(const std::string& reason) {
-  Prompts().Inform("Init Failed! " + FromWire(reason));
+  m_client.Prompts().Inform("Init Failed! " + FromWire(reason));
   Session().LoginSuccess = false;
-  EndProgram();
+  m_client.EndProgram();
 }
 
 void SignIn::RegistrationRequired(const std::string& groups) {
-  const PromptAnswer answer = Prompts().AskYesNo(
+  const PromptAnswer answer = m_client.Prompts().AskYesNo(
       "The username does not exist, however this server allows registration. Would you like "
       "to register?",
       "Username Registration");
@@ -258,16 +224,15 @@ void SignIn::OpenRegistrationForm(const std::string& gData) {
 
 void SignIn::RegistrationSucceeded(const std::string& userName) {
   m_login->setText(FromWire(userName));
-  Prompts().Inform("User has successfully been registered", "Registration Success",
-                   PromptIcon::Information);
+  m_client.Prompts().Inform("User has successfully been registered", "Registration Success",
+                            PromptIcon::Information);
   Start_Click();
 }
 
 void SignIn::LoginResponseReceived() {
   if (Session().LoginSuccess) {
-    SetSetting("LastUser", m_login->text());
+    m_client.SetSetting("LastUser", m_login->text());
     hide();
-    if (Session().AutoLoadTest.empty()) LoadTestList().show();
     return;
   }
   if (Session().UseNTAuth) {
@@ -275,44 +240,6 @@ void SignIn::LoginResponseReceived() {
     return;
   }
   m_start->setEnabled(true);
-}
-
-void SignIn::FillTestList(const std::string& data) {
-  if (!Session().TestSelectOpen) return;
-  LoadTestList().FillTestList(data);
-}
-
-TestList& SignIn::LoadTestList() {
-  if (!m_testList) m_testList = new TestList(*this);
-  return *m_testList;
-}
-
-Quiz& SignIn::LoadQuiz() {
-  if (m_quiz) m_quiz->close();
-  m_quiz = new Quiz(*this);
-  return *m_quiz;
-}
-
-Quiz* SignIn::QuizWindow() const {
-  return m_quiz;
-}
-
-void SignIn::QuizClosed(const Quiz* window) {
-  if (m_quiz == window) m_quiz = nullptr;
-}
-
-void SignIn::TestListClosed(const TestList* window) {
-  if (m_testList == window) m_testList = nullptr;
-}
-
-void SignIn::ShowChangePassword() {
-  if (!m_changePwd) m_changePwd = new ChangePwd(*this);
-  m_changePwd->show();
-  m_changePwd->raise();
-}
-
-void SignIn::ChangePwdClosed(const ChangePwd* window) {
-  if (m_changePwd == window) m_changePwd = nullptr;
 }
 
 void SignIn::EnableStart(bool enabled) {

@@ -15,14 +15,15 @@
 
 #include "client/platform/WindowFlags.h"
 #include "client/platform/WireText.h"
-#include "client/session/SignIn.h"
+#include "client/session/ClientSession.h"
 #include "core/session/Permissions.h"
 #include "core/session/TestListText.h"
 #include "core/transport/Commands.h"
 
 namespace orvane::client {
 
-TestList::TestList(SignIn& signIn) : QMainWindow(nullptr, kFixedWindowFlags), m_signIn(signIn) {
+TestList::TestList(ClientSession& session)
+    : QMainWindow(nullptr, kFixedWindowFlags), m_session(session) {
   setObjectName("TestList");
   setWindowTitle("Test List");
   setAttribute(Qt::WA_DeleteOnClose);
@@ -31,10 +32,9 @@ TestList::TestList(SignIn& signIn) : QMainWindow(nullptr, kFixedWindowFlags), m_
 
   m_waitMsg->show();
   m_closingForTest = false;
-  m_lastTest = m_signIn.GetSetting("LastTest");
-  m_signIn.Session().TestSelectOpen = true;
-  m_changePassword->setVisible(!m_signIn.Session().UseNTAuth);
-  m_adminMenu->menuAction()->setVisible(m_signIn.HasPermission(orvane::Permission::AdminTools) &&
+  m_lastTest = m_session.GetSetting("LastTest");
+  m_changePassword->setVisible(!m_session.State().UseNTAuth);
+  m_adminMenu->menuAction()->setVisible(m_session.HasPermission(orvane::Permission::AdminTools) &&
                                         HasShownItem(*m_adminMenu));
 }
 
@@ -170,15 +170,15 @@ void TestList::StartTest() {
   const QTreeWidgetItem* row = m_testList->currentItem();
   if (row == nullptr) return;
   const QString id = row->text(0);
-  m_signIn.SetSetting("LastTest", id);
-  m_signIn.SendData(orvane::kGetTestCommand, ToWire(id), "");
+  m_session.SetSetting("LastTest", id);
+  m_session.SendData(orvane::kGetTestCommand, ToWire(id), "");
   hide();
   m_closingForTest = true;
   close();
 }
 
 void TestList::ChangePassword() {
-  m_signIn.ShowChangePassword();
+  emit ChangePasswordRequested();
   EnableSessionItems(false);
 }
 
@@ -186,18 +186,7 @@ void TestList::closeEvent(QCloseEvent* event) {
   event->accept();
   if (m_closed) return;
   m_closed = true;
-  m_signIn.TestListClosed(this);
-  if (!m_closingForTest) {
-    m_signIn.Logout();
-    if (m_signIn.Session().UseNTAuth) {
-      m_signIn.Session().TestSelectOpen = false;
-      m_signIn.EndProgram();
-      return;
-    }
-    m_signIn.EnableStart(true);
-    m_signIn.show();
-  }
-  m_signIn.Session().TestSelectOpen = false;
+  emit Closed(m_closingForTest);
 }
 
 }  // namespace orvane::client

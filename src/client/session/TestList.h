@@ -14,16 +14,17 @@ class QTreeWidgetItem;
 
 namespace orvane::client {
 
-class SignIn;
+class ClientSession;
 
 /// The window "Test List": the tests the signed-in user may take, starting one, logging out,
-/// and the menus his permissions allow. Closing it logs out, unless it closes for a test.
+/// and the menus his permissions allow. Closing it ends the signed-in session, unless it closes
+/// for a test; the application does what follows.
 class TestList : public QMainWindow {
   Q_OBJECT
 
  public:
   /// Loads the window (not shown): waiting for the list, the last started test, the menus.
-  explicit TestList(SignIn& signIn);
+  explicit TestList(ClientSession& session);
 
   /// Refills the list from the test list text, keeping the selected test when it is listed.
   void FillTestList(const std::string& data);
@@ -31,6 +32,12 @@ class TestList : public QMainWindow {
   void SetWaitingText(const QString& text);
   /// Enables or disables "&Start Test", "&Logout" and "&Change Password".
   void EnableSessionItems(bool enabled);
+
+ signals:
+  /// The window closed; forTest when it closed for the test just asked for.
+  void Closed(bool forTest);
+  /// "&Change Password" was chosen.
+  void ChangePasswordRequested();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -45,7 +52,7 @@ class TestList : public QMainWindow {
   /// Whether the menu holds an item that is shown; an empty menu is not offered.
   static bool HasShownItem(const QMenu& menu);
 
-  SignIn& m_signIn;
+  ClientSession& m_session;
   QString m_lastTest;
   bool m_closingForTest = false;
   bool m_closed = false;

@@ -7,17 +7,14 @@
 
 namespace orvane {
 
-/// The sign-in session's state that the other windows read and set: who is signed in, with
-/// which group and permissions, which windows are open, and how the connection stands.
+/// The sign-in session's state that the windows read and set: who is signed in, with which group
+/// and permissions, and how the connection stands. Which windows are open is the application's
+/// window registry's to say.
 struct SessionState {
   bool LoginSuccess = false;
   bool WaitingForResponse = false;  ///< a request has been handed over and not yet gone out
   bool WaitForNoop = false;         ///< a keep-alive "NOOP" awaits its answer
-  bool TestOpen = false;
-  bool TestSelectOpen = false;
-  bool ChangePwdOpen = false;
-  bool AdmUserManOpen = false;
-  bool ExitApp = false;  ///< the next connection loss ends the program
+  bool ExitApp = false;             ///< the next connection loss ends the program
   bool ImageRetrieved = false;
   bool ImageError = false;
   bool UseNTAuth = false;  ///< signed in (or signing in) under the workstation's identity

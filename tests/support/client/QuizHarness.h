@@ -21,7 +21,7 @@ class QuizHarness {
   SignInHarness& SignIn() { return m_harness; }
   FakeServer& Server() { return m_harness.Server(); }
   /// The open test window, or null.
-  client::Quiz* Window() { return m_harness.Window().QuizWindow(); }
+  client::Quiz* Window() { return m_harness.Windows().QuizWindow(); }
   QuizDriver Driver() { return QuizDriver(*Window()); }
 
   /// Sends the test and waits until its window shows (with a session, until it is loaded).

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "client/session/TestList.h"
 #include "support/client/WaitUntil.h"
 
 namespace orvane::support {
@@ -41,7 +42,7 @@ bool SignInHarness::LogIn(const std::string& password) {
 bool SignInHarness::LogInWith(const std::string& permissions, const std::string& testList) {
   m_server.Script("Login", {{"Status->LoginSuccess", "Students|ann|" + permissions, testList, ""}});
   return LogIn() && WaitUntil([this] {
-           return m_signIn->TestListWindow() != nullptr && m_signIn->TestListWindow()->isVisible();
+           return Windows().TestListWindow() != nullptr && Windows().TestListWindow()->isVisible();
          });
 }
 

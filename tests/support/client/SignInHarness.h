@@ -27,8 +27,9 @@ class FixedIdentity : public client::OsIdentity {
   std::string HostName() const override { return "COMPUTER"; }
 };
 
-/// A sign-in window wired to a FakeServer, a ScriptedPrompter and settings in a temporary
-/// folder; endings of the program are counted instead of ending the test program.
+/// The client application with its sign-in window wired to a FakeServer, a ScriptedPrompter and
+/// settings in a temporary folder; endings of the program are counted instead of ending the test
+/// program.
 class SignInHarness {
  public:
   struct Options {
@@ -51,7 +52,9 @@ class SignInHarness {
   bool LogInWith(const std::string& permissions, const std::string& testList);
 
   client::SignIn& Window() { return *m_signIn; }
-  orvane::SessionState& Session() { return m_signIn->Session(); }
+  client::ClientApplication& Windows() { return *m_application; }
+  client::ClientSession& Client() { return m_application->Session(); }
+  orvane::SessionState& Session() { return Client().State(); }
   FakeServer& Server() { return m_server; }
   ScriptedPrompter& Prompts() { return m_prompter; }
   const ScriptedPrompter& Prompts() const { return m_prompter; }

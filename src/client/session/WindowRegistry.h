@@ -1,0 +1,38 @@
+#pragma once
+
+namespace orvane::client {
+
+class ChangePwd;
+class Quiz;
+class SignIn;
+class TestList;
+
+/// The one record of the client's windows, kept by the application that opens them: the
+/// dispatcher and the other windows find a window here, and whether a window counts as open is
+/// read from here alone. Loading a window that is not open creates it with its wiring.
+class WindowRegistry {
+ public:
+  virtual ~WindowRegistry() = default;
+
+  virtual SignIn& SignInWindow() = 0;
+
+  /// The test window whose closing steps have not run yet, or null.
+  virtual Quiz* QuizWindow() const = 0;
+  /// Loads a new test window (not shown) for a test that arrived; one still open is closed first.
+  virtual Quiz& LoadQuiz() = 0;
+
+  /// The test list window while it is open, or null.
+  virtual TestList* TestListWindow() const = 0;
+  /// The test list window, loaded (not shown) when it is not open.
+  virtual TestList& LoadTestList() = 0;
+
+  /// The password window while it is open, or null.
+  virtual ChangePwd* ChangePwdWindow() const = 0;
+
+  /// The design's open flags.
+  bool TestOpen() const { return QuizWindow() != nullptr; }
+  bool TestSelectOpen() const { return TestListWindow() != nullptr; }
+  bool ChangePwdOpen() const { return ChangePwdWindow() != nullptr; }
+};
+
+}  // namespace orvane::client
