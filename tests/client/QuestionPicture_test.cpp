@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -43,10 +44,11 @@ class QuestionPictureTest : public testing::Test {
     m_qImage->setFixedSize(200, 160);  // the test window's picture box
     m_viewImage = new QAction("&View Image", &m_window);
     m_panel = new QLabel(&m_window);
+    m_progress = new QProgressBar(&m_window);
     m_window.show();
     m_picture = std::make_unique<QuestionPicture>(
         m_harness.Client(), m_cache,
-        QuestionPicture::Controls{m_qImage, m_viewImage, m_panel,
+        QuestionPicture::Controls{m_qImage, m_progress, m_viewImage, m_panel,
                                   [this](bool withPicture) { m_widths.push_back(withPicture); }});
   }
 
@@ -90,6 +92,7 @@ class QuestionPictureTest : public testing::Test {
   QAction* m_viewImage = nullptr;
   QLabel* m_panel = nullptr;
   std::vector<bool> m_widths;
+  QProgressBar* m_progress = nullptr;
   std::unique_ptr<QuestionPicture> m_picture;
 };
 

@@ -148,7 +148,7 @@ TEST_F(QuizTest, ReturningToAnAnsweredQuestionShowsItsAnswer) {
   quiz.Type("Paris");
   quiz.Next();
   ASSERT_EQ(quiz.FrameCaption(), "Question: 3 of 3");
-  EXPECT_EQ(quiz.Find<QPushButton>("NextQ")->text(), "&Score Test");
+  EXPECT_EQ(quiz.Find<QPushButton>("NextQ")->text(), "S&core Test");
   ASSERT_TRUE(quiz.ToggleEntry("Red"));
   ASSERT_TRUE(quiz.ToggleEntry("Green"));
   quiz.Previous();
@@ -243,7 +243,7 @@ TEST_F(QuizTest, FeedbackAfterEachAnswerWhenTheHeaderAsksForIt) {
   ASSERT_TRUE(Open(TestDocument(header, "T1", {kCapital, kAddition})));
   QuizDriver quiz = Driver();
   EXPECT_FALSE(quiz.Find<QPushButton>("PreviousQ")->isVisibleTo(Window()));
-  EXPECT_EQ(quiz.Find<QPushButton>("NextQ")->text(), "&Score >>");
+  EXPECT_EQ(quiz.Find<QPushButton>("NextQ")->text(), "S&core >>");
   quiz.Type("Rome");
   quiz.Next();
   EXPECT_TRUE(m_harness.Showed("Incorrect. The correct answer is: "));
@@ -303,13 +303,14 @@ TEST_F(QuizTest, DecliningTheSessionStartsAfresh) {
   EXPECT_EQ(Server().CountOf("GetSession"), 0u);
 }
 
-TEST_F(QuizTest, SavingHidesTheWindowUntilTheServerConfirms) {
+TEST_F(QuizTest, SavingWaitsGreyedWithSavingInViewUntilTheServerConfirms) {
   ASSERT_TRUE(OpenPlain());
   QAction* save = Window()->findChild<QAction*>("mnuSaveSession");
   ASSERT_TRUE(save->isVisible());
   Mark();
   save->trigger();
-  EXPECT_FALSE(Window()->isVisible());
+  EXPECT_FALSE(Window()->isEnabled());
+  EXPECT_TRUE(Window()->findChild<QLabel*>("SavingNotice")->isVisibleTo(Window()));
   // The test's clock travels with the session as a variable the server keeps for it.
   ASSERT_TRUE(WaitForSent(2));
   EXPECT_EQ(Sent(),

@@ -28,6 +28,7 @@ ClientUnderTest::ClientUnderTest(const QString& serverAddress, const std::string
     if (auto* socket = m_application->Session().findChild<QTcpSocket*>()) socket->abort();
   };
   options.pictureFolder = std::filesystem::path(m_folder.path().toStdString()) / "ImageSave";
+  options.journalFolder = std::filesystem::path(m_folder.path().toStdString()) / "journals";
   m_application = std::make_unique<client::ClientApplication>(
       client::SignInServices{m_settings, m_identity, m_prompter, m_eventLoop}, std::move(options));
   m_signIn = &m_application->SignInWindow();

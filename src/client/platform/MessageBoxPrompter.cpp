@@ -1,6 +1,7 @@
 #include "client/platform/MessageBoxPrompter.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace orvane::client {
 namespace {
@@ -27,6 +28,8 @@ QMessageBox::StandardButtons BoxButtons(PromptButtons buttons) {
       return QMessageBox::Yes | QMessageBox::No;
     case PromptButtons::YesNoCancel:
       return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case PromptButtons::SubmitOrReturn:
+      return QMessageBox::NoButton;
     case PromptButtons::Ok:
       break;
   }
@@ -39,6 +42,15 @@ PromptAnswer MessageBoxPrompter::Present(const Prompt& prompt) {
   QMessageBox box(BoxIcon(prompt.icon), prompt.title, prompt.text, BoxButtons(prompt.buttons));
   // Server texts are shown as they are, never read as markup.
   box.setTextFormat(Qt::PlainText);
+  if (prompt.buttons == PromptButtons::SubmitOrReturn) {
+    QPushButton* submit = box.addButton("&Submit", QMessageBox::AcceptRole);
+    QPushButton* back = box.addButton("&Back to the test", QMessageBox::RejectRole);
+    // Enter takes the student back; submitting is a deliberate choice.
+    box.setDefaultButton(back);
+    box.setEscapeButton(back);
+    box.exec();
+    return box.clickedButton() == submit ? PromptAnswer::Yes : PromptAnswer::No;
+  }
   switch (box.exec()) {
     case QMessageBox::Yes:
       return PromptAnswer::Yes;

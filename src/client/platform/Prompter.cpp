@@ -21,4 +21,8 @@ PromptAnswer Prompter::AskYesNoCancel(const QString& text, const QString& title,
   return Show(Prompt{title, text, PromptButtons::YesNoCancel, icon});
 }
 
+PromptAnswer Prompter::AskSubmitOrReturn(const QString& text, const QString& title) {
+  return Show(Prompt{title, text, PromptButtons::SubmitOrReturn, PromptIcon::Question});
+}
+
 }  // namespace orvane::client

@@ -4,7 +4,8 @@
 
 namespace orvane::client {
 
-enum class PromptButtons { Ok, YesNo, YesNoCancel };
+/// SubmitOrReturn: "Submit" (answered Yes) and "Back to the test" (answered No).
+enum class PromptButtons { Ok, YesNo, YesNoCancel, SubmitOrReturn };
 enum class PromptIcon { None, Information, Question, Warning, Critical };
 enum class PromptAnswer { Ok, Yes, No, Cancel };
 
@@ -32,6 +33,7 @@ class Prompter {
                         PromptIcon icon = PromptIcon::None);
   PromptAnswer AskYesNoCancel(const QString& text, const QString& title = {},
                               PromptIcon icon = PromptIcon::None);
+  PromptAnswer AskSubmitOrReturn(const QString& text, const QString& title = {});
 
  protected:
   /// Shows a box whose title is already filled in and returns the button pressed.

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QProgressBar>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -203,13 +204,19 @@ void QuestionPicture::ImageDownloaded(const std::string& imgFile) {
 }
 
 void QuestionPicture::UpdateImageDownloadStatus() {
-  m_controls.downloadPanel->setText(
-      FromWire(orvane::DownloadProgressText(m_session.State().PercentReceived)));
+  const int percent = m_session.State().PercentReceived;
+  m_controls.downloadPanel->setText(FromWire(orvane::DownloadProgressText(percent)));
+  // The frame the picture will fill shows how far the download has come.
+  if (m_controls.setNarrow) m_controls.setNarrow(true);
+  m_controls.progress->setValue(percent);
+  m_controls.progress->show();
 }
 
 void QuestionPicture::StopDownloadStatus() {
   m_downloadStatus->stop();
   m_controls.downloadPanel->clear();
+  m_controls.progress->hide();
+  if (m_controls.qImage->isHidden() && m_controls.setNarrow) m_controls.setNarrow(false);
 }
 
 void QuestionPicture::TransferFailed() {

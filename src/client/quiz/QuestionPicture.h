@@ -12,6 +12,7 @@
 class QAction;
 class QEvent;
 class QLabel;
+class QProgressBar;
 
 namespace orvane::client {
 
@@ -25,9 +26,10 @@ class QuestionPicture : public QObject {
  public:
   /// The test window's controls the picture works on; they outlive the picture.
   struct Controls {
-    QLabel* qImage;         ///< "QImage": the picture, fitted to its area; hidden when none
-    QAction* viewImage;     ///< the "&View Image" menu item
-    QLabel* downloadPanel;  ///< the status bar's second panel
+    QLabel* qImage;          ///< "QImage": the picture, fitted to its area; hidden when none
+    QProgressBar* progress;  ///< the download's progress, in the picture's frame
+    QAction* viewImage;      ///< the "&View Image" menu item
+    QLabel* downloadPanel;   ///< the status bar's second panel
     /// Narrows (true) or widens (false) the statement label and HTML view.
     std::function<void(bool withPicture)> setNarrow;
   };

@@ -4,23 +4,28 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTreeWidget>
 
 #include "client/platform/HtmlView.h"
 #include "client/platform/Prompter.h"
-#include "client/platform/WindowFlags.h"
 #include "client/platform/WireText.h"
+#include "client/quiz/QuestionNavigator.h"
 #include "client/quiz/QuestionPicture.h"
 #include "client/quiz/QuizScriptHost.h"
 #include "client/session/ClientSession.h"
 #include "core/quiz/AnswerKey.h"
 #include "core/quiz/Countdown.h"
+#include "core/quiz/JournalRestore.h"
 #include "core/quiz/Navigation.h"
+#include "core/quiz/Navigator.h"
 #include "core/quiz/QuestionOrder.h"
 #include "core/quiz/QuestionProgress.h"
 #include "core/quiz/QuizTexts.h"
@@ -52,19 +57,44 @@ QString MultiLineFromWire(const std::string& text) {
   return FromWire(text).replace("\r\n", "\n");
 }
 
+// The window opens at this size, or smaller on a small screen, and may be resized or maximised.
+constexpr QSize kPreferredSize(880, 660);
+constexpr QSize kMinimumSize(560, 440);
+constexpr int kScreenMargin = 40;
+// "Larger Text" in the View menu scales every text of the window by this much.
+constexpr double kLargerTextScale = 1.3;
+// A session save the server has not confirmed after this long is reported to the student.
+constexpr int kSaveAnswerWaitMs = 15000;
+
+const QString kLargerTextSetting = "TestWindowLargerText";
+const QString kHighContrastSetting = "TestWindowHighContrast";
+
+QSize InitialSize(const QScreen* screen) {
+  if (screen == nullptr) return kPreferredSize;
+  const QSize room = screen->availableGeometry().size() - QSize(kScreenMargin, kScreenMargin);
+  return kPreferredSize.boundedTo(room).expandedTo(kMinimumSize.boundedTo(room));
+}
+
 }  // namespace
 
 Quiz::Quiz(ClientSession& session)
-    : QMainWindow(nullptr, kFixedWindowFlags),
+    : QMainWindow(nullptr, Qt::Window),
       m_session(session),
       m_engine(session.Engine()),
       m_form(*this),
       m_host(std::make_unique<QuizScriptHost>(*this, m_run, m_form, session, m_engine)),
       m_limitTimer(this),
-      m_answerFillTimer(this) {
+      m_answerFillTimer(this),
+      m_saveWait(this) {
   setObjectName("Quiz");
   setAttribute(Qt::WA_DeleteOnClose);
+  setMinimumSize(kMinimumSize.boundedTo(InitialSize(screen())));
+  resize(InitialSize(screen()));
   ConnectControls();
+  ApplyDisplayChoices();
+  m_saveWait.setSingleShot(true);
+  m_saveWait.setInterval(kSaveAnswerWaitMs);
+  connect(&m_saveWait, &QTimer::timeout, this, &Quiz::SaveNotAnswered);
 
   m_limitTimer.setObjectName("LimitTimer");
   m_limitTimer.setInterval(1000);
@@ -76,7 +106,7 @@ Quiz::Quiz(ClientSession& session)
   m_picture = std::make_unique<QuestionPicture>(
       m_session, m_session.PictureFolder(),
       QuestionPicture::Controls{
-          m_form.qImage, m_form.viewImage, m_form.statusPanel2,
+          m_form.qImage, m_form.pictureProgress, m_form.viewImage, m_form.statusPanel2,
           [this](bool withPicture) { m_form.SetStatementNarrow(withPicture); }});
 
   // Form_Load.
@@ -113,9 +143,32 @@ void Quiz::ConnectControls() {
           [this] { m_engine.CustomButtonClicked(2); });
   connect(m_form.saveSession, &QAction::triggered, this, &Quiz::SaveSession);
   connect(m_form.closeItem, &QAction::triggered, this, [this] {
-    if (ConfirmClose()) close();
+    if (ConfirmClose()) CloseGivingUp();
   });
   connect(m_form.helpdesk, &QAction::triggered, this, &Quiz::Helpdesk);
+  connect(m_form.navigator, &QuestionNavigator::PositionClicked, this, &Quiz::GoToPosition);
+  connect(m_form.flagQ, &QPushButton::toggled, this, &Quiz::FlagToggled);
+  connect(m_form.largerText, &QAction::toggled, this, [this](bool on) {
+    m_session.SetSetting(kLargerTextSetting, on ? "1" : "0");
+    ApplyDisplayChoices();
+  });
+  connect(m_form.highContrast, &QAction::toggled, this, [this](bool on) {
+    m_session.SetSetting(kHighContrastSetting, on ? "1" : "0");
+    ApplyDisplayChoices();
+  });
+  // Space checks the current entry of the check list, as a click does.
+  m_form.checkboxOpt->installEventFilter(this);
+}
+
+void Quiz::ApplyDisplayChoices() {
+  const bool larger = m_session.GetSetting(kLargerTextSetting) == "1";
+  const bool contrast = m_session.GetSetting(kHighContrastSetting) == "1";
+  const QSignalBlocker blockLarger(m_form.largerText);
+  const QSignalBlocker blockContrast(m_form.highContrast);
+  m_form.largerText->setChecked(larger);
+  m_form.highContrast->setChecked(contrast);
+  m_form.ApplyTextScale(larger ? kLargerTextScale : 1.0);
+  m_form.ApplyHighContrast(contrast);
 }
 
 // Loading.
@@ -138,7 +191,10 @@ void Quiz::InitTest(const std::string& testData, const std::string& sessionExist
     emit ClosedWithoutQuestions();
     return;
   }
-  m_session.SendData(orvane::kQuestionOrderCommand, "", m_run.QuizDat().QuestionOrder());
+  // What an interrupted run left is read before this run's first report replaces it.
+  m_journal.emplace(m_session.JournalFolder(), m_session.State().Username, m_run.TestID());
+  m_journalFound = m_journal->Load();
+  SendQuestionOrder();
   m_engine.PhraseTriggers(loaded.TriggerData);
   m_engine.RegisterTimerEvents();
   // Only "1" announces a saved session; any other value starts the test as an empty one does.
@@ -159,6 +215,52 @@ void Quiz::InitTestFinal() {
   DisplayQuestion(m_run.CurQuestion());
   m_engine.StartElapsedClock();
   ClearOptions();
+  OfferJournal();
+}
+
+void Quiz::OfferJournal() {
+  if (!m_journalFound || m_unloaded) return;
+  const orvane::SessionData found = std::move(*m_journalFound);
+  m_journalFound.reset();
+  const orvane::JournalRestore plan = orvane::PlanJournalRestore(m_run.QuizDat(), found);
+  if (!plan.HasAnswers()) return;
+  const PromptAnswer answer = m_session.Prompts().AskYesNo(
+      QString("This computer kept %1 answer(s) you gave when this test was interrupted. Put them "
+              "back?")
+          .arg(plan.answers.size()),
+      "Restore Answers", PromptIcon::Question);
+  if (m_unloaded || answer != PromptAnswer::Yes) return;
+  const long long position =
+      orvane::ApplyJournalRestore(m_run.QuizDat(), plan, m_run.CurQuestion());
+  // The server's session gets the restored answers too, so a save or a score includes them.
+  for (const orvane::SessionAnswer& restored : plan.answers) {
+    const long long at = orvane::ReadIntegerPart<long long>(restored.question).value_or(0);
+    if (const auto question = m_run.QuizDat().Item(at)) SendProgress(*question, at);
+  }
+  m_run.SetCurQuestion(static_cast<int>(position));
+  DisplayQuestion(m_run.CurQuestion());
+}
+
+void Quiz::DiscardJournal() {
+  if (m_journal) m_journal->Remove();
+}
+
+void Quiz::CloseGivingUp() {
+  DiscardJournal();
+  close();
+}
+
+void Quiz::SendQuestionOrder() {
+  const std::string order = m_run.QuizDat().QuestionOrder();
+  m_session.SendData(orvane::kQuestionOrderCommand, "", order);
+  if (m_journal) m_journal->SetOrder(order);
+}
+
+void Quiz::SendProgress(orvane::Question& question, long long position) {
+  const orvane::QuestionProgress progress =
+      orvane::QuestionProgress::FromQuestion(question, position);
+  m_session.SendData(orvane::kQuestionProgressCommand, progress.Param(), progress.Data());
+  if (m_journal) m_journal->Record(progress);
 }
 
 void Quiz::InitTestEvents() {
@@ -197,7 +299,7 @@ void Quiz::InitSession(const std::string& sessionData) {
     }
   }
   const std::optional<long long> position = orvane::ApplySession(m_run.QuizDat(), session);
-  m_session.SendData(orvane::kQuestionOrderCommand, "", m_run.QuizDat().QuestionOrder());
+  SendQuestionOrder();
   m_run.SetCurQuestion(static_cast<int>(position.value_or(1)));
   // The clock goes on with what was left when the session was saved, not with a fresh limit.
   if (clocks.timeLeft) {
@@ -207,6 +309,7 @@ void Quiz::InitSession(const std::string& sessionData) {
   }
   DisplayQuestion(m_run.CurQuestion());
   m_engine.StartElapsedClock(clocks.elapsed.value_or(0));
+  OfferJournal();
 }
 
 // Showing a question.
@@ -262,6 +365,63 @@ void Quiz::DisplayQuestion(int qnumb) {
   RaiseEvent(orvane::TriggerEvent::DisplayingQuestion, "CurQuestion", question->UniqID());
   m_picture->NoImage();
   if (!question->ImageFile().empty()) RetrieveImage(question->ImageFile());
+  const QSignalBlocker blockFlag(m_form.flagQ);
+  m_form.flagQ->setChecked(m_flagged.count(qnumb) > 0);
+  RefreshNavigator();
+  FocusFirstAnswerControl();
+}
+
+void Quiz::RefreshNavigator() {
+  const orvane::Questions& questions = m_run.QuizDat();
+  m_form.navigator->SetCells(orvane::NavigatorCells(questions, m_run.CurQuestion(), m_flagged));
+  long long answerable = 0;
+  long long answered = 0;
+  for (const auto& question : questions) {
+    if (!question->HasAnswerControls()) continue;
+    ++answerable;
+    if (question->IsAnswered()) ++answered;
+  }
+  m_form.progress->setRange(0, static_cast<int>(answerable));
+  m_form.progress->setValue(static_cast<int>(answered));
+}
+
+void Quiz::FocusFirstAnswerControl() {
+  // After a move the keyboard is on the answer, never on a button that Space would press.
+  QWidget* first = m_form.FirstAnswerControl();
+  if (first == nullptr) first = m_form.nextQ->isEnabled() ? m_form.nextQ : m_form.skipQ;
+  if (first == m_form.checkboxOpt && m_form.checkboxOpt->currentItem() == nullptr &&
+      m_form.checkboxOpt->topLevelItemCount() > 0) {
+    m_form.checkboxOpt->setCurrentItem(m_form.checkboxOpt->topLevelItem(0));
+  }
+  first->setFocus(Qt::OtherFocusReason);
+}
+
+void Quiz::FlagToggled(bool flagged) {
+  if (flagged) {
+    m_flagged.insert(m_run.CurQuestion());
+  } else {
+    m_flagged.erase(m_run.CurQuestion());
+  }
+  RefreshNavigator();
+}
+
+void Quiz::GoToPosition(long long target) {
+  const bool canGoBack = m_form.previousQ->isVisibleTo(this) && m_form.previousQ->isEnabled();
+  const bool canSkip = m_form.skipQ->isVisibleTo(this) && m_form.skipQ->isEnabled();
+  const orvane::NavigatorMove move =
+      orvane::MoveToPosition(m_run.CurQuestion(), target,
+                             static_cast<long long>(m_run.QuizDat().Count()), canGoBack, canSkip);
+  const bool back = move.direction == orvane::NavigatorMove::Direction::Back;
+  for (long long step = 0; step < move.steps; ++step) {
+    const long long expected = m_run.CurQuestion() + (back ? -1 : 1);
+    if (back) {
+      PreviousClick();
+    } else {
+      SkipClick();
+    }
+    // A script may move, stop or close the test on the way; the walk ends there.
+    if (m_unloaded || m_run.Scoring() || m_run.CurQuestion() != expected) break;
+  }
 }
 
 void Quiz::FillCheckList(const orvane::Question& question) {
@@ -362,6 +522,7 @@ void Quiz::RecordAnswer() {
       }
       break;
   }
+  RefreshNavigator();
 }
 
 void Quiz::OptionClicked(int number) {
@@ -404,6 +565,7 @@ void Quiz::CheckAnswer() {
   }
   // A skipped question answered on the way round is skipped no longer.
   if (m_curQ->Skipped() && m_curQ->IsAnswered()) m_curQ->SetSkipped(false);
+  RefreshNavigator();
   const bool correct = m_curQ->IsCorrect();
   SendTestState(orvane::TestState::Checked(correct, m_run.CurQuestion()).Param());
   if (m_run.Settings().DisplayCorrectAnswer) {
@@ -413,9 +575,7 @@ void Quiz::CheckAnswer() {
 
 void Quiz::SendQuestionInfo() {
   if (!m_sendQuestionUpdates || !m_curQ) return;
-  const orvane::QuestionProgress progress =
-      orvane::QuestionProgress::FromQuestion(*m_curQ, m_run.CurQuestion());
-  m_session.SendData(orvane::kQuestionProgressCommand, progress.Param(), progress.Data());
+  SendProgress(*m_curQ, m_run.CurQuestion());
 }
 
 void Quiz::SendTestState(const std::string& param) {
@@ -425,8 +585,10 @@ void Quiz::SendTestState(const std::string& param) {
 // Moving.
 
 void Quiz::NextQuestion() {
+  const bool scoresNow = m_run.ScoresOnNext();
   CheckMustAnswerQty();
-  if (m_run.Scoring() || m_unloaded) return;
+  // Back to the test from the finishing box leaves the student where he is.
+  if (scoresNow || m_run.Scoring() || m_unloaded) return;
   if (m_run.OnLastPosition()) {
     // Next on the last question cannot score yet: the student is told what is still open.
     if (m_run.NextClicked()) m_session.Prompts().Inform(FromWire(m_run.NotEnoughAnsweredText()));
@@ -437,7 +599,13 @@ void Quiz::NextQuestion() {
 }
 
 void Quiz::CheckMustAnswerQty() {
-  if (m_run.ScoresOnNext()) ScoreIt();
+  if (m_run.ScoresOnNext() && ConfirmSubmit()) ScoreIt();
+}
+
+bool Quiz::ConfirmSubmit() {
+  const QString summary = FromWire(orvane::FinishSummary(m_run.QuizDat(), m_flagged));
+  return m_session.Prompts().AskSubmitOrReturn(summary + ". Submit your answers for scoring now?",
+                                               "Finish the Test") == PromptAnswer::Yes;
 }
 
 void Quiz::CancelRunningTransfer() {
@@ -473,6 +641,7 @@ void Quiz::SkipClick() {
   CancelRunningTransfer();
   m_engine.SetRuntimeValue("ButtonClicked", "Skip");
   if (m_curQ) m_curQ->SetSkipped(true);
+  RefreshNavigator();
   SendQuestionInfo();
   SendTestState(orvane::TestState::Skip(m_run.CurQuestion()).Param());
   NextQuestion();
@@ -499,6 +668,7 @@ void Quiz::ScoreIt() {
     m_session.Prompts().Inform(FromWire(outcome.text));
   } else {
     m_session.State().ScoreAcknowledged = false;
+    m_session.State().ScoredTestID = m_run.TestID();
     m_session.SendData(outcome.command, m_run.TestID(), outcome.data);
     emit ReportReady(outcome.text, m_run.QuizDat(), m_run.Settings().ShowReport);
     m_run.MarkScoreSubmitted();
@@ -560,7 +730,20 @@ void Quiz::StartLimitTimer() {
 void Quiz::SaveSession() {
   ReportClocks();
   m_session.SendData(orvane::kSessionSaveCommand, "", "");
-  hide();
+  // The window waits, greyed, with "Saving..." in view, until the server confirms and it closes.
+  setEnabled(false);
+  m_form.savingNotice->show();
+  m_saveWait.start();
+}
+
+void Quiz::SaveNotAnswered() {
+  if (m_unloaded) return;
+  m_form.savingNotice->hide();
+  setEnabled(true);
+  m_session.Prompts().Inform(
+      "The server has not confirmed the save after 15 seconds. Nothing is lost: your answers are "
+      "still here. You can go on with the test or try to save again.",
+      "Saving", PromptIcon::Warning);
 }
 
 void Quiz::SaveSessionAndClose() {
@@ -595,9 +778,12 @@ bool Quiz::ConfirmClose() {
 
 void Quiz::closeEvent(QCloseEvent* event) {
   // The window's own close button is the user's doing; every other close is the program's.
-  if (event->spontaneous() && !m_unloaded && !m_run.Scoring() && !ConfirmClose()) {
-    event->ignore();
-    return;
+  if (event->spontaneous() && !m_unloaded && !m_run.Scoring()) {
+    if (!ConfirmClose()) {
+      event->ignore();
+      return;
+    }
+    DiscardJournal();
   }
   event->accept();
   if (m_unloaded) return;
@@ -606,6 +792,7 @@ void Quiz::closeEvent(QCloseEvent* event) {
   m_run.QuizDat().SetQuestionOrder("");
   StopCountdown();
   m_answerFillTimer.stop();
+  m_saveWait.stop();
   m_host->HideDialogs();
   CancelRunningTransfer();
   emit Closed(m_run.ScoreSubmitted());
@@ -631,6 +818,28 @@ void Quiz::ImageTransferCancelled() {
 
 void Quiz::CancelTransmission() {
   if (m_session.CancelTransmission()) m_picture->CancelSent();
+}
+
+void Quiz::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (!enter) {
+    QMainWindow::keyPressEvent(event);
+    return;
+  }
+  // Enter presses the focused button; anywhere else it is Next, when Next can be pressed.
+  auto* focused = qobject_cast<QPushButton*>(focusWidget());
+  QPushButton* target = focused != nullptr ? focused : m_form.nextQ;
+  if (target->isEnabled() && target->isVisibleTo(this)) target->click();
+  event->accept();
+}
+
+bool Quiz::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_form.checkboxOpt && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
+    CheckListClicked(m_form.checkboxOpt->currentItem());
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 orvane::ScriptHost& Quiz::ScriptHostAdapter() {

@@ -3,10 +3,13 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "client/quiz/QuizForm.h"
 #include "client/quiz/TestWindowActions.h"
+#include "core/quiz/AnswerJournal.h"
 #include "core/quiz/Countdown.h"
 #include "core/quiz/Questions.h"
 #include "core/quiz/TestRun.h"
@@ -14,6 +17,7 @@
 #include "core/script/ScriptEngine.h"
 #include "core/script/ScriptHost.h"
 
+class QKeyEvent;
 class QTreeWidgetItem;
 
 namespace orvane::client {
@@ -49,6 +53,8 @@ class Quiz : public QMainWindow, public TestWindowActions {
   void InitSession(const std::string& sessionData);
   /// Whether the window has gone through its closing steps.
   bool Unloaded() const { return m_unloaded; }
+  /// The server holds the answers now (a saved session): the local journal is not needed.
+  void DiscardJournal();
 
   // Pictures, routed here by the dispatcher.
   void ImageData(const std::string& param, const std::string& data);
@@ -91,6 +97,8 @@ class Quiz : public QMainWindow, public TestWindowActions {
   void ReportReady(const std::string& summary, const orvane::Questions& quizDat, bool listAnswers);
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   /// Form_Unload: whatever closes the window, the test list comes back. The user closing it
   /// by hand is asked first, since the attempt is not scored.
   void closeEvent(QCloseEvent* event) override;
@@ -105,6 +113,25 @@ class Quiz : public QMainWindow, public TestWindowActions {
   void NextClick();
   void PreviousClick();
   void SkipClick();
+  /// A navigator cell was clicked: the same moves Previous or Skip would make, one by one.
+  void GoToPosition(long long target);
+  void FlagToggled(bool flagged);
+  /// The navigator cells and the answered progress for the questions as they stand.
+  void RefreshNavigator();
+  void FocusFirstAnswerControl();
+  /// Text size and contrast as the student chose them in the View menu.
+  void ApplyDisplayChoices();
+  /// The finishing box: true when the student submits, false for back to the test.
+  bool ConfirmSubmit();
+  /// The server has not confirmed a session save in time.
+  void SaveNotAnswered();
+  /// Offers the answers an interrupted run left in the journal, once, on top of what shows.
+  void OfferJournal();
+  /// Sends "Question#" for a question and keeps it in the journal.
+  void SendProgress(orvane::Question& question, long long position);
+  void SendQuestionOrder();
+  /// The student gave the attempt up: nothing of it is kept.
+  void CloseGivingUp();
   /// "&Save Session": the window hides until the server confirms.
   void SaveSession();
   /// Reports the clocks as session variables, so a resumed session goes on with them.
@@ -137,6 +164,12 @@ class Quiz : public QMainWindow, public TestWindowActions {
   QTimer m_limitTimer;
   orvane::Countdown m_countdown;
   QTimer m_answerFillTimer;
+  QTimer m_saveWait;
+  std::optional<orvane::AnswerJournal> m_journal;
+  /// What an earlier, interrupted run of this test left in the journal, until it is offered.
+  std::optional<orvane::SessionData> m_journalFound;
+  /// The positions flagged for review; kept in the window, never sent.
+  std::set<long long> m_flagged;
   std::unique_ptr<QuestionPicture> m_picture;
 };
 

@@ -9,86 +9,144 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "client/platform/HtmlView.h"
+#include "client/quiz/QuestionNavigator.h"
+#include "client/quiz/WrappingRadioButton.h"
 
 namespace orvane::client {
 namespace {
 
-// Widths of the statement with and without a picture beside it, in pixels (15 twips each).
-constexpr int kNarrowStatementWidth = 6495 / 15;
-constexpr int kWideStatementWidth = 9375 / 15;
-constexpr int kPictureWidth = kWideStatementWidth - kNarrowStatementWidth;
+// The picture frame beside the statement: pictures are fitted into it, keeping their proportions.
+constexpr int kPictureWidth = 260;
+constexpr int kPictureHeight = 195;
+// The statement is this much larger than the options and answer boxes.
+constexpr double kStatementScale = 1.4;
 
-QFont SizedFont(const QWidget& widget, int pointSize, bool bold = false) {
-  QFont font = widget.font();
-  font.setPointSize(pointSize);
-  font.setBold(bold);
-  return font;
+QScrollArea* PlainScrollArea(const char* name) {
+  auto* area = new QScrollArea;
+  area->setObjectName(name);
+  area->setWidgetResizable(true);
+  area->setFrameShape(QFrame::NoFrame);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  return area;
+}
+
+void Describe(QWidget* widget, const QString& name, const QString& description = {}) {
+  widget->setAccessibleName(name);
+  if (!description.isEmpty()) widget->setAccessibleDescription(description);
 }
 
 }  // namespace
 
-QuizForm::QuizForm(QMainWindow& window) {
-  BuildControls(window);
-  BuildMenus(window);
-}
-
-void QuizForm::BuildControls(QMainWindow& window) {
+QuizForm::QuizForm(QMainWindow& window) : m_window(window) {
   auto* central = new QWidget;
   auto* layout = new QVBoxLayout(central);
+  BuildHeader(*central);
+  navigator = new QuestionNavigator;
+  BuildQuestionFrame();
+  BuildAnswerArea(window);
+  layout->addWidget(header);
+  layout->addWidget(navigator);
+  layout->addWidget(qFrame, 3);
+  layout->addWidget(answerScroll, 2);
+  BuildButtons(*central);
+  limitLabel = new QLabel("0", central);
+  limitLabel->setObjectName("LimitLabel");
+  limitLabel->hide();
+  window.setCentralWidget(central);
+  BuildStatusBar(window);
+  BuildMenus(window);
+  NameForScreenReaders();
+  SetStatementNarrow(false);
+  ApplyTextScale(1.0);
+}
 
-  // What is left of the time limit, always in view at the top while a limit runs.
-  auto* header = new QHBoxLayout;
-  header->addStretch();
+void QuizForm::BuildHeader(QWidget& central) {
+  header = new QWidget(&central);
+  header->setObjectName("Header");
+  auto* row = new QHBoxLayout(header);
+  row->setContentsMargins(0, 0, 0, 0);
+  progress = new QProgressBar;
+  progress->setObjectName("Progress");
+  progress->setFormat("%v of %m answered");
+  progress->setTextVisible(true);
+  progress->setMaximumWidth(260);
+  savingNotice = new QLabel("Saving...");
+  savingNotice->setObjectName("SavingNotice");
+  savingNotice->hide();
   timeLeft = new QLabel;
   timeLeft->setObjectName("TimeLeft");
-  timeLeft->setFont(SizedFont(*timeLeft, 14, true));
+  QFont clockFont = timeLeft->font();
+  clockFont.setBold(true);
+  clockFont.setPointSizeF(clockFont.pointSizeF() * 1.3);
+  timeLeft->setFont(clockFont);
   timeLeft->hide();
-  header->addWidget(timeLeft);
-  layout->addLayout(header);
+  row->addWidget(progress);
+  row->addStretch();
+  row->addWidget(savingNotice);
+  row->addWidget(timeLeft);
+}
 
+void QuizForm::BuildQuestionFrame() {
   qFrame = new QGroupBox("Question");
   qFrame->setObjectName("QFrame");
-  auto* questionLayout = new QHBoxLayout(qFrame);
+  auto* row = new QHBoxLayout(qFrame);
   questionText = new QLabel;
   questionText->setObjectName("QuestionText");
   questionText->setTextFormat(Qt::PlainText);
   questionText->setWordWrap(true);
   questionText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  questionText->setFont(SizedFont(*questionText, 18));
-  questionText->setMinimumHeight(160);
+  questionText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  statementScroll = PlainScrollArea("StatementScroll");
+  statementScroll->setWidget(questionText);
   wb = new HtmlView;
   wb->setObjectName("WB");
-  wb->setMinimumHeight(160);
   wb->hide();
+
+  pictureFrame = new QWidget;
+  pictureFrame->setObjectName("PictureFrame");
+  auto* pictureColumn = new QVBoxLayout(pictureFrame);
+  pictureColumn->setContentsMargins(0, 0, 0, 0);
   qImage = new QLabel;
   qImage->setObjectName("QImage");
-  qImage->setFixedSize(kPictureWidth, 160);
-  qImage->setCursor(Qt::WhatsThisCursor);
-  questionLayout->addWidget(questionText);
-  questionLayout->addWidget(wb);
-  questionLayout->addWidget(qImage, 0, Qt::AlignTop);
-  layout->addWidget(qFrame);
+  qImage->setFixedSize(kPictureWidth, kPictureHeight);
+  pictureProgress = new QProgressBar;
+  pictureProgress->setObjectName("PictureProgress");
+  pictureProgress->setRange(0, 100);
+  pictureProgress->setFixedWidth(kPictureWidth);
+  pictureProgress->hide();
+  pictureColumn->addWidget(qImage);
+  pictureColumn->addWidget(pictureProgress);
+  pictureColumn->addStretch();
+
+  row->addWidget(statementScroll, 1);
+  row->addWidget(wb, 1);
+  row->addWidget(pictureFrame, 0, Qt::AlignTop);
+}
+
+void QuizForm::BuildAnswerArea(QMainWindow& window) {
+  auto* area = new QWidget;
+  auto* column = new QVBoxLayout(area);
+  column->setContentsMargins(0, 0, 0, 0);
 
   oFrame = new QGroupBox("Options");
   oFrame->setObjectName("OFrame");
   auto* optionLayout = new QVBoxLayout(oFrame);
   optionGroup = new QButtonGroup(&window);
   for (int index = 0; index < 5; ++index) {
-    auto* option = new QRadioButton;
+    auto* option = new WrappingRadioButton;
     option->setObjectName(QString("Option%1").arg(index + 1));
-    option->setFont(SizedFont(*option, 12));
     optionGroup->addButton(option, index + 1);
     optionLayout->addWidget(option);
     options[index] = option;
   }
-  layout->addWidget(oFrame);
 
   cFrame = new QGroupBox("Options - Check all that apply.");
   cFrame->setObjectName("CFrame");
@@ -98,27 +156,43 @@ void QuizForm::BuildControls(QMainWindow& window) {
   checkboxOpt->setColumnCount(1);
   checkboxOpt->setHeaderLabels({"Option"});
   checkboxOpt->setRootIsDecorated(false);
+  checkboxOpt->setWordWrap(true);
+  checkboxOpt->setMinimumHeight(120);
   checkLayout->addWidget(checkboxOpt);
-  layout->addWidget(cFrame);
 
   frame1 = new QGroupBox("Answer");
   frame1->setObjectName("Frame1");
   auto* answerLayout = new QVBoxLayout(frame1);
-  answerLayout->addWidget(new QLabel("Enter Answer Here:"));
+  auto* prompt = new QLabel("Enter Answer Here:");
   answerFill = new QLineEdit;
   answerFill->setObjectName("AnswerFill");
   answerFillM = new QPlainTextEdit;
   answerFillM->setObjectName("AnswerFillM");
   answerFillM->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  answerFillM->setMinimumHeight(120);
+  prompt->setBuddy(answerFill);
+  answerLayout->addWidget(prompt);
   answerLayout->addWidget(answerFill);
   answerLayout->addWidget(answerFillM);
-  layout->addWidget(frame1);
 
+  // The list and the essay box take the room there is; options keep their height at the top.
+  column->addWidget(oFrame);
+  column->addWidget(cFrame, 10);
+  column->addWidget(frame1, 10);
+  column->addStretch(1);
+  answerScroll = PlainScrollArea("AnswerScroll");
+  answerScroll->setWidget(area);
+}
+
+void QuizForm::BuildButtons(QWidget& central) {
   auto* buttons = new QHBoxLayout;
   previousQ = new QPushButton("<< &Previous");
   previousQ->setObjectName("PreviousQ");
   skipQ = new QPushButton("&Skip");
   skipQ->setObjectName("SkipQ");
+  flagQ = new QPushButton("Fla&g for review");
+  flagQ->setObjectName("FlagQ");
+  flagQ->setCheckable(true);
   customBtn1 = new QPushButton("Custom 1");
   customBtn1->setObjectName("CustomBtn1");
   customBtn1->hide();
@@ -132,18 +206,16 @@ void QuizForm::BuildControls(QMainWindow& window) {
   buttons->addWidget(customBtn1);
   buttons->addWidget(customBtn2);
   buttons->addWidget(skipQ);
+  buttons->addWidget(flagQ);
   buttons->addStretch();
   buttons->addWidget(nextQ);
-  layout->addLayout(buttons);
+  static_cast<QVBoxLayout*>(central.layout())->addLayout(buttons);
+}
 
-  limitLabel = new QLabel("0", central);
-  limitLabel->setObjectName("LimitLabel");
-  limitLabel->hide();
-
-  window.setCentralWidget(central);
+void QuizForm::BuildStatusBar(QMainWindow& window) {
   auto* statusBar = new QStatusBar;
   statusBar->setObjectName("SB");
-  statusBar->setSizeGripEnabled(false);
+  statusBar->setSizeGripEnabled(true);
   statusPanel1 = new QLabel;
   statusPanel1->setObjectName("SBPanel1");
   statusPanel2 = new QLabel;
@@ -151,8 +223,6 @@ void QuizForm::BuildControls(QMainWindow& window) {
   statusBar->addWidget(statusPanel1, 1);
   statusBar->addWidget(statusPanel2, 1);
   window.setStatusBar(statusBar);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
-  SetStatementNarrow(false);
 }
 
 void QuizForm::BuildMenus(QMainWindow& window) {
@@ -165,21 +235,90 @@ void QuizForm::BuildMenus(QMainWindow& window) {
   chat = file->addAction("&Chat");
   chat->setObjectName("mnuChat");
   chat->setVisible(false);
-  closeItem = file->addAction("&Close");
+  closeItem = file->addAction("C&lose");
   closeItem->setObjectName("mnuClose");
   // The picture opens its viewer from this item and from a click on itself.
   viewImage = window.menuBar()->addAction("&View Image");
   viewImage->setObjectName("mnuViewImage");
+  // Alt+V is the picture's; the display choices take Alt+W.
+  QMenu* view = window.menuBar()->addMenu("Vie&w");
+  view->setObjectName("mnuView");
+  largerText = view->addAction("&Larger Text");
+  largerText->setObjectName("mnuLargerText");
+  largerText->setCheckable(true);
+  highContrast = view->addAction("&High Contrast");
+  highContrast->setObjectName("mnuHighContrast");
+  highContrast->setCheckable(true);
   QMenu* help = window.menuBar()->addMenu("&Help");
   help->setObjectName("mnuHelp");
   helpdesk = help->addAction("&Helpdesk");
   helpdesk->setObjectName("mnuHelpdesk");
 }
 
+void QuizForm::NameForScreenReaders() {
+  Describe(progress, "Answered so far");
+  Describe(timeLeft, "Time left", "What is left of the test's time limit");
+  Describe(savingNotice, "Saving", "The server has not yet confirmed what was sent");
+  Describe(qFrame, "Question");
+  Describe(questionText, "Question text");
+  Describe(wb, "Question page");
+  Describe(qImage, "Picture of the question", "Click to open it at full size");
+  Describe(pictureProgress, "Picture download");
+  Describe(oFrame, "Options", "Choose one option");
+  for (int index = 0; index < 5; ++index) {
+    Describe(options[index], QString("Option %1").arg(index + 1));
+  }
+  Describe(checkboxOpt, "Options, check all that apply", "Space checks or clears an option");
+  Describe(answerFill, "Answer", "Type your answer here");
+  Describe(answerFillM, "Answer", "Type your answer here; Enter starts a new line");
+  Describe(previousQ, "Previous question");
+  Describe(skipQ, "Skip this question", "Skipped questions can be answered later");
+  Describe(flagQ, "Flag for review",
+           "Marks the question in the navigator, for you only; it is not sent anywhere");
+  Describe(nextQ, "Next question", "Enter also presses this button");
+  Describe(statusPanel1, "Status");
+  Describe(statusPanel2, "Download status");
+}
+
 void QuizForm::SetStatementNarrow(bool withPicture) {
-  const int width = withPicture ? kNarrowStatementWidth : kWideStatementWidth;
-  questionText->setFixedWidth(width);
-  wb->setFixedWidth(width);
+  pictureFrame->setVisible(withPicture);
+}
+
+QWidget* QuizForm::FirstAnswerControl() const {
+  if (oFrame->isVisibleTo(&m_window)) {
+    for (QRadioButton* option : options) {
+      if (option->isVisibleTo(&m_window)) return option->isChecked() ? option : options[0];
+    }
+  }
+  if (cFrame->isVisibleTo(&m_window)) return checkboxOpt;
+  if (answerFill->isVisibleTo(&m_window) && frame1->isVisibleTo(&m_window)) return answerFill;
+  if (answerFillM->isVisibleTo(&m_window) && frame1->isVisibleTo(&m_window)) return answerFillM;
+  return nullptr;
+}
+
+void QuizForm::ApplyTextScale(double scale) {
+  QFont base = m_window.font();
+  base.setPointSizeF(base.pointSizeF() * scale);
+  QFont statement = base;
+  statement.setPointSizeF(base.pointSizeF() * kStatementScale);
+  questionText->setFont(statement);
+  for (QRadioButton* option : options) option->setFont(base);
+  for (QWidget* box : std::initializer_list<QWidget*>{checkboxOpt, answerFill, answerFillM, wb}) {
+    box->setFont(base);
+  }
+}
+
+void QuizForm::ApplyHighContrast(bool on) {
+  m_window.setStyleSheet(
+      on ? "QWidget { background: black; color: white; }"
+           " QLineEdit, QPlainTextEdit, QTreeWidget, QTextBrowser { background: black;"
+           " color: white; border: 1px solid white; }"
+           " QPushButton { border: 2px solid white; padding: 3px 8px; }"
+           " QPushButton:disabled { color: #9e9e9e; border-color: #9e9e9e; }"
+           " *:focus { outline: 2px solid yellow; border-color: yellow; }"
+           " QGroupBox { border: 1px solid white; margin-top: 1.2em; }"
+           " QGroupBox::title { subcontrol-origin: margin; left: 6px; }"
+         : QString());
 }
 
 }  // namespace orvane::client

@@ -9,29 +9,53 @@ class QLabel;
 class QLineEdit;
 class QMainWindow;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTreeWidget;
+class QWidget;
 
 namespace orvane::client {
 
 class HtmlView;
+class QuestionNavigator;
 
-/// The controls and menus of the test window, built into it and named as the design names
-/// them (objectName), so tests, scripts and accessibility tools find them. The form holds no
+/// The controls and menus of the test window, built into it with layouts and named as the design
+/// names them (objectName), so tests, scripts and screen readers find them. The form holds no
 /// behaviour: the window connects the controls to its handlers.
+///
+/// Top to bottom: a header (answered progress, time left), the question navigator, the question
+/// frame (statement or HTML page, the picture frame beside it), the answer area, the buttons, the
+/// status bar. Long statements and options scroll inside their areas, so the window keeps its
+/// size whatever the question.
 class QuizForm {
  public:
   explicit QuizForm(QMainWindow& window);
 
-  /// Narrows the statement for a picture beside it, or widens it to the whole frame.
+  /// Shows or hides the picture frame beside the statement.
   void SetStatementNarrow(bool withPicture);
+  /// One font scale for the whole window: the statement larger, options, answer boxes and HTML
+  /// pages at the base size.
+  void ApplyTextScale(double scale);
+  /// Black and white with a yellow focus, for students who need strong contrast.
+  void ApplyHighContrast(bool on);
+  /// The first control an answer is given with for the question shown, or null.
+  QWidget* FirstAnswerControl() const;
 
-  QLabel* timeLeft = nullptr;  ///< what is left of the time limit, at the top
+  QWidget* header = nullptr;
+  QProgressBar* progress = nullptr;  ///< how many questions are answered
+  QLabel* timeLeft = nullptr;        ///< what is left of the time limit, in the header
+  QLabel* savingNotice = nullptr;    ///< "Saving..." while the server has not confirmed
+  QuestionNavigator* navigator = nullptr;
   QGroupBox* qFrame = nullptr;
+  QScrollArea* statementScroll = nullptr;
   QLabel* questionText = nullptr;
   HtmlView* wb = nullptr;
+  QWidget* pictureFrame = nullptr;
   QLabel* qImage = nullptr;
+  QProgressBar* pictureProgress = nullptr;
+  QScrollArea* answerScroll = nullptr;
   QGroupBox* oFrame = nullptr;
   QButtonGroup* optionGroup = nullptr;
   std::array<QRadioButton*, 5> options{};
@@ -42,6 +66,7 @@ class QuizForm {
   QPlainTextEdit* answerFillM = nullptr;
   QPushButton* previousQ = nullptr;
   QPushButton* skipQ = nullptr;
+  QPushButton* flagQ = nullptr;
   QPushButton* nextQ = nullptr;
   QPushButton* customBtn1 = nullptr;
   QPushButton* customBtn2 = nullptr;
@@ -53,11 +78,20 @@ class QuizForm {
   QAction* chat = nullptr;
   QAction* closeItem = nullptr;
   QAction* viewImage = nullptr;
+  QAction* largerText = nullptr;
+  QAction* highContrast = nullptr;
   QAction* helpdesk = nullptr;
 
  private:
-  void BuildControls(QMainWindow& window);
+  void BuildHeader(QWidget& central);
+  void BuildQuestionFrame();
+  void BuildAnswerArea(QMainWindow& window);
+  void BuildButtons(QWidget& central);
+  void BuildStatusBar(QMainWindow& window);
   void BuildMenus(QMainWindow& window);
+  void NameForScreenReaders();
+
+  QMainWindow& m_window;
 };
 
 }  // namespace orvane::client

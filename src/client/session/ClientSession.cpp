@@ -1,5 +1,6 @@
 #include "client/session/ClientSession.h"
 
+#include <QStandardPaths>
 #include <cstdio>
 #include <cstdlib>
 
@@ -53,6 +54,13 @@ ClientSession::ClientSession(SignInServices services, SignInOptions options, QOb
 }
 
 ClientSession::~ClientSession() = default;
+
+std::filesystem::path ClientSession::JournalFolder() const {
+  if (!m_options.journalFolder.empty()) return m_options.journalFolder;
+  return std::filesystem::path(
+             QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation).toStdString()) /
+         "journals";
+}
 
 std::filesystem::path ClientSession::PictureFolder() const {
   return m_options.pictureFolder.empty() ? PictureCacheFolder() : m_options.pictureFolder;

@@ -46,6 +46,8 @@ struct SignInOptions {
   int deliveryWaitMs = 10000;
   /// Where question pictures are cached; empty for the installation's picture cache.
   std::filesystem::path pictureFolder;
+  /// Where the answer journals are kept; empty for the user's data folder.
+  std::filesystem::path journalFolder;
 };
 
 /// The client's session with the testing server, without a window: the one connection and its
@@ -69,6 +71,8 @@ class ClientSession : public QObject {
   orvane::ScriptEngine& Engine() { return *m_engine; }
   /// The folder question pictures are cached in.
   std::filesystem::path PictureFolder() const;
+  /// The folder of the answer journals, the user's own.
+  std::filesystem::path JournalFolder() const;
   /// The prefix of the packet identifiers of the client's own messages.
   const std::string& KeyCode() const { return m_net.NetDat().KeyCode(); }
 

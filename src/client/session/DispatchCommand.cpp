@@ -11,6 +11,7 @@
 #include "client/session/SignIn.h"
 #include "client/session/TestList.h"
 #include "client/session/WindowRegistry.h"
+#include "core/quiz/AnswerJournal.h"
 #include "core/script/ScriptEngine.h"
 #include "core/script/TriggerEvent.h"
 #include "core/session/ChatAddress.h"
@@ -39,7 +40,10 @@ void PasswordChanged(Client client) {
 
 void LoginSucceeded(Client client, const orvane::CommandMessage& message) {
   SignIn& signIn = client.SignInWindow();
-  if (!signIn.LoginSucceeded(message.RequestParam)) return;
+  const bool listWanted = signIn.LoginSucceeded(message.RequestParam);
+  // An interrupted test's answers are kept for their own user only, not for whoever comes next.
+  orvane::RemoveJournalsOfOtherUsers(client.session.JournalFolder(), client.State().Username);
+  if (!listWanted) return;
   TestList& testList = client.windows.LoadTestList();
   testList.FillTestList(message.RequestData);
   signIn.LoginResponseReceived();
@@ -113,6 +117,9 @@ void SessionData(Client client, const std::string& data) {
 
 void ScoreAccepted(Client client) {
   client.State().ScoreAcknowledged = true;
+  orvane::AnswerJournal(client.session.JournalFolder(), client.State().Username,
+                        client.State().ScoredTestID)
+      .Remove();
   TestList& testList = client.windows.LoadTestList();
   testList.SetWaitingText("Waiting for test list. Please Wait...");
   client.session.SendData(orvane::kTestListCommand, client.State().Username, "");
@@ -126,7 +133,10 @@ void BootFromTest(Client client, const std::string& data) {
 
 void SessionSaved(Client client) {
   client.Prompts().Inform("Session Saved Successfully!");
-  if (Quiz* quiz = client.windows.QuizWindow()) quiz->close();
+  if (Quiz* quiz = client.windows.QuizWindow()) {
+    quiz->DiscardJournal();
+    quiz->close();
+  }
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ std::string QuestionFrameCaption(long long qnumb, long long count) {
 }
 
 std::string NextButtonCaption(long long qnumb, long long count, bool displayCorrectAnswer) {
-  if (qnumb == count) return "&Score Test";
-  return displayCorrectAnswer ? "&Score >>" : "&Next >>";
+  if (qnumb == count) return "S&core Test";
+  return displayCorrectAnswer ? "S&core >>" : "&Next >>";
 }
 
 }  // namespace orvane

@@ -17,8 +17,9 @@ std::string QuestionTypeError(std::int32_t qtype);
 /// The caption of the question frame: "Question: 2 of 5".
 std::string QuestionFrameCaption(long long qnumb, long long count);
 
-/// The caption of the Next button at a position: "&Score Test" on the last question, otherwise
-/// "&Score >>" when answers get feedback, otherwise "&Next >>".
+/// The caption of the Next button at a position: "S&core Test" on the last question, otherwise
+/// "S&core >>" when answers get feedback, otherwise "&Next >>". Scoring takes Alt+C, since
+/// Alt+S belongs to "&Skip" beside it.
 std::string NextButtonCaption(long long qnumb, long long count, bool displayCorrectAnswer);
 
 }  // namespace orvane

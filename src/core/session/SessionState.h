@@ -21,6 +21,7 @@ struct SessionState {
   bool ReceivingData = false;
   bool AutoLoadedTest = false;
   bool ScoreAcknowledged = false;  ///< the server confirmed the last score sent ("Score->OK")
+  std::string ScoredTestID;        ///< the test whose score was sent last
   std::int16_t PercentReceived = 0;
   std::string LastConnectedAddress;
   std::string NTUser;

@@ -24,8 +24,8 @@ TEST(QuizTextsTest, FeedbackNamesTheCorrectOptionOfSingleChoiceOnly) {
 
 TEST(QuizTextsTest, CaptionsFollowThePosition) {
   EXPECT_EQ(QuestionFrameCaption(2, 5), "Question: 2 of 5");
-  EXPECT_EQ(NextButtonCaption(5, 5, true), "&Score Test");
-  EXPECT_EQ(NextButtonCaption(4, 5, true), "&Score >>");
+  EXPECT_EQ(NextButtonCaption(5, 5, true), "S&core Test");
+  EXPECT_EQ(NextButtonCaption(4, 5, true), "S&core >>");
   EXPECT_EQ(NextButtonCaption(4, 5, false), "&Next >>");
   EXPECT_EQ(QuestionTypeError(8), "Question Type Error: Question type 8 isn't recognized");
 }

@@ -21,6 +21,9 @@ client::PromptAnswer ScriptedPrompter::Present(const client::Prompt& prompt) {
       return client::PromptAnswer::No;
     case client::PromptButtons::YesNoCancel:
       return client::PromptAnswer::Cancel;
+    case client::PromptButtons::SubmitOrReturn:
+      // A test that presses Next on the last question means to score it.
+      return client::PromptAnswer::Yes;
     case client::PromptButtons::Ok:
       break;
   }

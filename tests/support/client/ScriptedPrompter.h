@@ -9,7 +9,8 @@
 namespace orvane::support {
 
 /// Answers message boxes from a queue and records every box shown. An unscripted box gets the
-/// answer its buttons make harmless: Ok, No, or Cancel.
+/// answer its buttons make harmless: Ok, No, or Cancel -- except the finishing box, which is
+/// answered Submit, since a test that presses Next on the last question means to score.
 class ScriptedPrompter : public client::Prompter {
  public:
   void QueueAnswer(client::PromptAnswer answer) { m_answers.push_back(answer); }

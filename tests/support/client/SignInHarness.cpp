@@ -22,6 +22,7 @@ bool SignInHarness::Start(const Options& options) {
   signInOptions.reconnectIntervalMs = options.reconnectIntervalMs;
   signInOptions.endProgram = [this] { ++m_endings; };
   signInOptions.pictureFolder = PictureFolder();
+  signInOptions.journalFolder = JournalFolder();
   m_application = std::make_unique<client::ClientApplication>(
       client::SignInServices{m_settings, m_identity, m_prompter, m_eventLoop},
       std::move(signInOptions));
@@ -44,6 +45,10 @@ bool SignInHarness::LogInWith(const std::string& permissions, const std::string&
   return LogIn() && WaitUntil([this] {
            return Windows().TestListWindow() != nullptr && Windows().TestListWindow()->isVisible();
          });
+}
+
+std::filesystem::path SignInHarness::JournalFolder() const {
+  return std::filesystem::path(m_folder.path().toStdString()) / "journals";
 }
 
 std::filesystem::path SignInHarness::PictureFolder() const {

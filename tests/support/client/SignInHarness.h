@@ -62,6 +62,8 @@ class SignInHarness {
   int Endings() const { return m_endings; }
   /// The picture cache of this sign-in window, inside its temporary folder.
   std::filesystem::path PictureFolder() const;
+  /// The answer journals of this client, inside its temporary folder.
+  std::filesystem::path JournalFolder() const;
 
   template <typename Control>
   Control* Find(const char* name) const {

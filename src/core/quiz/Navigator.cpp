@@ -1,0 +1,55 @@
+#include "core/quiz/Navigator.h"
+
+#include <algorithm>
+
+namespace orvane {
+namespace {
+
+PositionMark MarkOf(const Question& question) {
+  if (!question.HasAnswerControls()) return PositionMark::ReadOnly;
+  if (question.IsAnswered()) return PositionMark::Answered;
+  return question.Skipped() ? PositionMark::Skipped : PositionMark::NotAnswered;
+}
+
+}  // namespace
+
+std::vector<NavigatorCell> NavigatorCells(const Questions& questions, long long current,
+                                          const std::set<long long>& flagged) {
+  std::vector<NavigatorCell> cells;
+  long long position = 0;
+  for (const Questions::QuestionPtr& question : questions) {
+    ++position;
+    cells.push_back(
+        {position, MarkOf(*question), flagged.count(position) > 0, position == current});
+  }
+  return cells;
+}
+
+NavigatorMove MoveToPosition(long long current, long long target, long long count, bool canGoBack,
+                             bool canSkip) {
+  if (target < 1 || target > count || target == current) return {};
+  if (target < current) {
+    if (!canGoBack) return {};
+    return {NavigatorMove::Direction::Back, current - target};
+  }
+  if (!canSkip) return {};
+  return {NavigatorMove::Direction::Forward, target - current};
+}
+
+std::string FinishSummary(const Questions& questions, const std::set<long long>& flagged) {
+  long long answerable = 0;
+  long long answered = 0;
+  for (const Questions::QuestionPtr& question : questions) {
+    if (!question->HasAnswerControls()) continue;
+    ++answerable;
+    if (question->IsAnswered()) ++answered;
+  }
+  std::string text = std::to_string(answered) + " of " + std::to_string(answerable) + " answered";
+  const long long count = static_cast<long long>(questions.Count());
+  const auto flaggedHere = std::count_if(flagged.begin(), flagged.end(),
+                                         [count](long long p) { return p >= 1 && p <= count; });
+  if (flaggedHere > 0) text += ", " + std::to_string(flaggedHere) + " flagged";
+  return text;
+}
+
+}  // namespace orvane
