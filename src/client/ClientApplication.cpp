@@ -67,11 +67,13 @@ void ClientApplication::QuizClosed(const Quiz* window, bool scoreSubmitted) {
     m_session.SendData(orvane::kTestListCommand, session.Username, "");
   }
   testList.show();
+  if (m_report) m_report->BringToFront();
 }
 
 void ClientApplication::ShowReport(const std::string& summary, const orvane::Questions& quizDat,
                                    bool listAnswers) {
   auto* report = new TestReport;
+  m_report = report;
   // Closing the report also closes a test window that is still open.
   connect(report, &TestReport::Closed, this, [this] {
     if (Quiz* quiz = QuizWindow()) quiz->close();

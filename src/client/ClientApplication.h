@@ -14,6 +14,8 @@ class Questions;
 
 namespace orvane::client {
 
+class TestReport;
+
 /// The client's composition root: creates the session and the windows, routes every message the
 /// session receives to DispatchCommand, and keeps the registry of open windows. The windows say
 /// what happened through their signals; what opens next is decided here.
@@ -53,6 +55,9 @@ class ClientApplication : public QObject, public WindowRegistry {
   QPointer<Quiz> m_quiz;
   QPointer<TestList> m_testList;
   QPointer<ChangePwd> m_changePwd;
+  /// The report of the last scoring while it is open; the test list that opens after the test
+  /// window closes waits behind it.
+  QPointer<TestReport> m_report;
 };
 
 }  // namespace orvane::client

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QtTest/QTest>
 #include <string>
 
 #include "client/session/SignIn.h"
@@ -138,6 +139,31 @@ TEST_F(ChangePwdTest, LosingTheConnectionClosesItWithTheTestList) {
   EXPECT_EQ(m_harness.Windows().ChangePwdWindow(), nullptr);
   EXPECT_FALSE(m_harness.Windows().ChangePwdOpen());
   EXPECT_EQ(m_harness.Prompts().Shown().size(), 1u);
+}
+
+// Enter in the first box goes on to the second; only Enter in the second sends, and only what
+// "&Ok" would send.
+TEST_F(ChangePwdTest, EnterMovesOnFromTheFirstBoxAndSendsFromTheSecond) {
+  EXPECT_EQ(m_window->focusWidget(), Pwd("Pwd1"));
+  Pwd("Pwd1")->setText("n3w");
+  QTest::keyClick(Pwd("Pwd1"), Qt::Key_Return);
+  EXPECT_EQ(m_window->focusWidget(), Pwd("Pwd2"));
+  Pwd("Pwd2")->setText("n3x");
+  QTest::keyClick(Pwd("Pwd2"), Qt::Key_Return);
+  support::ProcessPendingEvents();
+  EXPECT_EQ(m_harness.Server().CountOf("ChangePWD"), 0u);
+  Pwd("Pwd2")->setText("n3w");
+  QTest::keyClick(Pwd("Pwd2"), Qt::Key_Return);
+  ASSERT_TRUE(WaitUntil([&] { return m_harness.Server().CountOf("ChangePWD") == 1; }));
+  EXPECT_EQ(m_harness.Server().ReceivedWith("ChangePWD")[0].RequestParam, "n3w");
+}
+
+TEST_F(ChangePwdTest, EscClosesWithoutSending) {
+  QTest::keyClick(Pwd("Pwd1"), Qt::Key_Escape);
+  support::ProcessPendingEvents();
+  EXPECT_EQ(m_harness.Windows().ChangePwdWindow(), nullptr);
+  EXPECT_EQ(m_harness.Server().CountOf("ChangePWD"), 0u);
+  EXPECT_TRUE(ListItemsEnabled());
 }
 
 }  // namespace

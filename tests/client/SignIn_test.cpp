@@ -10,8 +10,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QtTest/QTest>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "client/session/TestList.h"
 #include "support/client/SignInHarness.h"
 #include "support/client/WaitUntil.h"
 
@@ -220,6 +224,93 @@ TEST(SignInLoginTest, RegistrationSuccessLogsInAgainUnderTheRegisteredName) {
   EXPECT_EQ(harness.Prompts().Shown()[0],
             (Prompt{"Registration Success", "User has successfully been registered",
                     PromptButtons::Ok, PromptIcon::Information}));
+}
+
+// Enter in either box signs in as the "&Login" button does.
+TEST(SignInKeyboardTest, EnterInTheUserOrPasswordBoxSignsIn) {
+  for (const char* box : {"Login", "Password"}) {
+    SCOPED_TRACE(box);
+    SignInHarness harness;
+    ASSERT_TRUE(harness.Start());
+    harness.Find<QLineEdit>("Login")->setText("ann");
+    harness.Find<QLineEdit>("Password")->setText("secret");
+    QTest::keyClick(harness.Find<QLineEdit>(box), Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([&] { return harness.Server().CountOf("Login") == 1; }));
+    EXPECT_EQ(harness.Server().ReceivedWith("Login")[0].RequestParam, "COMPUTER/ann");
+    EXPECT_EQ(harness.Server().ReceivedWith("Login")[0].RequestData, "secret");
+    // A second Enter while the login is on its way sends nothing more.
+    QTest::keyClick(harness.Find<QLineEdit>(box), Qt::Key_Enter);
+    support::ProcessPendingEvents();
+    EXPECT_EQ(harness.Server().CountOf("Login"), 1u);
+  }
+}
+
+TEST(SignInKeyboardTest, EnterWhileDisconnectedDoesNotSignIn) {
+  SignInHarness harness;
+  ASSERT_TRUE(harness.Start());
+  harness.Server().StopListening();
+  harness.Server().DropConnections();
+  ASSERT_TRUE(WaitUntil([&] { return harness.Status() == "Not Connected!"; }));
+  ASSERT_FALSE(harness.Find<QPushButton>("Start")->isEnabled());
+  harness.Find<QLineEdit>("Password")->setText("secret");
+  QTest::keyClick(harness.Find<QLineEdit>("Password"), Qt::Key_Return);
+  support::ProcessPendingEvents();
+  EXPECT_EQ(harness.Find<QLineEdit>("Password")->text(), "secret");
+  EXPECT_EQ(harness.Server().CountOf("Login"), 0u);
+}
+
+TEST(SignInKeyboardTest, EnterInTheServerBoxConnectsToTheAddressTyped) {
+  SignInHarness harness;
+  ASSERT_TRUE(harness.Start());
+  support::FakeServer other;
+  QComboBox* server = harness.Find<QComboBox>("Server");
+  // Connected to the same address, Enter changes nothing.
+  QTest::keyClick(server->lineEdit(), Qt::Key_Return);
+  support::ProcessPendingEvents();
+  EXPECT_EQ(harness.Server().ConnectionsAccepted(), 1);
+
+  server->setEditText(other.Address());
+  QTest::keyClick(server->lineEdit(), Qt::Key_Return);
+  ASSERT_TRUE(WaitUntil([&] { return other.CountOf("Init") == 1; }));
+  // The address is not collected in the list.
+  EXPECT_EQ(server->count(), 0);
+}
+
+TEST(SignInKeyboardTest, FocusStartsInTheFirstBoxToFill) {
+  SignInHarness harness;
+  ASSERT_TRUE(harness.Start());
+  EXPECT_EQ(harness.Window().focusWidget(), harness.Find<QLineEdit>("Login"));
+  // After a sign-in the user name is remembered, so the password comes first.
+  ASSERT_TRUE(harness.LogInWith("0", "T1|Algebra"));
+  harness.Windows().TestListWindow()->close();
+  ASSERT_TRUE(WaitUntil([&] { return harness.Window().isVisible(); }));
+  EXPECT_EQ(harness.Window().focusWidget(), harness.Find<QLineEdit>("Password"));
+}
+
+// The next student at the workstation must not find the last one's password, however the
+// session ended.
+TEST(SignInPasswordTest, LogoutAndConnectionLossClearThePassword) {
+  struct Row {
+    const char* name;
+    std::function<void(SignInHarness&)> end;
+  };
+  const std::vector<Row> rows = {
+      {"logout", [](SignInHarness& h) { h.Windows().TestListWindow()->close(); }},
+      {"connection loss", [](SignInHarness& h) { h.Server().DropConnections(); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SignInHarness harness;
+    ASSERT_TRUE(harness.Start());
+    ASSERT_TRUE(harness.LogInWith("0", "T1|Algebra"));
+    ASSERT_EQ(harness.Find<QLineEdit>("Password")->text(), "secret");
+    row.end(harness);
+    ASSERT_TRUE(WaitUntil([&] {
+      return harness.Window().isVisible() && harness.Windows().TestListWindow() == nullptr;
+    }));
+    EXPECT_EQ(harness.Find<QLineEdit>("Password")->text(), "");
+    EXPECT_EQ(harness.Find<QLineEdit>("Login")->text(), "ann");
+  }
 }
 
 TEST(SignInConnectionTest, KeepAliveGoesOutAfterSilenceAndIsAnswered) {

@@ -10,7 +10,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QtTest/QTest>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "client/session/SignIn.h"
 #include "support/client/SignInHarness.h"
@@ -179,6 +182,53 @@ TEST(TestListIdentityTest, IdentitySignInHidesPasswordChangeAndLogoutEndsTheProg
   EXPECT_EQ(harness.Endings(), 1);
   ASSERT_TRUE(WaitUntil([&] { return harness.Server().CountOf("LogOut") == 1; }));
   EXPECT_EQ(harness.Server().ReceivedWith("LogOut")[0].RequestParam, "User");
+}
+
+// Enter in the list and a double-click on a row start the test as "&Start Test" does.
+TEST_F(TestListTest, EnterAndDoubleClickStartTheSelectedTest) {
+  struct Row {
+    const char* name;
+    std::function<void(QTreeWidget&)> start;
+  };
+  const std::vector<Row> rows = {
+      {"Return", [](QTreeWidget& list) { QTest::keyClick(&list, Qt::Key_Return); }},
+      {"Enter", [](QTreeWidget& list) { QTest::keyClick(&list, Qt::Key_Enter); }},
+      {"double-click",
+       [](QTreeWidget& list) {
+         const QRect row = list.visualItemRect(list.topLevelItem(1));
+         // A double-click arrives as a click followed by the double-click itself.
+         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row.center());
+         QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, row.center());
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(LogInWith("0", "T1|Algebra||T2|Geometry"));
+    List()->setCurrentItem(List()->topLevelItem(1));
+    const std::size_t before = m_harness.Server().CountOf("GetTest");
+    row.start(*List());
+    ASSERT_TRUE(WaitUntil([&] { return m_harness.Server().CountOf("GetTest") == before + 1; }));
+    EXPECT_EQ(m_harness.Server().ReceivedWith("GetTest").back().RequestParam, "T2");
+    EXPECT_FALSE(m_harness.Windows().TestSelectOpen());
+    // Back to the sign-in window for the next row.
+    m_harness.Server().Send({"Error->OpenTestDenied", "", "", ""});
+    ASSERT_TRUE(WaitUntil([&] { return m_harness.Window().isVisible(); }));
+  }
+}
+
+TEST_F(TestListTest, EnterStartsNothingWhileThePasswordWindowIsOpen) {
+  ASSERT_TRUE(LogInWith("0", "T1|Algebra"));
+  Find<QAction>("mnuChangePassword")->trigger();
+  ASSERT_NE(m_harness.Windows().ChangePwdWindow(), nullptr);
+  QTest::keyClick(List(), Qt::Key_Return);
+  support::ProcessPendingEvents();
+  EXPECT_EQ(m_harness.Server().CountOf("GetTest"), 0u);
+  EXPECT_TRUE(m_harness.Windows().TestSelectOpen());
+}
+
+TEST_F(TestListTest, TheKeyboardStartsInTheList) {
+  ASSERT_TRUE(LogInWith("0", "T1|Algebra"));
+  EXPECT_EQ(m_window->focusWidget(), List());
 }
 
 }  // namespace

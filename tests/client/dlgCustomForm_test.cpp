@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QtTest/QTest>
 #include <vector>
 
 #include "core/script/CustomDialog.h"
+#include "support/client/LayoutCheck.h"
 
 namespace orvane::client {
 namespace {
@@ -110,6 +112,35 @@ TEST_F(dlgCustomFormTest, AButtonAddedFromItsOwnClickKeepsTheClickedButton) {
   EXPECT_EQ(form.findChild<QPushButton*>("Button1"), first);
   ASSERT_NE(form.findChild<QPushButton*>("Button2"), nullptr);
   EXPECT_EQ(form.findChild<QPushButton*>("Button2")->text(), "Added");
+}
+
+TEST_F(dlgCustomFormTest, ALongCaptionWidensTheColumnSoNoCaptionIsCut) {
+  m_model.AddButton("Yes");
+  m_model.AddButton("I would rather answer this question at the end of the test, thank you");
+  m_form.Follow(m_model);
+  m_form.show();
+  const int needed = Button("Button2")->sizeHint().width();
+  ASSERT_GT(needed, 249);
+  EXPECT_EQ(Button("Button1")->width(), needed);
+  EXPECT_EQ(Button("Button2")->width(), needed);
+  EXPECT_TRUE(support::LayoutFaults(m_form, QSize(1024, 768)).empty());
+  // The column keeps the design's left edge and right margin.
+  EXPECT_EQ(Button("Button2")->x(), 8);
+  EXPECT_EQ(m_form.width(), 266 + needed - 249);
+}
+
+TEST_F(dlgCustomFormTest, TheKeyboardAnswersFromTheFirstButtonAndEscCloses) {
+  m_model.AddButton("Yes");
+  m_model.AddButton("No");
+  m_form.Follow(m_model);
+  m_form.show();
+  EXPECT_EQ(m_form.focusWidget(), Button("Button1"));
+  QTest::keyClick(Button("Button2"), Qt::Key_Return);
+  EXPECT_EQ(m_clicks, (std::vector<int>{2}));
+  QTest::keyClick(Button("Button1"), Qt::Key_Escape);
+  EXPECT_FALSE(m_form.isVisible());
+  EXPECT_EQ(m_closes, 1);
+  EXPECT_EQ(m_clicks, (std::vector<int>{2}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,11 +28,23 @@ ChangePwd::ChangePwd(ClientSession& session)
   m_pwd2->setEchoMode(QLineEdit::Password);
   m_ok = new QPushButton("&Ok");
   m_ok->setObjectName("Ok");
+  // Enter on the focused button presses it, as Space does.
+  m_ok->setAutoDefault(true);
+  m_pwd1->setAccessibleName("New Password");
+  m_pwd1->setAccessibleDescription("The password you want from now on");
+  m_pwd2->setAccessibleName("Re-enter Password");
+  m_pwd2->setAccessibleDescription("The new password once more; Enter changes it");
+  m_ok->setAccessibleName("Ok");
+  m_ok->setAccessibleDescription("Changes the password; possible once both entries are equal");
 
   auto* layout = new QGridLayout(this);
-  layout->addWidget(new QLabel("New Password:"), 0, 0);
+  auto* pwd1Label = new QLabel("New Password:");
+  pwd1Label->setBuddy(m_pwd1);
+  auto* pwd2Label = new QLabel("Re-enter Password:");
+  pwd2Label->setBuddy(m_pwd2);
+  layout->addWidget(pwd1Label, 0, 0);
   layout->addWidget(m_pwd1, 0, 1);
-  layout->addWidget(new QLabel("Re-enter Password:"), 1, 0);
+  layout->addWidget(pwd2Label, 1, 0);
   layout->addWidget(m_pwd2, 1, 1);
   layout->addWidget(m_ok, 2, 1, Qt::AlignRight);
   layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -39,10 +52,17 @@ ChangePwd::ChangePwd(ClientSession& session)
   connect(m_pwd1, &QLineEdit::textChanged, this, &ChangePwd::CheckPasswordsMatch);
   connect(m_pwd2, &QLineEdit::textChanged, this, &ChangePwd::CheckPasswordsMatch);
   connect(m_ok, &QPushButton::clicked, this, &ChangePwd::Ok_Click);
+  // Enter in the first box goes on to the second; only Enter in the second sends, so a half
+  // typed change is never sent by accident.
+  connect(m_pwd1, &QLineEdit::returnPressed, this, [this] { m_pwd2->setFocus(); });
+  connect(m_pwd2, &QLineEdit::returnPressed, this, [this] {
+    if (m_ok->isEnabled()) m_ok->click();
+  });
 
   m_pwd1->clear();
   m_pwd2->clear();
   CheckPasswordsMatch();
+  m_pwd1->setFocus();
 }
 
 void ChangePwd::CheckPasswordsMatch() {
@@ -54,6 +74,15 @@ void ChangePwd::Ok_Click() {
   m_ok->setEnabled(false);
   m_pwd1->setEnabled(false);
   m_pwd2->setEnabled(false);
+}
+
+void ChangePwd::keyPressEvent(QKeyEvent* event) {
+  // Esc is the close box.
+  if (event->matches(QKeySequence::Cancel)) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void ChangePwd::closeEvent(QCloseEvent* event) {

@@ -22,6 +22,7 @@ class ChangePwd : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void CheckPasswordsMatch();

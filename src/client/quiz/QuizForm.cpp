@@ -26,8 +26,9 @@ namespace {
 // The picture frame beside the statement: pictures are fitted into it, keeping their proportions.
 constexpr int kPictureWidth = 260;
 constexpr int kPictureHeight = 195;
-// The statement is this much larger than the options and answer boxes.
-constexpr double kStatementScale = 1.4;
+// Test texts read a little larger than the menus and buttons; the statement larger still.
+constexpr double kBaseTextScale = 1.15;
+constexpr double kStatementScale = 1.3;
 
 QScrollArea* PlainScrollArea(const char* name) {
   auto* area = new QScrollArea;
@@ -54,8 +55,8 @@ QuizForm::QuizForm(QMainWindow& window) : m_window(window) {
   BuildAnswerArea(window);
   layout->addWidget(header);
   layout->addWidget(navigator);
-  layout->addWidget(qFrame, 3);
-  layout->addWidget(answerScroll, 2);
+  layout->addWidget(qFrame, 1);
+  layout->addWidget(answerScroll, 1);
   BuildButtons(*central);
   limitLabel = new QLabel("0", central);
   limitLabel->setObjectName("LimitLabel");
@@ -298,7 +299,7 @@ QWidget* QuizForm::FirstAnswerControl() const {
 
 void QuizForm::ApplyTextScale(double scale) {
   QFont base = m_window.font();
-  base.setPointSizeF(base.pointSizeF() * scale);
+  base.setPointSizeF(base.pointSizeF() * kBaseTextScale * scale);
   QFont statement = base;
   statement.setPointSizeF(base.pointSizeF() * kStatementScale);
   questionText->setFont(statement);

@@ -1,7 +1,9 @@
 #include "client/quiz/dlgCustomForm.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <algorithm>
 #include <utility>
 
 #include "client/platform/WireText.h"
@@ -26,6 +28,7 @@ dlgCustomForm::dlgCustomForm(int dialogId, std::function<void(int button)> butto
       m_buttonClicked(std::move(buttonClicked)),
       m_closedByUser(std::move(closedByUser)) {
   setObjectName("dlgCustomForm");
+  setAccessibleDescription("A question from the test; choose one of its buttons");
   setWindowModality(Qt::NonModal);
 }
 
@@ -46,12 +49,38 @@ void dlgCustomForm::Follow(const orvane::CustomDialog& model) {
     QPushButton* button =
         index < m_buttons.size() ? m_buttons[index] : m_buttons.emplace_back(AddButton(number));
     button->setText(FromWire(buttons[index].caption));
-    button->setGeometry(Pixels(orvane::CustomDialog::kButtonLeft), Pixels(buttons[index].top),
-                        Pixels(orvane::CustomDialog::kButtonWidth),
-                        Pixels(orvane::CustomDialog::kButtonHeight));
-    button->show();
+    button->setAccessibleName(button->text());
   }
-  setFixedSize(Pixels(orvane::CustomDialog::kWidth), Pixels(model.Height()));
+  // The buttons stand where the script's dialog puts them; a caption longer than the design's
+  // button widens every button and the window with them, so no caption is cut off.
+  const int left = Pixels(orvane::CustomDialog::kButtonLeft);
+  const int designWidth = Pixels(orvane::CustomDialog::kButtonWidth);
+  int buttonWidth = designWidth;
+  for (const QPushButton* button : m_buttons) {
+    buttonWidth = std::max(buttonWidth, button->sizeHint().width());
+  }
+  for (std::size_t index = 0; index < buttons.size(); ++index) {
+    m_buttons[index]->setGeometry(left, Pixels(buttons[index].top), buttonWidth,
+                                  Pixels(orvane::CustomDialog::kButtonHeight));
+    m_buttons[index]->show();
+  }
+  setFixedSize(Pixels(orvane::CustomDialog::kWidth) + buttonWidth - designWidth,
+               Pixels(model.Height()));
+}
+
+void dlgCustomForm::showEvent(QShowEvent* event) {
+  // The keyboard starts on the first choice; Tab moves down the column.
+  if (!m_buttons.empty()) m_buttons.front()->setFocus();
+  QWidget::showEvent(event);
+}
+
+void dlgCustomForm::keyPressEvent(QKeyEvent* event) {
+  // Esc is the close box: the dialog hides without an answer.
+  if (event->matches(QKeySequence::Cancel)) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void dlgCustomForm::closeEvent(QCloseEvent* event) {
@@ -64,6 +93,9 @@ void dlgCustomForm::closeEvent(QCloseEvent* event) {
 QPushButton* dlgCustomForm::AddButton(int number) {
   auto* button = new QPushButton(this);
   button->setObjectName(QString("Button%1").arg(number));
+  // Enter on the focused choice presses it, as Space does.
+  button->setAutoDefault(true);
+  button->setAccessibleDescription("Answers the dialog with this choice");
   connect(button, &QPushButton::clicked, this, [this, number] {
     if (m_buttonClicked) m_buttonClicked(number);
   });

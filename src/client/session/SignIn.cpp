@@ -31,13 +31,34 @@ SignIn::SignIn(ClientSession& session, QWidget* parent)
   BuildControls();
 }
 
+namespace {
+
+// The server box is wide enough for a host name and port without scrolling.
+constexpr int kServerColumns = 28;
+
+/// A caption for a box, read by screen readers as the box's label.
+QLabel* LabelFor(const QString& caption, QWidget* box) {
+  auto* label = new QLabel(caption);
+  label->setBuddy(box);
+  return label;
+}
+
+void Describe(QWidget* control, const QString& name, const QString& description) {
+  control->setAccessibleName(name);
+  control->setAccessibleDescription(description);
+}
+
+}  // namespace
+
 void SignIn::BuildControls() {
   auto* grid = new QGridLayout;
   m_server = new QComboBox;
   m_server->setObjectName("Server");
   m_server->setEditable(true);
+  // Enter connects; it does not collect addresses in the list.
+  m_server->setInsertPolicy(QComboBox::NoInsert);
   m_server->setEditText("(Server)");
-  m_server->setMinimumWidth(200);
+  m_server->setMinimumWidth(m_server->fontMetrics().averageCharWidth() * kServerColumns);
   m_server->installEventFilter(this);
   m_connect = new QPushButton("&Connect");
   m_connect->setObjectName("Connect");
@@ -48,15 +69,28 @@ void SignIn::BuildControls() {
   m_password->setEchoMode(QLineEdit::Password);
   m_start = new QPushButton("&Login");
   m_start->setObjectName("Start");
+  // Enter on a focused button presses it, as Space does.
+  m_connect->setAutoDefault(true);
+  m_start->setAutoDefault(true);
 
-  grid->addWidget(new QLabel("Server:"), 0, 0);
+  Describe(m_server, "Server", "The testing server: a host name or address, optionally :port");
+  Describe(m_connect, "Connect", "Connects to the server again");
+  Describe(m_login, "Username", "Your user name");
+  Describe(m_password, "Password", "Your password; Enter signs in");
+  Describe(m_start, "Login", "Signs in with the user name and password");
+
+  grid->addWidget(LabelFor("Server:", m_server), 0, 0);
   grid->addWidget(m_server, 0, 1);
   grid->addWidget(m_connect, 0, 2);
-  grid->addWidget(new QLabel("Username:"), 1, 0);
+  grid->addWidget(LabelFor("Username:", m_login), 1, 0);
   grid->addWidget(m_login, 1, 1, 1, 2);
-  grid->addWidget(new QLabel("Password:"), 2, 0);
+  grid->addWidget(LabelFor("Password:", m_password), 2, 0);
   grid->addWidget(m_password, 2, 1, 1, 2);
   grid->addWidget(m_start, 3, 2);
+  setTabOrder(m_server, m_connect);
+  setTabOrder(m_connect, m_login);
+  setTabOrder(m_login, m_password);
+  setTabOrder(m_password, m_start);
 
   // The identity sign-in frame lies over the input rows while it is shown.
   m_ntStatus = new QFrame;
@@ -69,6 +103,8 @@ void SignIn::BuildControls() {
   m_ntWelcome->setTextFormat(Qt::PlainText);
   ntLayout->addWidget(m_ntWelcome);
   ntLayout->addWidget(new QLabel("Please Wait... Searching for Testing Server..."));
+  Describe(m_ntStatus, "Signing in", "Signing in under your workstation identity");
+  Describe(m_ntWelcome, "Welcome", "The workstation user being signed in");
   grid->addWidget(m_ntStatus, 0, 0, 3, 3);
   m_ntStatus->hide();
 
@@ -77,6 +113,7 @@ void SignIn::BuildControls() {
   m_statusBar->setSizeGripEnabled(false);
   m_statusPanel = new QLabel;
   m_statusPanel->setObjectName("SBPanel1");
+  Describe(m_statusPanel, "Connection", "Whether the testing server is connected");
   m_statusBar->addWidget(m_statusPanel, 1);
 
   auto* layout = new QVBoxLayout(this);
@@ -86,6 +123,9 @@ void SignIn::BuildControls() {
 
   connect(m_connect, &QPushButton::clicked, this, &SignIn::ConnectToServer);
   connect(m_start, &QPushButton::clicked, this, &SignIn::Start_Click);
+  connect(m_server->lineEdit(), &QLineEdit::returnPressed, this, &SignIn::Server_Entered);
+  connect(m_login, &QLineEdit::returnPressed, this, &SignIn::SignInFromKeyboard);
+  connect(m_password, &QLineEdit::returnPressed, this, &SignIn::SignInFromKeyboard);
 }
 
 void SignIn::Load() {
@@ -104,7 +144,26 @@ void SignIn::Load() {
   m_password->clear();
   m_server->setEditText(m_client.GetSetting2("LastServer", "localhost"));
   m_login->setText(m_client.GetSetting("LastUser"));
+  FocusFirstEmptyBox();
   ConnectToServer();
+}
+
+void SignIn::FocusFirstEmptyBox() {
+  (m_login->text().isEmpty() ? m_login : m_password)->setFocus();
+}
+
+void SignIn::SignInFromKeyboard() {
+  // Enter does what the button would do, and only when the button could be pressed: not while
+  // disconnected or while a login is on its way.
+  if (m_start->isEnabled()) m_start->click();
+}
+
+void SignIn::Server_Entered() {
+  if (m_connect->isEnabled() || ServerChanged()) ConnectToServer();
+}
+
+bool SignIn::ServerChanged() {
+  return ToWire(m_server->currentText()) != Session().LastConnectedAddress;
 }
 
 void SignIn::ConnectToServer() {
@@ -123,6 +182,8 @@ void SignIn::ConnectToServer() {
 }
 
 void SignIn::Net_Close() {
+  // The next person at the workstation must not find the last one's password.
+  m_password->clear();
   Session().UseNTAuth = false;
   Session().NTUser.clear();
   m_ntStatus->hide();
@@ -148,7 +209,10 @@ void SignIn::Logout() {
   Session().LoginSuccess = false;
   // In identity mode the program ends when the server closes the connection.
   if (Session().UseNTAuth) Session().ExitApp = true;
+  // The next student at the workstation must not find this one's password.
+  m_password->clear();
   m_start->setEnabled(true);
+  FocusFirstEmptyBox();
 }
 
 void SignIn::ApplyServerSettings(const std::string& parameter) {
@@ -258,8 +322,7 @@ void SignIn::closeEvent(QCloseEvent* event) {
 }
 
 bool SignIn::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_server && event->type() == QEvent::FocusOut &&
-      ToWire(m_server->currentText()) != Session().LastConnectedAddress) {
+  if (watched == m_server && event->type() == QEvent::FocusOut && ServerChanged()) {
     ConnectToServer();
   }
   return QWidget::eventFilter(watched, event);

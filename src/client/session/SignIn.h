@@ -65,6 +65,14 @@ class SignIn : public QWidget {
  private:
   void BuildControls();
   void SetStatus(const QString& text);
+  /// The user name box when it is empty, otherwise the password box.
+  void FocusFirstEmptyBox();
+  /// Enter in the user name or password box.
+  void SignInFromKeyboard();
+  /// Enter in the server box: connects when the Connect button could, or to another address.
+  void Server_Entered();
+  /// Whether the server box names another address than the one last connected to.
+  bool ServerChanged();
   orvane::SessionState& Session() { return m_client.State(); }
 
   ClientSession& m_client;

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -21,6 +22,16 @@
 #include "core/transport/Commands.h"
 
 namespace orvane::client {
+
+namespace {
+
+// The list opens with room for a test identifier, a test name and, below its header, about a
+// dozen rows.
+constexpr int kIdColumns = 12;
+constexpr int kListColumns = 56;
+constexpr int kListLines = 14;
+
+}  // namespace
 
 TestList::TestList(ClientSession& session)
     : QMainWindow(nullptr, kFixedWindowFlags), m_session(session) {
@@ -53,8 +64,17 @@ void TestList::BuildControls() {
   m_testList->setHeaderLabels({"TestID", "Test Name"});
   m_testList->setRootIsDecorated(false);
   m_testList->setSelectionMode(QAbstractItemView::SingleSelection);
-  m_testList->header()->resizeSection(0, 90);
-  m_testList->setMinimumSize(360, 220);
+  const int charWidth = m_testList->fontMetrics().averageCharWidth();
+  const int lineHeight = m_testList->fontMetrics().lineSpacing();
+  m_testList->header()->resizeSection(0, charWidth * kIdColumns);
+  m_testList->setMinimumSize(charWidth * kListColumns, lineHeight * kListLines);
+  m_testList->setAccessibleName("Tests");
+  m_testList->setAccessibleDescription(
+      "The tests you may take; Enter or a double-click starts the selected one");
+  // Enter and a double-click start the selected test. Activation is not used, since some
+  // desktops activate an item with a single click and a test would start by accident.
+  m_testList->installEventFilter(this);
+  connect(m_testList, &QTreeWidget::itemDoubleClicked, this, &TestList::StartFromList);
   grid->addWidget(m_testList, 0, 0);
 
   // The waiting frame lies over the list until the list arrives.
@@ -64,6 +84,10 @@ void TestList::BuildControls() {
   auto* waitLayout = new QVBoxLayout(m_waitMsg);
   m_wMsg = new QLabel("Waiting for test list. Please Wait...");
   m_wMsg->setObjectName("WMsg");
+  m_waitMsg->setAccessibleName("Waiting for data");
+  m_waitMsg->setAccessibleDescription("The list of tests is on its way from the server");
+  m_wMsg->setAccessibleName("Waiting");
+  m_wMsg->setAccessibleDescription("What the window waits for");
   waitLayout->addWidget(m_wMsg, 0, Qt::AlignCenter);
   grid->addWidget(m_waitMsg, 0, 0, Qt::AlignCenter);
 
@@ -71,6 +95,10 @@ void TestList::BuildControls() {
   m_start->setObjectName("Start");
   m_logout = new QPushButton("&Logout");
   m_logout->setObjectName("Logout");
+  m_start->setAccessibleName("Start Test");
+  m_start->setAccessibleDescription("Starts the selected test");
+  m_logout->setAccessibleName("Logout");
+  m_logout->setAccessibleDescription("Signs you out and returns to the sign-in window");
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(m_start);
@@ -80,7 +108,7 @@ void TestList::BuildControls() {
   layout->addLayout(grid);
   layout->addLayout(buttons);
   setCentralWidget(central);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  m_testList->setFocus();
 
   connect(m_start, &QPushButton::clicked, this, &TestList::StartTest);
   connect(m_logout, &QPushButton::clicked, this, &TestList::close);
@@ -175,6 +203,22 @@ void TestList::StartTest() {
   hide();
   m_closingForTest = true;
   close();
+}
+
+void TestList::StartFromList() {
+  // Enter and double-click do what the button does, and only while it may be pressed.
+  if (m_start->isEnabled()) StartTest();
+}
+
+bool TestList::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_testList && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      StartFromList();
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void TestList::ChangePassword() {

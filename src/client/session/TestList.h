@@ -41,12 +41,15 @@ class TestList : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildControls();
   void BuildMenus();
   void AddTest(const std::string& id, const std::string& name);
   void StartTest();
+  /// Enter or a double-click in the list.
+  void StartFromList();
   void ChangePassword();
   QTreeWidgetItem* FindRow(const QString& id) const;
   /// Whether the menu holds an item that is shown; an empty menu is not offered.
