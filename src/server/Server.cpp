@@ -17,19 +17,24 @@ constexpr std::size_t kRefusalMargin = 64;
 Server::Server(ServerConfig config, Store& store)
     : m_config(std::move(config)),
       m_throttle(m_config.throttle),
-      m_context{m_io, store, m_config, m_hashing, m_throttle},
+      m_context{m_io, store, m_config, m_hashing, m_throttle, m_clients},
       m_tests(m_context),
       m_login(m_context, m_tests),
       m_passwords(m_context),
       m_scores(m_context),
       m_progress(m_context),
-      m_pictures(m_context) {
+      m_pictures(m_context),
+      m_chat(m_context),
+      m_helpDesk(m_context),
+      m_operator(m_context) {
   m_tests.Register(m_dispatcher);
   m_login.Register(m_dispatcher);
   m_passwords.Register(m_dispatcher);
   m_scores.Register(m_dispatcher);
   m_progress.Register(m_dispatcher);
   m_pictures.Register(m_dispatcher);
+  m_chat.Register(m_dispatcher);
+  m_helpDesk.Register(m_dispatcher);
 }
 
 Server::~Server() {
@@ -45,7 +50,20 @@ asio::ip::tcp::endpoint Server::Listen() {
   m_listener->Start();
   const auto bound = m_listener->LocalEndpoint();
   spdlog::info("listening on {}:{}", bound.address().to_string(), bound.port());
+  OpenControlSocket();
   return bound;
+}
+
+void Server::OpenControlSocket() {
+  // A database in memory has no folder to put the socket beside.
+  if (m_config.database.empty() || m_config.database == ":memory:") return;
+  try {
+    m_control.emplace(m_io, m_config.ControlSocketPath(),
+                      [this](std::string_view line) { return m_operator.Handle(line); });
+    spdlog::info("operator commands on {}", m_control->Path());
+  } catch (const std::exception& error) {
+    spdlog::error("no operator commands: {}", error.what());
+  }
 }
 
 void Server::StopOnSignals() {
@@ -67,6 +85,7 @@ void Server::Stop() {
 
 void Server::CloseEverything() {
   if (m_listener) m_listener->Stop();
+  if (m_control) m_control->Stop();
   if (m_signals) {
     std::error_code ignored;
     m_signals->cancel(ignored);
@@ -81,15 +100,20 @@ void Server::Accept(asio::ip::tcp::socket socket) {
     spdlog::warn("too many connections; dropping a new client at once");
     return;
   }
-  auto connection =
-      std::make_shared<Connection>(std::move(socket), m_context, m_dispatcher,
-                                   [this](Connection* closed) { m_connections.erase(closed); });
+  auto connection = std::make_shared<Connection>(std::move(socket), m_context, m_dispatcher,
+                                                 [this](Connection* closed) {
+                                                   // The services let the client go while he can
+                                                   // still be told apart from the others.
+                                                   m_clients.Disconnected(*closed);
+                                                   m_connections.erase(closed);
+                                                 });
   if (m_connections.size() >= m_config.maxConnections) {
     spdlog::warn("{}: over the connection limit; refusing", connection->PeerText());
     connection->Session().initRefusal = "The server has too many connections.";
   }
   spdlog::debug("{}: connected", connection->PeerText());
   m_connections.emplace(connection.get(), connection);
+  m_clients.Connected(connection);
   connection->Start();
 }
 

@@ -10,11 +10,16 @@
 
 #include "server/config/ServerConfig.h"
 #include "server/net/Connection.h"
+#include "server/net/ControlListener.h"
 #include "server/net/Listener.h"
 #include "server/security/HashingPool.h"
+#include "server/service/ChatService.h"
+#include "server/service/ClientDirectory.h"
 #include "server/service/Dispatcher.h"
+#include "server/service/HelpDeskService.h"
 #include "server/service/LoginService.h"
 #include "server/service/LoginThrottle.h"
+#include "server/service/OperatorService.h"
 #include "server/service/PasswordService.h"
 #include "server/service/PictureService.h"
 #include "server/service/ProgressService.h"
@@ -35,7 +40,9 @@ class Server {
   Server& operator=(const Server&) = delete;
 
   /// Binds the configured address and port (0 picks a free one); returns where it listens.
-  /// Throws std::system_error when the address cannot be bound.
+  /// Throws std::system_error when the address cannot be bound. Opens the operator's control
+  /// socket beside the database too; when it cannot, the reason is logged and serving goes on
+  /// without it.
   asio::ip::tcp::endpoint Listen();
   /// Stops on SIGINT and SIGTERM.
   void StopOnSignals();
@@ -46,6 +53,7 @@ class Server {
 
  private:
   void Accept(asio::ip::tcp::socket socket);
+  void OpenControlSocket();
   void CloseEverything();
 
   // Declared first so it is destroyed last: everything below refers to it.
@@ -53,6 +61,7 @@ class Server {
   ServerConfig m_config;
   LoginThrottle m_throttle;
   HashingPool m_hashing;
+  ClientDirectory m_clients;
   ServerContext m_context;
   Dispatcher m_dispatcher;
   TestService m_tests;
@@ -61,7 +70,11 @@ class Server {
   ScoreService m_scores;
   ProgressService m_progress;
   PictureService m_pictures;
+  ChatService m_chat;
+  HelpDeskService m_helpDesk;
+  OperatorService m_operator;
   std::optional<Listener> m_listener;
+  std::optional<ControlListener> m_control;
   std::optional<asio::signal_set> m_signals;
   std::unordered_map<Connection*, std::shared_ptr<Connection>> m_connections;
 };

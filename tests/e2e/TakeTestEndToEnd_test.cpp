@@ -131,8 +131,9 @@ TEST_F(TakeTestEndToEnd, EveryQuestionTypeAnsweredEarnsFullMarksInTheGradebook) 
   }));
   EXPECT_EQ(m_server.ScoresOf("student1"),
             "demo-all-types\tAll Question Types\t16/16\tTestScore\n");
-  EXPECT_TRUE(m_client->Prompts().Shown().empty())
-      << m_client->Prompts().Texts().front().toStdString();
+  // The one box is the finishing summary, answered Submit.
+  EXPECT_EQ(m_client->Prompts().Texts(),
+            std::vector<QString>{"9 of 9 answered. Submit your answers for scoring now?"});
 }
 
 TEST_F(TakeTestEndToEnd, ATestTakenOnceOnlyIsScoredAndLeavesTheList) {

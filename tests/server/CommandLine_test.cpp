@@ -190,5 +190,43 @@ TEST_F(CommandLineTest, ConfigFileErrorsStopTheCommand) {
   EXPECT_NE(outcome.output.find("unknown key 'databse'"), std::string::npos) << outcome.output;
 }
 
+TEST(OperatorCommandLineTest, MessageAndBootReachTheRunningServerOfTheDatabase) {
+  ServerHarness harness;
+  auto alice = harness.SignedIn("alice");
+  ASSERT_EQ(alice->Request("GetTest", "t-students").RequestCC, "TestData");
+  const std::string db = " --db '" + harness.DatabasePath() + "'";
+
+  const Outcome sent = RunProgram("message --test t-students 'Ten minutes left'" + db);
+  EXPECT_EQ(sent.exitCode, 0) << sent.output;
+  EXPECT_EQ(sent.output, "Sent to 1 client.\n");
+  EXPECT_EQ(alice->NextLine(), "SysMessage [] Ten minutes left");
+
+  const Outcome booted = RunProgram("boot --user alice --reason 'See the proctor'" + db);
+  EXPECT_EQ(booted.exitCode, 0) << booted.output;
+  EXPECT_EQ(alice->NextLine(), "BootFromTest [] See the proctor");
+
+  struct Refused {
+    std::string arguments;
+    std::string complaint;
+  };
+  for (const Refused& refused : std::vector<Refused>{
+           {"message --user bob 'Hello'", "bob is not signed in."},
+           {"message 'To whom?'", "Name either --test or --user"},
+           {"message --user alice ''", "The message may not be empty"},
+           {"boot --user alice", "alice is not taking a test."},
+       }) {
+    const Outcome outcome = RunProgram(refused.arguments + db);
+    EXPECT_EQ(outcome.exitCode, 1) << refused.arguments;
+    EXPECT_NE(outcome.output.find(refused.complaint), std::string::npos) << outcome.output;
+  }
+}
+
+TEST_F(CommandLineTest, MessageWithoutARunningServerSaysSo) {
+  const Outcome outcome = RunProgram("message --user alice 'Hello'" + Db());
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_NE(outcome.output.find("Cannot reach the running server"), std::string::npos)
+      << outcome.output;
+}
+
 }  // namespace
 }  // namespace orvane::server

@@ -41,6 +41,9 @@ registration = true
 registration_groups = ["Students", "Guests"]
 idle_timeout = 300
 max_connections = 50
+chat_max_line_length = 400
+chat_max_channels_per_user = 5
+chat_max_members_per_channel = 60
 log_level = "debug"
 demo_dir = "/usr/share/orvane/demo"
 )"),
@@ -52,6 +55,9 @@ demo_dir = "/usr/share/orvane/demo"
   EXPECT_EQ(config.registrationGroups, (std::vector<std::string>{"Students", "Guests"}));
   EXPECT_EQ(config.idleTimeout, std::chrono::seconds(300));
   EXPECT_EQ(config.maxConnections, 50u);
+  EXPECT_EQ(config.chat.maxLineLength, 400u);
+  EXPECT_EQ(config.chat.maxChannelsPerClient, 5u);
+  EXPECT_EQ(config.chat.maxMembersPerChannel, 60u);
   EXPECT_EQ(config.logLevel, "debug");
   EXPECT_EQ(config.demoDir, "/usr/share/orvane/demo");
   EXPECT_TRUE(config.OffersNtAuth(asio::ip::make_address("10.20.3.4")));
@@ -88,6 +94,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"nt_auth_networks = [\"10.0.0.0/40\"]\n", "10.0.0.0/40"},
                       BadFile{"registration_groups = \"Students\"\n", "list of texts"},
                       BadFile{"log_level = \"loud\"\n", "'log_level' is not a level"},
+                      // A limit of nothing would shut the chat, not limit it.
+                      BadFile{"chat_max_members_per_channel = 0\n",
+                              "'chat_max_members_per_channel' must be at least 1"},
+                      BadFile{"chat_max_line_length = -5\n",
+                              "'chat_max_line_length' must be at least 1"},
                       BadFile{"port = \n", "orvane.toml"}));
 
 TEST_F(ServerConfigTest, MissingFileIsAnError) {

@@ -87,10 +87,6 @@ void SignIn::BuildControls() {
   grid->addWidget(LabelFor("Password:", m_password), 2, 0);
   grid->addWidget(m_password, 2, 1, 1, 2);
   grid->addWidget(m_start, 3, 2);
-  setTabOrder(m_server, m_connect);
-  setTabOrder(m_connect, m_login);
-  setTabOrder(m_login, m_password);
-  setTabOrder(m_password, m_start);
 
   // The identity sign-in frame lies over the input rows while it is shown.
   m_ntStatus = new QFrame;
@@ -126,6 +122,11 @@ void SignIn::BuildControls() {
   connect(m_server->lineEdit(), &QLineEdit::returnPressed, this, &SignIn::Server_Entered);
   connect(m_login, &QLineEdit::returnPressed, this, &SignIn::SignInFromKeyboard);
   connect(m_password, &QLineEdit::returnPressed, this, &SignIn::SignInFromKeyboard);
+  // The order is set once the controls belong to this window.
+  setTabOrder(m_server, m_connect);
+  setTabOrder(m_connect, m_login);
+  setTabOrder(m_login, m_password);
+  setTabOrder(m_password, m_start);
 }
 
 void SignIn::Load() {

@@ -18,4 +18,8 @@ struct ChatAddress {
 /// ".", so the three parts always exist; a parameter with more dots shifts them.
 ChatAddress SplitChatAddress(std::string_view parameter);
 
+/// Writes the parameter SplitChatAddress reads: the three parts joined by ".", without the
+/// trailing empty ones ("Lobby", "Lobby.ann", "Lobby..bob"). Parts must not hold a ".".
+std::string WriteChatAddress(const ChatAddress& address);
+
 }  // namespace orvane

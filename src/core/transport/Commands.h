@@ -83,4 +83,19 @@ inline constexpr const char* kAdminListenDataCommand = "AdminListenData";
 inline constexpr const char* kHelpDeskConnectCommand = "HelpDesk->Connect";
 inline constexpr const char* kHelpDeskDataCommand = "HelpDesk->Data";
 
+// ---- Chat requests and the help-desk queue ---------------------------------------------------
+// The parameter of every chat request is a chat address: channel, user, recipient.
+inline constexpr const char* kChatDataSilentCommand = "ChatDataSilent";
+inline constexpr const char* kChatInviteUserCommand = "Chat->InviteUser";
+inline constexpr const char* kChatDeclineInviteCommand = "Chat->DeclineInvite";
+inline constexpr const char* kChatKickUserCommand = "Chat->KickUser";
+inline constexpr const char* kChatForceInviteCommand = "Chat->ForceInvite";
+inline constexpr const char* kChatSetSettingsCommand = "Chat->SetSettings";
+/// A line beginning with "/" typed into a chat window, for the server to interpret.
+inline constexpr const char* kChatCommandCommand = "Chat->Command";
+inline constexpr const char* kHelpDeskAnswerCommand = "HelpDesk->Answer";
+/// The parameters of `kHelpDeskDataCommand`.
+inline constexpr const char* kHelpDeskAddUserKind = "AddUser";
+inline constexpr const char* kHelpDeskRemoveUserKind = "RemoveUser";
+
 }  // namespace orvane

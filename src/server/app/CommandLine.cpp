@@ -11,6 +11,7 @@
 #include "server/Server.h"
 #include "server/ServerVersion.h"
 #include "server/app/AdminCommands.h"
+#include "server/app/ControlClient.h"
 #include "server/app/DemoDatabase.h"
 #include "server/app/PasswordInput.h"
 #include "server/store/SqliteStore.h"
@@ -69,6 +70,13 @@ int Administer(const CommonOptions& options, const std::function<int(AdminComman
   SqliteStore store(config->database);
   AdminCommands commands(store, std::cout, std::cerr);
   return command(commands);
+}
+
+// Asks the server running on the configured database, through its control socket.
+int AskRunningServer(const CommonOptions& options, const OperatorRequest& request) {
+  auto config = LoadConfig(options);
+  if (!config) return 1;
+  return SendOperatorRequest(config->ControlSocketPath(), request, std::cout, std::cerr);
 }
 
 std::optional<std::string> PasswordFromInput() {
@@ -202,6 +210,42 @@ int RunCommandLine(int argc, char** argv) {
       }
       return 0;
     });
+  }));
+
+  // Both reach the takers of a running server, never the database.
+  OperatorRequest operatorRequest;
+  std::string testTarget, userTarget;
+  CLI::App* message = app.add_subcommand(
+      "message", "Show a message to everyone taking a test, or to one user, on the running server");
+  CLI::Option* messageTest =
+      message->add_option("--test", testTarget, "Test identifier: everyone taking it");
+  message->add_option("--user", userTarget, "User name: every client he is signed in on")
+      ->excludes(messageTest);
+  message->add_option("TEXT", operatorRequest.text, "The message")->required();
+  message->callback(run([&] {
+    if (testTarget.empty() == userTarget.empty()) {
+      std::cerr << "Name either --test or --user\n";
+      return 1;
+    }
+    if (operatorRequest.text.empty()) {
+      std::cerr << "The message may not be empty\n";
+      return 1;
+    }
+    operatorRequest.action = OperatorRequest::Action::Message;
+    operatorRequest.target =
+        testTarget.empty() ? OperatorRequest::Target::User : OperatorRequest::Target::Test;
+    operatorRequest.name = testTarget.empty() ? userTarget : testTarget;
+    return AskRunningServer(options, operatorRequest);
+  }));
+
+  CLI::App* boot = app.add_subcommand("boot", "Put a user out of the test he is taking");
+  boot->add_option("--user", userTarget, "User name")->required();
+  boot->add_option("--reason", operatorRequest.text, "Shown to him after the notice");
+  boot->callback(run([&] {
+    operatorRequest.action = OperatorRequest::Action::Boot;
+    operatorRequest.target = OperatorRequest::Target::User;
+    operatorRequest.name = userTarget;
+    return AskRunningServer(options, operatorRequest);
   }));
 
   try {

@@ -30,6 +30,15 @@ std::string ReadStrings(const toml::node& node, std::string_view key,
   return {};
 }
 
+// A count that must be at least 1.
+std::string ReadCount(const toml::node& node, std::string_view key, std::size_t& out) {
+  std::int64_t value = 0;
+  std::string error = ReadValue(node, key, value);
+  if (error.empty() && value < 1) error = "'" + std::string(key) + "' must be at least 1";
+  if (error.empty()) out = static_cast<std::size_t>(value);
+  return error;
+}
+
 }  // namespace
 
 std::string ServerConfig::ReadFile(const std::string& path) {
@@ -77,10 +86,13 @@ std::string ServerConfig::ReadFile(const std::string& path) {
       if (error.empty() && value < 0) error = "'idle_timeout' may not be negative";
       if (error.empty()) idleTimeout = std::chrono::seconds(value);
     } else if (key == "max_connections") {
-      std::int64_t value = 0;
-      error = ReadValue(node, key, value);
-      if (error.empty() && value < 1) error = "'max_connections' must be at least 1";
-      if (error.empty()) maxConnections = static_cast<std::size_t>(value);
+      error = ReadCount(node, key, maxConnections);
+    } else if (key == "chat_max_line_length") {
+      error = ReadCount(node, key, chat.maxLineLength);
+    } else if (key == "chat_max_channels_per_user") {
+      error = ReadCount(node, key, chat.maxChannelsPerClient);
+    } else if (key == "chat_max_members_per_channel") {
+      error = ReadCount(node, key, chat.maxMembersPerChannel);
     } else if (key == "log_level") {
       error = ReadValue(node, key, logLevel);
       static const std::set<std::string> kLevels{"trace", "debug",    "info", "warn",

@@ -19,6 +19,17 @@ struct ThrottlePolicy {
   std::chrono::seconds maxDelay{300};
 };
 
+/// How far one client may take the chat: every limit keeps the server's memory bounded whatever
+/// a client sends.
+struct ChatLimits {
+  /// Longest chat line or chat command, in characters.
+  std::size_t maxLineLength = 2000;
+  /// Channels one signed-in client may be in at once.
+  std::size_t maxChannelsPerClient = 20;
+  /// Members one channel may hold; bans and waiting invitations of a channel are held to it too.
+  std::size_t maxMembersPerChannel = 500;
+};
+
 /// The settings of one server process: defaults, then the TOML file, then the command line.
 struct ServerConfig {
   std::string bind = "127.0.0.1";
@@ -40,10 +51,14 @@ struct ServerConfig {
   /// Largest message a client may send; frames announcing more are dropped.
   std::int32_t maxClientMessage = 16 * 1024 * 1024;
   ThrottlePolicy throttle;
+  ChatLimits chat;
 
   /// Reads the TOML file over the current values. Returns an empty text on success, otherwise
   /// what is wrong, naming the file and the key; unknown keys are errors so typos show.
   std::string ReadFile(const std::string& path);
+
+  /// The operator's control socket, beside the database file.
+  std::string ControlSocketPath() const { return database + ".control"; }
 
   /// Whether a client at this address is offered identity sign-in.
   bool OffersNtAuth(const asio::ip::address& client) const;

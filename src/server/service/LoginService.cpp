@@ -76,7 +76,7 @@ void LoginService::Login(Request& request) {
   const CommandMessage& message = request.Message();
   SessionState& session = request.Session();
   // A new login replaces whoever was signed in on this connection.
-  session.SignOut();
+  SignOut(request);
 
   const std::string_view param = message.RequestParam;
   const std::size_t slash = param.find('/');
@@ -215,12 +215,18 @@ void LoginService::Registration(Request& request) {
       });
 }
 
+void LoginService::SignOut(Request& request) {
+  // The services that keep the user in channels or queues let him go first.
+  if (request.Session().signedIn) m_context.clients.SignedOut(*request.Sender());
+  request.Session().SignOut();
+}
+
 void LoginService::LogOut(Request& request) {
   SessionState& session = request.Session();
   if (session.signedIn) {
     spdlog::info("{}: {} logged out", request.PeerText(), session.userName);
   }
-  session.SignOut();
+  SignOut(request);
   // A client in identity mode ends when the server closes the connection after its logout.
   if (session.ntAuthOffered) request.CloseAfterSending();
 }

@@ -27,6 +27,8 @@ class LoginService {
 
   void SignIn(Request& request, const UserRecord& user, const std::string& computerName,
               bool byIdentity);
+  /// Forgets the signed-in user of the connection, if any.
+  void SignOut(Request& request);
   void RefuseLogin(Request& request, const std::string& name);
   /// The registration groups of the settings that exist, as the store spells them.
   std::vector<std::string> OpenGroups();

@@ -41,6 +41,10 @@ class Request {
     return HeldRequest(m_channel, m_message);
   }
 
+  /// The sender's way back, for services that go on talking to him after this request (chat
+  /// members, help-desk subscribers); they keep it weakly, so it does not keep him connected.
+  const std::shared_ptr<ClientChannel>& Sender() const { return m_channel; }
+
   asio::ip::address PeerAddress() const { return m_channel->PeerAddress(); }
   /// "address:port" of the sender, for the log.
   const std::string& PeerText() const { return m_channel->PeerText(); }

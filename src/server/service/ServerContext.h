@@ -4,6 +4,7 @@
 
 #include "server/config/ServerConfig.h"
 #include "server/security/HashingPool.h"
+#include "server/service/ClientDirectory.h"
 #include "server/service/LoginThrottle.h"
 #include "server/store/Store.h"
 
@@ -16,6 +17,7 @@ struct ServerContext {
   const ServerConfig& config;
   HashingPool& hashing;
   LoginThrottle& throttle;
+  ClientDirectory& clients;
 };
 
 }  // namespace orvane::server

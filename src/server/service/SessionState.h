@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/quiz/SessionData.h"
+#include "core/session/Permissions.h"
 
 namespace orvane::server {
 
@@ -26,6 +27,10 @@ struct SessionState {
   SessionData progress;
   /// The parameter of the last test state report, such as "Correct #3".
   std::string testState;
+
+  /// Help-desk staff: users with the administration permission. They watch the help-desk
+  /// queue, open the staff's private channels and bring users into channels.
+  bool IsStaff() const { return signedIn && HasPermission(permissions, Permission::AdminTools); }
 
   /// Starts recording a test afresh.
   void OpenTest(std::string id) {

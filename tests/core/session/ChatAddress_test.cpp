@@ -33,5 +33,30 @@ INSTANTIATE_TEST_SUITE_P(Parts, SplitChatAddressTest,
                                          ChatAddressCase{"a.b.c.d", {"a", "b", "c"}},
                                          ChatAddressCase{".ann", {"", "ann", ""}}));
 
+struct WrittenAddressCase {
+  ChatAddress address;
+  std::string parameter;
+};
+
+void PrintTo(const WrittenAddressCase& row, std::ostream* out) {
+  *out << '"' << row.parameter << '"';
+}
+
+class WriteChatAddressTest : public testing::TestWithParam<WrittenAddressCase> {};
+
+TEST_P(WriteChatAddressTest, WritesWhatSplitReadsBack) {
+  EXPECT_EQ(WriteChatAddress(GetParam().address), GetParam().parameter);
+  EXPECT_EQ(SplitChatAddress(GetParam().parameter), GetParam().address);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, WriteChatAddressTest,
+                         testing::Values(WrittenAddressCase{{"Lobby", "", ""}, "Lobby"},
+                                         WrittenAddressCase{{"Lobby", "ann", ""}, "Lobby.ann"},
+                                         WrittenAddressCase{{"Lobby", "ann", "bob"},
+                                                            "Lobby.ann.bob"},
+                                         // A system line for one reader keeps the empty user part.
+                                         WrittenAddressCase{{"Lobby", "", "bob"}, "Lobby..bob"},
+                                         WrittenAddressCase{{"", "", ""}, ""}));
+
 }  // namespace
 }  // namespace orvane

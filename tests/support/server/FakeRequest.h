@@ -29,6 +29,8 @@ class FakeRequest {
   }
 
   SessionState& Session() { return m_channel->session; }
+  /// The fake sender's way back, as a service keeps it.
+  std::shared_ptr<ClientChannel> Sender() const { return m_channel; }
   /// Every reply so far, oldest first.
   const std::vector<CommandMessage>& Replies() const { return m_channel->replies; }
   /// The command codes whose replies the service asked to stop sending.

@@ -33,6 +33,8 @@ class ServerHarness {
     }
     config.bind = "127.0.0.1";
     config.port = 0;
+    // The operator's control socket goes beside it, inside the test's own folder.
+    config.database = database;
     m_database = database;
     m_server = std::make_unique<Server>(std::move(config), *m_store);
     m_port = m_server->Listen().port();
@@ -47,6 +49,8 @@ class ServerHarness {
   unsigned short Port() const { return m_port; }
   /// The database file, for reading back what the server committed through a store of its own.
   const std::string& DatabasePath() const { return m_database; }
+  /// The operator's control socket of the running server.
+  std::string ControlSocketPath() const { return m_database + ".control"; }
   std::unique_ptr<TestClient> Connect() const { return std::make_unique<TestClient>(m_port); }
 
   /// A connected client that has sent "Init" and signed in with the password.

@@ -11,6 +11,7 @@
 
 #include "server/config/ServerConfig.h"
 #include "server/security/HashingPool.h"
+#include "server/service/ClientDirectory.h"
 #include "server/service/Dispatcher.h"
 #include "server/service/LoginThrottle.h"
 #include "server/service/ServerContext.h"
@@ -34,14 +35,18 @@ class ServiceHarness {
   StoreType& Storage() { return m_store; }
   ServerContext& Context() { return m_context; }
   Dispatcher& Routes() { return m_dispatcher; }
+  ClientDirectory& Clients() { return m_clients; }
 
-  /// A sender signed in as the seeded user, as a login would leave its session.
+  /// A sender signed in as the seeded user, as a login would leave its session, and listed
+  /// among the connected clients.
   FakeRequest SignedIn(const std::string& userName) {
     FakeRequest sender;
     SessionState& session = sender.Session();
     session.signedIn = true;
     session.userName = userName;
     session.group = m_store.FindUser(userName)->group;
+    session.permissions = m_store.FindGroup(session.group)->permissions;
+    m_clients.Connected(sender.Sender());
     return sender;
   }
 
@@ -65,7 +70,8 @@ class ServiceHarness {
   // Destroyed before the queue it posts to.
   HashingPool m_hashing{1};
   StoreType m_store{":memory:"};
-  ServerContext m_context{m_io, m_store, m_config, m_hashing, m_throttle};
+  ClientDirectory m_clients;
+  ServerContext m_context{m_io, m_store, m_config, m_hashing, m_throttle, m_clients};
   Dispatcher m_dispatcher;
 };
 

@@ -73,6 +73,30 @@ class TestClient : public PacketSink {
     return message;
   }
 
+  /// The next message as "code [parameter] data" (without " data" when it has none), to
+  /// compare and to read in a failure;
+  /// "(nothing)" when none comes.
+  std::string NextLine() {
+    const std::optional<CommandMessage> message = Next();
+    return message ? Line(*message) : "(nothing)";
+  }
+
+  /// Every message that came before the answer to a test list asked for now, as NextLine gives
+  /// them. The server handles a client's requests in order, so once this returns, whatever his
+  /// earlier requests set off for other clients has been sent to them too. The answer carries
+  /// data (every user of the harness may take a test), so it completes after every message sent
+  /// before it; a message without data completes at its first frame and could overtake them.
+  std::vector<std::string> Pending() {
+    Post("TestList");
+    std::vector<std::string> lines;
+    while (std::optional<CommandMessage> message = Next()) {
+      if (message->RequestCC == "Status->TestListAuth") return lines;
+      lines.push_back(Line(*message));
+    }
+    lines.emplace_back("(no answer to the test list)");
+    return lines;
+  }
+
   /// Reads until at least this many data frames of unfinished messages have arrived; false
   /// when the connection closes or nothing comes.
   bool WaitForFrames(std::size_t count) {
@@ -111,6 +135,11 @@ class TestClient : public PacketSink {
       WriteRaw(frame);
       m_netData.SendNextChunk("");
     }
+  }
+
+  static std::string Line(const CommandMessage& message) {
+    const std::string line = message.RequestCC + " [" + message.RequestParam + "]";
+    return message.RequestData.empty() ? line : line + " " + message.RequestData;
   }
 
   bool ReadOnce(std::chrono::steady_clock::time_point deadline) {

@@ -1,0 +1,99 @@
+#include "server/service/HelpDeskService.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+
+#include "core/transport/Commands.h"
+#include "core/util/KeyedCollection.h"
+#include "server/LogText.h"
+
+namespace orvane::server {
+
+HelpDeskService::HelpDeskService(ServerContext& context, Clock clock)
+    : m_context(context), m_clock(std::move(clock)) {
+  context.clients.OnDeparture([this](const ClientChannel& client) { Departed(client); });
+}
+
+void HelpDeskService::Register(Dispatcher& dispatcher) {
+  dispatcher.Add(kHelpDeskCommand, Access::SignedIn, [this](Request& request) { Ask(request); });
+  dispatcher.Add(kHelpDeskConnectCommand, Access::SignedIn,
+                 [this](Request& request) { Connect(request); });
+  dispatcher.Add(kHelpDeskAnswerCommand, Access::SignedIn,
+                 [this](Request& request) { Answer(request); });
+}
+
+void HelpDeskService::Ask(Request& request) {
+  const SessionState& session = request.Session();
+  const std::string folded = FoldKey(session.userName);
+  // Asking again keeps his place and his waiting time.
+  if (std::any_of(m_queue.begin(), m_queue.end(), [&folded](const Waiting& waiting) {
+        return FoldKey(waiting.userName) == folded;
+      })) {
+    return;
+  }
+  const auto user = m_context.store.FindUser(session.userName);
+  m_queue.push_back(Waiting{request.Sender().get(), session.userName, user ? user->alias : "",
+                            session.testId.empty() ? kGeneralQueue : session.testId, m_clock()});
+  spdlog::info("{}: {} asks the help desk in queue '{}'", request.PeerText(), session.userName,
+               m_queue.back().queue);
+  Announce(kHelpDeskAddUserKind, m_queue.back());
+}
+
+void HelpDeskService::Connect(Request& request) {
+  const CommandMessage& message = request.Message();
+  const ClientChannel* client = request.Sender().get();
+  if (message.RequestParam == "-" || message.RequestData == "-") {
+    m_subscribers.erase(client);
+    return;
+  }
+  if (!request.Session().IsStaff()) {
+    request.Reply(kOtherErrorCommand, "", "Only help-desk staff may watch the help-desk queue.");
+    return;
+  }
+  m_subscribers[client] = request.Sender();
+  for (const Waiting& waiting : m_queue) {
+    request.Reply(kHelpDeskDataCommand, kHelpDeskAddUserKind,
+                  WriteHelpDeskRecord(RecordOf(waiting)));
+  }
+}
+
+void HelpDeskService::Answer(Request& request) {
+  if (!request.Session().IsStaff()) {
+    request.Reply(kOtherErrorCommand, "", "Only help-desk staff may answer the help desk.");
+    return;
+  }
+  const std::string folded = FoldKey(request.Message().RequestParam);
+  spdlog::info("{}: {} answers the help desk for '{}'", request.PeerText(),
+               request.Session().userName, LogText(request.Message().RequestParam));
+  RemoveWhere([&folded](const Waiting& waiting) { return FoldKey(waiting.userName) == folded; });
+}
+
+void HelpDeskService::Departed(const ClientChannel& client) {
+  m_subscribers.erase(&client);
+  RemoveWhere([&client](const Waiting& waiting) { return waiting.client == &client; });
+}
+
+HelpDeskRecord HelpDeskService::RecordOf(const Waiting& waiting) const {
+  const auto waited = std::chrono::duration_cast<std::chrono::seconds>(m_clock() - waiting.since);
+  return HelpDeskRecord{waiting.userName, waiting.alias, waiting.queue, waited.count()};
+}
+
+void HelpDeskService::Announce(const char* kind, const Waiting& waiting) const {
+  const std::string record = WriteHelpDeskRecord(RecordOf(waiting));
+  for (const auto& [pointer, subscriber] : m_subscribers) {
+    if (auto client = subscriber.lock()) client->Reply(kHelpDeskDataCommand, kind, record);
+  }
+}
+
+void HelpDeskService::RemoveWhere(const std::function<bool(const Waiting& waiting)>& matches) {
+  std::vector<Waiting> removed;
+  std::erase_if(m_queue, [&](const Waiting& waiting) {
+    if (!matches(waiting)) return false;
+    removed.push_back(waiting);
+    return true;
+  });
+  for (const Waiting& waiting : removed) Announce(kHelpDeskRemoveUserKind, waiting);
+}
+
+}  // namespace orvane::server

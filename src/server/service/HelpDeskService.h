@@ -1,0 +1,57 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/chat/HelpDeskRecord.h"
+#include "server/service/Dispatcher.h"
+#include "server/service/Request.h"
+#include "server/service/ServerContext.h"
+
+namespace orvane::server {
+
+/// The help-desk queue: test takers who asked for help, each in the queue of the test he is
+/// taking, and the staff watching it. Subscribers are told every change as an "AddUser" or
+/// "RemoveUser" record with the seconds waited; a new subscriber is told everyone waiting. A
+/// user leaves the queue when staff answer him or when he departs.
+class HelpDeskService {
+ public:
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+  /// The queue of a user who asks with no test open.
+  static constexpr const char* kGeneralQueue = "General";
+
+  explicit HelpDeskService(ServerContext& context, Clock clock = std::chrono::steady_clock::now);
+
+  void Register(Dispatcher& dispatcher);
+
+ private:
+  struct Waiting {
+    const ClientChannel* client;
+    std::string userName;
+    std::string alias;
+    std::string queue;
+    std::chrono::steady_clock::time_point since;
+  };
+
+  void Ask(Request& request);
+  void Connect(Request& request);
+  void Answer(Request& request);
+  void Departed(const ClientChannel& client);
+
+  HelpDeskRecord RecordOf(const Waiting& waiting) const;
+  void Announce(const char* kind, const Waiting& waiting) const;
+  /// Takes the matching users out of the queue and tells the subscribers.
+  void RemoveWhere(const std::function<bool(const Waiting& waiting)>& matches);
+
+  ServerContext& m_context;
+  Clock m_clock;
+  std::vector<Waiting> m_queue;  // in the order they asked
+  std::unordered_map<const ClientChannel*, std::weak_ptr<ClientChannel>> m_subscribers;
+};
+
+}  // namespace orvane::server
