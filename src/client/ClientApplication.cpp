@@ -10,6 +10,12 @@
 #include "core/transport/Commands.h"
 
 namespace orvane::client {
+namespace {
+
+// A score the server has not confirmed after this long is reported to the student.
+constexpr int kScoreAnswerWaitMs = 15000;
+
+}  // namespace
 
 ClientApplication::ClientApplication(SignInServices services, SignInOptions options)
     : m_session(services, std::move(options)), m_signIn(std::make_unique<SignIn>(m_session)) {
@@ -18,6 +24,17 @@ ClientApplication::ClientApplication(SignInServices services, SignInOptions opti
   };
   m_session.ConnectionLost = [this](bool socketError) { ConnectionLost(socketError); };
   m_session.RetryDue = [this] { m_signIn->ConnectToServer(); };
+  m_scoreWait.setSingleShot(true);
+  m_scoreWait.setInterval(kScoreAnswerWaitMs);
+  connect(&m_scoreWait, &QTimer::timeout, this, &ClientApplication::ScoreNotAnswered);
+}
+
+void ClientApplication::ScoreNotAnswered() {
+  if (m_session.State().ScoreAcknowledged || !m_session.State().LoginSuccess) return;
+  m_session.Prompts().Inform(
+      "The server has not confirmed your score after 15 seconds. Nothing is lost: your answers "
+      "stay on this computer until the server confirms the score.",
+      "Submitting Score", PromptIcon::Warning);
 }
 
 ClientApplication::~ClientApplication() {
@@ -62,6 +79,7 @@ void ClientApplication::QuizClosed(const Quiz* window, bool scoreSubmitted) {
   if (scoreSubmitted) {
     // The list is asked for once the server has confirmed the score.
     testList.SetWaitingText("Submitting Score to server...");
+    m_scoreWait.start();
   } else {
     testList.SetWaitingText("Waiting for test list. Please Wait...");
     m_session.SendData(orvane::kTestListCommand, session.Username, "");

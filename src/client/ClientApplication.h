@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <memory>
 #include <string>
 
@@ -49,12 +50,15 @@ class ClientApplication : public QObject, public WindowRegistry {
   void ShowReport(const std::string& summary, const orvane::Questions& quizDat, bool listAnswers);
   void TestListClosed(const TestList* window, bool forTest);
   void ChangePwdClosed(const ChangePwd* window);
+  /// The server has not confirmed the score sent in time.
+  void ScoreNotAnswered();
 
   ClientSession m_session;
   std::unique_ptr<SignIn> m_signIn;
   QPointer<Quiz> m_quiz;
   QPointer<TestList> m_testList;
   QPointer<ChangePwd> m_changePwd;
+  QTimer m_scoreWait;
   /// The report of the last scoring while it is open; the test list that opens after the test
   /// window closes waits behind it.
   QPointer<TestReport> m_report;
