@@ -1,6 +1,9 @@
 #include "client/ClientApplication.h"
 
 #include "client/admin/ChangePwd.h"
+#include "client/admin/HelpDeskMan.h"
+#include "client/chat/ChatChannelSelect.h"
+#include "client/chat/ChatFrm.h"
 #include "client/platform/Prompter.h"
 #include "client/quiz/Quiz.h"
 #include "client/quiz/TestReport.h"
@@ -18,7 +21,9 @@ constexpr int kScoreAnswerWaitMs = 15000;
 }  // namespace
 
 ClientApplication::ClientApplication(SignInServices services, SignInOptions options)
-    : m_session(services, std::move(options)), m_signIn(std::make_unique<SignIn>(m_session)) {
+    : m_session(services, std::move(options)),
+      m_signIn(std::make_unique<SignIn>(m_session)),
+      m_chatForms(m_session) {
   m_session.MessageReceived = [this](const orvane::CommandMessage& message) {
     DispatchCommand(m_session, *this, message);
   };
@@ -42,6 +47,8 @@ ClientApplication::~ClientApplication() {
   delete m_quiz.data();
   delete m_changePwd.data();
   delete m_testList.data();
+  delete m_helpDeskMan.data();
+  delete m_chatChannelSelect.data();
 }
 
 void ClientApplication::Start() {
@@ -54,8 +61,9 @@ Quiz* ClientApplication::QuizWindow() const {
 
 Quiz& ClientApplication::LoadQuiz() {
   if (m_quiz) m_quiz->close();
-  auto* quiz = new Quiz(m_session);
+  auto* quiz = new Quiz(m_session, m_chatForms);
   m_quiz = quiz;
+  connect(quiz, &Quiz::ChatRequested, this, &ClientApplication::ShowChatChannelSelect);
   connect(quiz, &Quiz::Closed, this,
           [this, quiz](bool scoreSubmitted) { QuizClosed(quiz, scoreSubmitted); });
   connect(quiz, &Quiz::ClosedWithoutQuestions, this, [this] { m_signIn->show(); });
@@ -112,12 +120,16 @@ TestList& ClientApplication::LoadTestList() {
           [this, testList](bool forTest) { TestListClosed(testList, forTest); });
   connect(testList, &TestList::ChangePasswordRequested, this,
           &ClientApplication::ShowChangePassword);
+  connect(testList, &TestList::ChatRequested, this, &ClientApplication::ShowChatChannelSelect);
+  connect(testList, &TestList::HelpDeskManagerRequested, this,
+          &ClientApplication::ShowHelpDeskManager);
   return *testList;
 }
 
 void ClientApplication::TestListClosed(const TestList* window, bool forTest) {
   if (m_testList == window) m_testList = nullptr;
   if (forTest) return;
+  CloseSessionWindows();
   m_signIn->Logout();
   if (m_session.State().UseNTAuth) {
     m_session.EndProgram();
@@ -158,8 +170,47 @@ void ClientApplication::ConnectionLost(bool socketError) {
     m_changePwd->close();
     windowWasOpen = true;
   }
+  CloseSessionWindows();
   if (windowWasOpen) m_session.Prompts().Inform("Connection to test server has been lost!");
   m_signIn->Net_Close();
+}
+
+void ClientApplication::EnterChannel(const std::string& channel) {
+  m_chatForms.InitChat(channel, m_session.State().Username).BringToFront();
+}
+
+void ClientApplication::ShowChatChannelSelect() {
+  if (!m_chatChannelSelect) {
+    m_chatChannelSelect = new ChatChannelSelect(m_session.Prompts());
+    connect(m_chatChannelSelect, &ChatChannelSelect::ChannelChosen, this,
+            &ClientApplication::EnterChannel);
+  }
+  m_chatChannelSelect->Open();
+}
+
+HelpDeskMan* ClientApplication::HelpDeskWindow() const {
+  return m_helpDeskMan;
+}
+
+void ClientApplication::ShowHelpDeskManager() {
+  if (m_helpDeskMan) {
+    m_helpDeskMan->raise();
+    m_helpDeskMan->activateWindow();
+    return;
+  }
+  auto* helpDesk = new HelpDeskMan(m_session);
+  m_helpDeskMan = helpDesk;
+  connect(helpDesk, &HelpDeskMan::ChannelWanted, this, &ClientApplication::EnterChannel);
+  connect(helpDesk, &HelpDeskMan::Closed, this, [this, helpDesk] {
+    if (m_helpDeskMan == helpDesk) m_helpDeskMan = nullptr;
+  });
+  helpDesk->Connect();
+}
+
+void ClientApplication::CloseSessionWindows() {
+  if (m_chatChannelSelect) m_chatChannelSelect->close();
+  if (m_helpDeskMan) m_helpDeskMan->Disconnect();
+  m_chatForms.CloseAllChatWindows();
 }
 
 }  // namespace orvane::client

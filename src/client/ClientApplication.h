@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "client/chat/ChatWindows.h"
 #include "client/session/ClientSession.h"
 #include "client/session/WindowRegistry.h"
 
@@ -15,6 +16,7 @@ class Questions;
 
 namespace orvane::client {
 
+class ChatChannelSelect;
 class TestReport;
 
 /// The client's composition root: creates the session and the windows, routes every message the
@@ -41,6 +43,13 @@ class ClientApplication : public QObject, public WindowRegistry {
   ChangePwd* ChangePwdWindow() const override;
   /// Shows the password window, creating it when it is not open.
   void ShowChangePassword();
+  ChatChannels& ChatForms() override { return m_chatForms; }
+  /// Shows the window that asks for a channel to enter, creating it when it is not open.
+  void ShowChatChannelSelect();
+  HelpDeskMan* HelpDeskWindow() const override;
+  /// Opens the help-desk manager and subscribes it, or brings the open one forward.
+  void ShowHelpDeskManager();
+  void CloseSessionWindows() override;
 
  private:
   /// The connection is gone: every window of the signed-in session closes, then the sign-in
@@ -52,12 +61,17 @@ class ClientApplication : public QObject, public WindowRegistry {
   void ChangePwdClosed(const ChangePwd* window);
   /// The server has not confirmed the score sent in time.
   void ScoreNotAnswered();
+  /// Enters a channel as the signed-in user, or brings its open window forward.
+  void EnterChannel(const std::string& channel);
 
   ClientSession m_session;
   std::unique_ptr<SignIn> m_signIn;
   QPointer<Quiz> m_quiz;
   QPointer<TestList> m_testList;
   QPointer<ChangePwd> m_changePwd;
+  ChatWindows m_chatForms;
+  QPointer<ChatChannelSelect> m_chatChannelSelect;
+  QPointer<HelpDeskMan> m_helpDeskMan;
   QTimer m_scoreWait;
   /// The report of the last scoring while it is open; the test list that opens after the test
   /// window closes waits behind it.

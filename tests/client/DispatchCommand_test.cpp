@@ -84,8 +84,7 @@ TEST_F(DispatchCommandTest, CodesDifferingOnlyInLetterCaseAreIgnored) {
 
 TEST_F(DispatchCommandTest, RowsOfWindowsNotYetThereChangeNothing) {
   Deliver({{"Gradebook->Results", "", "rows", ""},
-           {"Chat->Invite", "Lobby.ann.bob", "bob", ""},
-           {"ChatData", "Lobby.bob.ann", "hi", ""},
+           {"HelpDesk->Data", "AddUser", "bob||||General||3", ""},
            {"Image->Data", "pic.png", "bytes", ""},
            {"Admin->User->Auth", "x", "y", ""}});
   EXPECT_TRUE(Boxes().empty());

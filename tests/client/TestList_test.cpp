@@ -103,6 +103,7 @@ TEST_F(TestListTest, ListAfterTheWindowClosedIsIgnored) {
 
 struct MenuCase {
   std::string permissions;
+  bool adminTools;
 };
 
 void PrintTo(const MenuCase& row, std::ostream* out) {
@@ -111,19 +112,23 @@ void PrintTo(const MenuCase& row, std::ostream* out) {
 
 class AdminMenuTest : public TestListTest, public testing::WithParamInterface<MenuCase> {};
 
-// The administration windows are not built yet: no permission shows a menu of items that would
-// do nothing, and the chat and gradebook items stay hidden for everyone.
-TEST_P(AdminMenuTest, NoOneIsOfferedItemsThatDoNothing) {
+// "&Admin Tools" is offered exactly to the users whose first permission flag is 1, and holds the
+// help-desk manager; chat is for everyone. The gradebook windows are not built yet, so their
+// items stay hidden and no one is offered a choice that does nothing.
+TEST_P(AdminMenuTest, OffersWhatThePermissionsAllowAndNothingThatDoesNothing) {
   ASSERT_TRUE(LogInWith(GetParam().permissions, "T1|Algebra"));
-  EXPECT_FALSE(Find<QMenu>("mnuAdmin")->menuAction()->isVisible());
+  EXPECT_EQ(Find<QMenu>("mnuAdmin")->menuAction()->isVisible(), GetParam().adminTools);
+  EXPECT_TRUE(Find<QAction>("mnuHelpdeskMan")->isVisible());
+  EXPECT_FALSE(Find<QAction>("mnuAdminUsers")->isVisible());
   EXPECT_FALSE(Find<QMenu>("mnuGradebook")->menuAction()->isVisible());
-  EXPECT_FALSE(Find<QAction>("mnuChat")->isVisible());
+  EXPECT_TRUE(Find<QAction>("mnuChat")->isVisible());
   EXPECT_TRUE(Find<QAction>("mnuChangePassword")->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Permissions, AdminMenuTest,
-                         testing::Values(MenuCase{"1,0,0"}, MenuCase{"1"}, MenuCase{"0,1,1"},
-                                         MenuCase{""}, MenuCase{"x,1"}, MenuCase{"2,0"}));
+                         testing::Values(MenuCase{"1,0,0", true}, MenuCase{"1", true},
+                                         MenuCase{"0,1,1", false}, MenuCase{"", false},
+                                         MenuCase{"x,1", false}, MenuCase{"2,0", false}));
 
 TEST_F(TestListTest, LogoutSendsLogOutOnceAndReturnsToTheSignIn) {
   ASSERT_TRUE(LogInWith("0", "T1|Algebra"));

@@ -20,6 +20,7 @@
 #include "client/quiz/QuestionNavigator.h"
 #include "client/quiz/QuestionPicture.h"
 #include "client/quiz/QuizScriptHost.h"
+#include "client/quiz/TestWindowSize.h"
 #include "client/session/ClientSession.h"
 #include "core/quiz/AnswerKey.h"
 #include "core/quiz/Countdown.h"
@@ -57,10 +58,6 @@ QString MultiLineFromWire(const std::string& text) {
   return FromWire(text).replace("\r\n", "\n");
 }
 
-// The window opens at this size, or smaller on a small screen, and may be resized or maximised.
-constexpr QSize kPreferredSize(880, 660);
-constexpr QSize kMinimumSize(560, 440);
-constexpr int kScreenMargin = 40;
 // "Larger Text" in the View menu scales every text of the window by this much.
 constexpr double kLargerTextScale = 1.3;
 // A session save the server has not confirmed after this long is reported to the student.
@@ -69,27 +66,26 @@ constexpr int kSaveAnswerWaitMs = 15000;
 const QString kLargerTextSetting = "TestWindowLargerText";
 const QString kHighContrastSetting = "TestWindowHighContrast";
 
-QSize InitialSize(const QScreen* screen) {
-  if (screen == nullptr) return kPreferredSize;
-  const QSize room = screen->availableGeometry().size() - QSize(kScreenMargin, kScreenMargin);
-  return kPreferredSize.boundedTo(room).expandedTo(kMinimumSize.boundedTo(room));
+QSize AvailableRoom(const QScreen* screen) {
+  return screen != nullptr ? screen->availableGeometry().size() : QSize(1024, 768);
 }
 
 }  // namespace
 
-Quiz::Quiz(ClientSession& session)
+Quiz::Quiz(ClientSession& session, ChatChannels& chatForms)
     : QMainWindow(nullptr, Qt::Window),
       m_session(session),
       m_engine(session.Engine()),
       m_form(*this),
-      m_host(std::make_unique<QuizScriptHost>(*this, m_run, m_form, session, m_engine)),
+      m_host(std::make_unique<QuizScriptHost>(*this, m_run, m_form, session, m_engine, chatForms)),
       m_limitTimer(this),
       m_answerFillTimer(this),
       m_saveWait(this) {
   setObjectName("Quiz");
   setAttribute(Qt::WA_DeleteOnClose);
-  setMinimumSize(kMinimumSize.boundedTo(InitialSize(screen())));
-  resize(InitialSize(screen()));
+  // It opens at a size that fits the screen and may be resized or maximised.
+  setMinimumSize(TestWindowMinimumSize(AvailableRoom(screen())));
+  resize(TestWindowSize(AvailableRoom(screen())));
   ConnectControls();
   ApplyDisplayChoices();
   m_saveWait.setSingleShot(true);
@@ -146,6 +142,7 @@ void Quiz::ConnectControls() {
     if (ConfirmClose()) CloseGivingUp();
   });
   connect(m_form.helpdesk, &QAction::triggered, this, &Quiz::Helpdesk);
+  connect(m_form.chat, &QAction::triggered, this, &Quiz::ChatRequested);
   connect(m_form.navigator, &QuestionNavigator::PositionClicked, this, &Quiz::GoToPosition);
   connect(m_form.flagQ, &QPushButton::toggled, this, &Quiz::FlagToggled);
   connect(m_form.largerText, &QAction::toggled, this, [this](bool on) {

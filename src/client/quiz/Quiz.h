@@ -22,6 +22,7 @@ class QTreeWidgetItem;
 
 namespace orvane::client {
 
+class ChatChannels;
 class ClientSession;
 class QuestionPicture;
 class QuizScriptHost;
@@ -35,8 +36,9 @@ class Quiz : public QMainWindow, public TestWindowActions {
   Q_OBJECT
 
  public:
-  /// Loads the window (not shown): an empty test, the HTML view blank.
-  explicit Quiz(ClientSession& session);
+  /// Loads the window (not shown): an empty test, the HTML view blank. The chat windows are
+  /// those the scripts' chat actions reach.
+  Quiz(ClientSession& session, ChatChannels& chatForms);
   ~Quiz() override;
 
   // Loading and sessions, run by the dispatcher of server messages.
@@ -91,6 +93,8 @@ class Quiz : public QMainWindow, public TestWindowActions {
  signals:
   /// The closing steps have run; the score went to the server or the attempt was given up.
   void Closed(bool scoreSubmitted);
+  /// "&Chat": the user wants to enter a chat channel.
+  void ChatRequested();
   /// The test had no questions; the window told the user and closed.
   void ClosedWithoutQuestions();
   /// The test was scored: the summary and, when listAnswers is set, an account of every answer.

@@ -39,9 +39,9 @@ QScrollArea* PlainScrollArea(const char* name) {
   return area;
 }
 
-void Describe(QWidget* widget, const QString& name, const QString& description = {}) {
+void Describe(QWidget* widget, const QString& name, const QString& description) {
   widget->setAccessibleName(name);
-  if (!description.isEmpty()) widget->setAccessibleDescription(description);
+  widget->setAccessibleDescription(description);
 }
 
 }  // namespace
@@ -232,10 +232,8 @@ void QuizForm::BuildMenus(QMainWindow& window) {
   saveSession = file->addAction("&Save Session");
   saveSession->setObjectName("mnuSaveSession");
   saveSession->setVisible(false);
-  // Chat channels come with their own windows; until then the item stays hidden.
   chat = file->addAction("&Chat");
   chat->setObjectName("mnuChat");
-  chat->setVisible(false);
   closeItem = file->addAction("C&lose");
   closeItem->setObjectName("mnuClose");
   // The picture opens its viewer from this item and from a click on itself.
@@ -257,28 +255,37 @@ void QuizForm::BuildMenus(QMainWindow& window) {
 }
 
 void QuizForm::NameForScreenReaders() {
-  Describe(progress, "Answered so far");
+  Describe(header, "Test progress", "How far the test has come and the time left");
+  Describe(progress, "Answered so far", "How many questions have an answer");
   Describe(timeLeft, "Time left", "What is left of the test's time limit");
   Describe(savingNotice, "Saving", "The server has not yet confirmed what was sent");
-  Describe(qFrame, "Question");
-  Describe(questionText, "Question text");
-  Describe(wb, "Question page");
+  Describe(qFrame, "Question", "The question shown now");
+  Describe(statementScroll, "Question text", "Scrolls when the question is long");
+  Describe(questionText, "Question text", "The question shown now");
+  Describe(wb, "Question page", "The question as a page");
+  Describe(pictureFrame, "Picture", "The picture of the question");
   Describe(qImage, "Picture of the question", "Click to open it at full size");
-  Describe(pictureProgress, "Picture download");
+  Describe(pictureProgress, "Picture download", "How much of the picture has arrived");
+  Describe(answerScroll, "Answer", "Where the answer is given");
   Describe(oFrame, "Options", "Choose one option");
   for (int index = 0; index < 5; ++index) {
-    Describe(options[index], QString("Option %1").arg(index + 1));
+    Describe(options[index], QString("Option %1").arg(index + 1), "Chooses this option");
   }
+  Describe(cFrame, "Options", "Check all that apply");
   Describe(checkboxOpt, "Options, check all that apply", "Space checks or clears an option");
+  Describe(frame1, "Answer", "Type the answer");
   Describe(answerFill, "Answer", "Type your answer here");
   Describe(answerFillM, "Answer", "Type your answer here; Enter starts a new line");
-  Describe(previousQ, "Previous question");
+  Describe(previousQ, "Previous question", "Goes back one question");
   Describe(skipQ, "Skip this question", "Skipped questions can be answered later");
   Describe(flagQ, "Flag for review",
            "Marks the question in the navigator, for you only; it is not sent anywhere");
+  Describe(customBtn1, "Custom 1", "A button the test's author added");
+  Describe(customBtn2, "Custom 2", "A button the test's author added");
   Describe(nextQ, "Next question", "Enter also presses this button");
-  Describe(statusPanel1, "Status");
-  Describe(statusPanel2, "Download status");
+  Describe(limitLabel, "Seconds left", "The time limit's seconds, for the test's scripts");
+  Describe(statusPanel1, "Status", "Messages of the test");
+  Describe(statusPanel2, "Download status", "How the picture download goes");
 }
 
 void QuizForm::SetStatementNarrow(bool withPicture) {

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "client/chat/ChatChannels.h"
+#include "client/chat/ChatFrm.h"
 #include "client/platform/OsIdentity.h"
 #include "client/platform/Prompter.h"
 #include "client/platform/WireText.h"
@@ -10,14 +12,21 @@
 #include "client/quiz/TestWindowActions.h"
 #include "client/quiz/dlgCustomForm.h"
 #include "client/session/ClientSession.h"
+#include "core/chat/ChannelName.h"
 #include "core/quiz/TestRun.h"
 #include "core/script/ScriptEngine.h"
 
 namespace orvane::client {
 
 QuizScriptHost::QuizScriptHost(TestWindowActions& window, orvane::TestRun& run, QuizForm& form,
-                               ClientSession& session, orvane::ScriptEngine& engine)
-    : m_window(window), m_run(run), m_form(form), m_session(session), m_engine(engine) {}
+                               ClientSession& session, orvane::ScriptEngine& engine,
+                               ChatChannels& chatForms)
+    : m_window(window),
+      m_run(run),
+      m_form(form),
+      m_session(session),
+      m_engine(engine),
+      m_chatForms(chatForms) {}
 
 QuizScriptHost::~QuizScriptHost() {
   for (auto& [id, window] : m_dialogs) delete window.data();
@@ -212,19 +221,29 @@ std::string QuizScriptHost::NTComputerName() {
   return m_session.State().NTCompName;
 }
 
-// Chat.
+// Chat: the open chat windows, entered as the signed-in user.
 
-bool QuizScriptHost::IsChannelOpen(const std::string& /*channel*/) {
-  return false;
+bool QuizScriptHost::IsChannelOpen(const std::string& channel) {
+  return m_chatForms.IsChannelOpen(channel);
 }
 
-void QuizScriptHost::FocusChatChannel(const std::string& /*channel*/) {}
+void QuizScriptHost::FocusChatChannel(const std::string& channel) {
+  if (ChatFrm* window = m_chatForms.ChatForm(channel)) window->BringToFront();
+}
 
-void QuizScriptHost::OpenChatChannel(const std::string& /*channel*/) {}
+void QuizScriptHost::OpenChatChannel(const std::string& channel) {
+  // A name the server could not address opens nothing, as a window for it could not talk.
+  if (!orvane::IsChannelName(channel)) return;
+  m_chatForms.OpenChatChannel(channel, m_session.State().Username);
+}
 
-void QuizScriptHost::CloseChatChannel(const std::string& /*channel*/) {}
+void QuizScriptHost::CloseChatChannel(const std::string& channel) {
+  m_chatForms.CloseChatChannel(channel);
+}
 
-void QuizScriptHost::AddChat(const std::string& /*channel*/, const std::string& /*sender*/,
-                             const std::string& /*text*/) {}
+void QuizScriptHost::AddChat(const std::string& channel, const std::string& sender,
+                             const std::string& text) {
+  if (ChatFrm* window = m_chatForms.ChatForm(channel)) window->AddChat(sender, text);
+}
 
 }  // namespace orvane::client

@@ -16,6 +16,7 @@ class TestRun;
 
 namespace orvane::client {
 
+class ChatChannels;
 class QuizForm;
 class TestWindowActions;
 class ClientSession;
@@ -23,12 +24,12 @@ class dlgCustomForm;
 
 /// What the run's script engine does to the open test window: the window's operations and the
 /// test run's rules for the running test, its form's controls for buttons, status bar and
-/// messages, the client's session for sending, and the custom dialog windows, which this adapter
-/// owns.
+/// messages, the client's session for sending, the open chat windows, and the custom dialog
+/// windows, which this adapter owns.
 class QuizScriptHost : public orvane::ScriptHost {
  public:
   QuizScriptHost(TestWindowActions& window, orvane::TestRun& run, QuizForm& form,
-                 ClientSession& session, orvane::ScriptEngine& engine);
+                 ClientSession& session, orvane::ScriptEngine& engine, ChatChannels& chatForms);
   ~QuizScriptHost() override;
   QuizScriptHost(const QuizScriptHost&) = delete;
   QuizScriptHost& operator=(const QuizScriptHost&) = delete;
@@ -72,7 +73,6 @@ class QuizScriptHost : public orvane::ScriptHost {
   std::string UserGroup() override;
   std::string NTUserName() override;
   std::string NTComputerName() override;
-  // Chat windows come with the chat channels; until then no channel is open.
   bool IsChannelOpen(const std::string& channel) override;
   void FocusChatChannel(const std::string& channel) override;
   void OpenChatChannel(const std::string& channel) override;
@@ -89,6 +89,7 @@ class QuizScriptHost : public orvane::ScriptHost {
   QuizForm& m_form;
   ClientSession& m_session;
   orvane::ScriptEngine& m_engine;
+  ChatChannels& m_chatForms;
   std::map<int, QPointer<dlgCustomForm>> m_dialogs;
 };
 

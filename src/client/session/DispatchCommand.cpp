@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "client/admin/ChangePwd.h"
+#include "client/admin/HelpDeskMan.h"
+#include "client/chat/ChatDispatch.h"
 #include "client/platform/Prompter.h"
 #include "client/platform/WireText.h"
 #include "client/quiz/Quiz.h"
@@ -58,6 +60,7 @@ void FillTestList(Client client, const std::string& data) {
 void OpenTestDenied(Client client) {
   client.Prompts().Inform("You do not have permissions to take test!", "Test Permissions");
   client.SignInWindow().show();
+  client.windows.CloseSessionWindows();
   client.SignInWindow().Logout();
 }
 
@@ -79,15 +82,21 @@ void SysMessage(Client client, const std::string& data) {
   client.Prompts().Inform(FromWire(data), "Message", PromptIcon::Information);
 }
 
-void ChatData(Client client, const orvane::CommandMessage& message) {
-  // The line itself goes to its channel's window, which comes with the chat channels; the
-  // scripts of a running test already see it.
-  if (orvane::IsReturnedOwnNotice(message.RequestCC, message.RequestParam, message.pID,
-                                  client.session.KeyCode())) {
-    return;
-  }
+void ChatData(Client client, ChatDispatch& chat, const orvane::CommandMessage& message) {
+  const std::string& keyCode = client.session.KeyCode();
   const orvane::ChatAddress address = orvane::SplitChatAddress(message.RequestParam);
-  RaiseMessageEvent(client, message.RequestData, &address.user);
+  // A returned own notice is shown but never offered to the scripts, so it cannot set off
+  // another notice.
+  const bool ownNotice =
+      orvane::IsReturnedOwnNotice(message.RequestCC, message.RequestParam, message.pID, keyCode);
+  if (!ownNotice && RaiseMessageEvent(client, message.RequestData, &address.user)) {
+    // During a test a line that set off a trigger is the test's: the channel hears so instead.
+    if (Quiz* quiz = client.windows.QuizWindow()) {
+      chat.SendTriggerNotice(address.channel, address.user, ToWire(quiz->windowTitle()));
+      return;
+    }
+  }
+  chat.ShowLine(message, orvane::IsOwnMessage(message.pID, keyCode));
 }
 
 void TestData(Client client, const orvane::CommandMessage& message) {
@@ -144,6 +153,7 @@ void SessionSaved(Client client) {
 void DispatchCommand(ClientSession& session, WindowRegistry& windows,
                      const orvane::CommandMessage& message) {
   const Client client{session, windows};
+  ChatDispatch chat(session, windows.ChatForms());
   session.State().WaitingForResponse = false;
   if (orvane::IsReturnedOwnLeave(message.RequestCC, message.pID, session.KeyCode())) return;
   const std::optional<orvane::ServerCommand> command = orvane::FindServerCommand(message.RequestCC);
@@ -186,8 +196,26 @@ void DispatchCommand(ClientSession& session, WindowRegistry& windows,
     case ServerCommand::SessionData:
       SessionData(client, message.RequestData);
       break;
+    case ServerCommand::ChatInvite:
+      chat.Invite(message);
+      break;
+    case ServerCommand::ChatUserList:
+      chat.UserList(message);
+      break;
+    case ServerCommand::ChatBanned:
+      chat.Banned(message);
+      break;
+    case ServerCommand::ChatSetOps:
+      chat.SetOps(message);
+      break;
+    case ServerCommand::ChatAddUser:
+      chat.AddUser(message);
+      break;
+    case ServerCommand::ChatRemoveUser:
+      chat.RemoveUser(message);
+      break;
     case ServerCommand::ChatData:
-      ChatData(client, message);
+      ChatData(client, chat, message);
       break;
     case ServerCommand::SysMessage:
       SysMessage(client, message.RequestData);
@@ -219,6 +247,11 @@ void DispatchCommand(ClientSession& session, WindowRegistry& windows,
       break;
     case ServerCommand::SessionSaveOk:
       SessionSaved(client);
+      break;
+    case ServerCommand::HelpDeskData:
+      // Reports for a closed manager are dropped: a new subscriber is told everyone waiting.
+      if (HelpDeskMan* helpDesk = windows.HelpDeskWindow())
+        helpDesk->PhraseHelpDeskData(message.RequestParam, message.RequestData);
       break;
     default:
       // Rows of windows the client does not have yet are ignored.

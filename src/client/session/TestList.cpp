@@ -117,11 +117,11 @@ void TestList::BuildControls() {
 void TestList::BuildMenus() {
   QMenu* file = menuBar()->addMenu("&File");
   file->setObjectName("mnuFile");
-  // The chat, gradebook and administration windows open from these items; until a window
+  // The gradebook and the other administration windows open from their items; until a window
   // exists its item is hidden, so no one is offered a choice that does nothing.
   QAction* chat = file->addAction("&Chat");
   chat->setObjectName("mnuChat");
-  chat->setVisible(false);
+  connect(chat, &QAction::triggered, this, &TestList::ChatRequested);
   QAction* logout = file->addAction("&Logout");
   logout->setObjectName("mnuLogOut");
   connect(logout, &QAction::triggered, this, &TestList::close);
@@ -146,7 +146,7 @@ void TestList::BuildMenus() {
   m_adminMenu->addSeparator();
   QAction* helpdeskManager = m_adminMenu->addAction("&Helpdesk Manager");
   helpdeskManager->setObjectName("mnuHelpdeskMan");
-  helpdeskManager->setVisible(false);
+  connect(helpdeskManager, &QAction::triggered, this, &TestList::HelpDeskManagerRequested);
 
   m_changePassword = menuBar()->addAction("&Change Password");
   m_changePassword->setObjectName("mnuChangePassword");

@@ -38,6 +38,10 @@ class TestList : public QMainWindow {
   void Closed(bool forTest);
   /// "&Change Password" was chosen.
   void ChangePasswordRequested();
+  /// "&Chat" was chosen: the user wants to enter a chat channel.
+  void ChatRequested();
+  /// "&Helpdesk Manager" was chosen.
+  void HelpDeskManagerRequested();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -3,6 +3,8 @@
 namespace orvane::client {
 
 class ChangePwd;
+class ChatChannels;
+class HelpDeskMan;
 class Quiz;
 class SignIn;
 class TestList;
@@ -28,6 +30,17 @@ class WindowRegistry {
 
   /// The password window while it is open, or null.
   virtual ChangePwd* ChangePwdWindow() const = 0;
+
+  /// The open chat windows: the design's `ChatForms` with `OpenChatChannel`, `InitChat`,
+  /// `IsChannelOpen`, `CloseChatChannel` and `CloseAllChatWindows`.
+  virtual ChatChannels& ChatForms() = 0;
+
+  /// The help-desk manager while it is open, or null.
+  virtual HelpDeskMan* HelpDeskWindow() const = 0;
+
+  /// The signed-in user's session has ended: his chat windows, the channel choice and the
+  /// help-desk manager close, as the server has taken him out of every channel and feed.
+  virtual void CloseSessionWindows() = 0;
 
   /// The design's open flags.
   bool TestOpen() const { return QuizWindow() != nullptr; }

@@ -64,4 +64,69 @@ bool SignInHarness::Showed(const QString& text) const {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
+std::optional<std::vector<client::Prompt>> SignInHarness::Deliver(
+    const std::vector<orvane::CommandMessage>& messages) {
+  const QString marker = "(all delivered)";
+  const std::size_t before = m_prompter.Shown().size();
+  for (const orvane::CommandMessage& message : messages) m_server.Send(message);
+  m_server.Send({"SysMessage", "", marker.toStdString(), ""});
+  if (!WaitUntil([&] {
+        return m_prompter.Shown().size() > before && m_prompter.Shown().back().text == marker;
+      })) {
+    return std::nullopt;
+  }
+  const std::vector<client::Prompt>& shown = m_prompter.Shown();
+  return std::vector<client::Prompt>(shown.begin() + static_cast<std::ptrdiff_t>(before),
+                                     shown.end() - 1);
+}
+
+namespace {
+
+const char* const kProbe = "(probe)";
+
+/// The number of a packet the client sent: its identifier without the prefix.
+long long PacketNumber(const std::string& pID) {
+  return pID.size() > 1 ? std::stoll(pID.substr(1)) : 0;
+}
+
+}  // namespace
+
+long long SignInHarness::MarkSent() {
+  // The client numbers its packets in the order it sends them, and a message without data can
+  // overtake one whose data is still coming. Once a probe, sent last, has arrived, everything
+  // numbered before it is waited for.
+  const std::size_t probes = m_server.CountOf(kProbe);
+  Client().SendData(kProbe, "", "");
+  WaitUntil([&] { return m_server.CountOf(kProbe) > probes; });
+  const long long probe = PacketNumber(m_server.ReceivedWith(kProbe).back().pID);
+  WaitUntil([&] {
+    long long before = 0;
+    for (const orvane::CommandMessage& message : m_server.Received()) {
+      if (PacketNumber(message.pID) < probe) ++before;
+    }
+    return before >= probe - 1;
+  });
+  return probe;
+}
+
+std::vector<std::string> SignInHarness::SentSince(long long mark) {
+  const long long end = MarkSent();
+  std::vector<orvane::CommandMessage> messages;
+  for (const orvane::CommandMessage& message : m_server.Received()) {
+    const long long number = PacketNumber(message.pID);
+    if (number > mark && number < end && message.RequestCC != "NOOP" &&
+        message.RequestCC != kProbe) {
+      messages.push_back(message);
+    }
+  }
+  std::stable_sort(messages.begin(), messages.end(), [](const auto& first, const auto& second) {
+    return PacketNumber(first.pID) < PacketNumber(second.pID);
+  });
+  std::vector<std::string> sent;
+  for (const orvane::CommandMessage& message : messages) {
+    sent.push_back(message.RequestCC + "|" + message.RequestParam + "|" + message.RequestData);
+  }
+  return sent;
+}
+
 }  // namespace orvane::support

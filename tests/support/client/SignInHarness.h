@@ -4,7 +4,9 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "client/ClientApplication.h"
 #include "client/platform/OsIdentity.h"
@@ -73,6 +75,17 @@ class SignInHarness {
   QString Status() const;
   /// Whether a box with this text has been shown.
   bool Showed(const QString& text) const;
+  /// Sends the messages from the server and waits until the client has dispatched them all (a
+  /// "SysMessage" marker follows them); returns the boxes they showed, the marker's left out, or
+  /// nothing when the marker never came.
+  std::optional<std::vector<client::Prompt>> Deliver(
+      const std::vector<orvane::CommandMessage>& messages);
+  /// A mark for SentSince: everything the client has sent so far has arrived, and what it sends
+  /// from now on counts as sent since.
+  long long MarkSent();
+  /// What the client sent after the mark, keep-alives left out, as "code|parameter|data" in the
+  /// order it sent them, once all of it has arrived.
+  std::vector<std::string> SentSince(long long mark);
 
  private:
   QTemporaryDir m_folder;
