@@ -174,7 +174,9 @@ void QuizForm::BuildAnswerArea(QMainWindow& window) {
   prompt->setBuddy(answerFill);
   answerLayout->addWidget(prompt);
   answerLayout->addWidget(answerFill);
-  answerLayout->addWidget(answerFillM);
+  // The essay box takes the room there is; a one-line answer stays at the top.
+  answerLayout->addWidget(answerFillM, 1);
+  answerLayout->addStretch(0);
 
   // The list and the essay box take the room there is; options keep their height at the top.
   column->addWidget(oFrame);

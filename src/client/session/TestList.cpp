@@ -166,6 +166,10 @@ void TestList::FillTestList(const std::string& data) {
   if (m_testList->currentItem() == nullptr && m_testList->topLevelItemCount() > 0) {
     m_testList->setCurrentItem(m_testList->topLevelItem(0));
   }
+  // Identifiers show whole, but never push the names out of a window that does not grow.
+  m_testList->resizeColumnToContents(0);
+  m_testList->header()->resizeSection(
+      0, std::min(m_testList->header()->sectionSize(0), m_testList->viewport()->width() / 2));
   m_waitMsg->hide();
 }
 
