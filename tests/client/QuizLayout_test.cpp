@@ -2,6 +2,7 @@
 // screen: it keeps its size, fits the screen, shows its texts whole and its pictures undistorted.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QGroupBox>
 #include <QImage>
@@ -139,6 +140,34 @@ INSTANTIATE_TEST_SUITE_P(DemoTests, QuizLayoutTest,
                            std::erase(name, '-');
                            return name;
                          });
+
+}  // namespace
+}  // namespace orvane::client
+
+namespace orvane::client {
+namespace {
+
+// A student who needs larger text or strong contrast chooses it once; the next test window opens
+// with it.
+TEST(QuizDisplayChoicesTest, AreRememberedForTheNextTestWindow) {
+  support::QuizHarness quiz;
+  ASSERT_TRUE(quiz.Start());
+  const std::string document = ServedDocument(kDemo / "tests" / "arithmetic.txt");
+  ASSERT_TRUE(quiz.Open(document));
+  auto* statement = quiz.Window()->findChild<QLabel*>("QuestionText");
+  const qreal normal = statement->font().pointSizeF();
+  quiz.Window()->findChild<QAction*>("mnuLargerText")->trigger();
+  quiz.Window()->findChild<QAction*>("mnuHighContrast")->trigger();
+  EXPECT_GT(statement->font().pointSizeF(), normal);
+  quiz.Window()->close();
+  ASSERT_TRUE(support::WaitUntil([&] { return quiz.Window() == nullptr; }));
+
+  ASSERT_TRUE(quiz.Open(document));
+  EXPECT_TRUE(quiz.Window()->findChild<QAction*>("mnuLargerText")->isChecked());
+  EXPECT_TRUE(quiz.Window()->findChild<QAction*>("mnuHighContrast")->isChecked());
+  EXPECT_GT(quiz.Window()->findChild<QLabel*>("QuestionText")->font().pointSizeF(), normal);
+  EXPECT_FALSE(quiz.Window()->styleSheet().isEmpty());
+}
 
 }  // namespace
 }  // namespace orvane::client
