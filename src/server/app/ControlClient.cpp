@@ -26,7 +26,7 @@ int SendOperatorRequest(const std::string& socketPath, const OperatorRequest& re
   socket.connect(stream_protocol::endpoint(socketPath), failure);
   if (failure) {
     error << "Cannot reach the running server at " << socketPath << ": " << failure.message()
-          << "\n";
+          << ". Is the server running, and does --db name the database it serves?\n";
     return 1;
   }
   const std::string line = WriteOperatorRequest(request);
