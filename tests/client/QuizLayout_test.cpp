@@ -123,11 +123,8 @@ TEST_P(QuizLayoutTest, EveryQuestionFitsAndTheWindowKeepsItsSize) {
       support::QuizDriver(*Window()).Skip();
     }
   }
-  for (const QString& repeated : support::RepeatedMnemonics(*Window())) {
-    ADD_FAILURE() << "mnemonic used twice: " << repeated.toStdString();
-  }
-  for (const QString& control : support::UndescribedControls(*Window())) {
-    ADD_FAILURE() << "no accessible name or description: " << control.toStdString();
+  for (const QString& fault : support::AccessFaults(*Window())) {
+    ADD_FAILURE() << fault.toStdString();
   }
 }
 

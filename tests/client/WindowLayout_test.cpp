@@ -137,11 +137,8 @@ TEST_F(WindowLayoutTest, EveryWindowHasUniqueMnemonicsAndDescribedControls) {
     SCOPED_TRACE(row.name);
     QWidget* window = row.open(*this);
     ASSERT_NE(window, nullptr);
-    for (const QString& repeated : support::RepeatedMnemonics(*window)) {
-      ADD_FAILURE() << "mnemonic used twice: " << repeated.toStdString();
-    }
-    for (const QString& control : support::UndescribedControls(*window)) {
-      ADD_FAILURE() << "no accessible name or description: " << control.toStdString();
+    for (const QString& fault : support::AccessFaults(*window)) {
+      ADD_FAILURE() << fault.toStdString();
     }
   }
 }

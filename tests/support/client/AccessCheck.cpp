@@ -88,4 +88,15 @@ std::vector<QString> UndescribedControls(const QWidget& window) {
   return undescribed;
 }
 
+std::vector<QString> AccessFaults(const QWidget& window) {
+  std::vector<QString> faults;
+  for (const QString& repeated : RepeatedMnemonics(window)) {
+    faults.push_back("mnemonic used twice: " + repeated);
+  }
+  for (const QString& control : UndescribedControls(window)) {
+    faults.push_back("no accessible name or description: " + control);
+  }
+  return faults;
+}
+
 }  // namespace orvane::support

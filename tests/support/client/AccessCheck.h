@@ -17,4 +17,7 @@ std::vector<QString> RepeatedMnemonics(const QWidget& window);
 /// description. The parts inside a combo box or a scrolled area are their control's own.
 std::vector<QString> UndescribedControls(const QWidget& window);
 
+/// Both of the above, each line saying which kind of fault it is.
+std::vector<QString> AccessFaults(const QWidget& window);
+
 }  // namespace orvane::support

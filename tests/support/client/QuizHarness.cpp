@@ -2,17 +2,12 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <utility>
 
+#include "support/client/SentMessages.h"
 #include "support/client/WaitUntil.h"
 
 namespace orvane::support {
-namespace {
-
-long long PacketNumber(const std::string& pID) {
-  return pID.size() > 1 ? std::stoll(pID.substr(1)) : 0;
-}
-
-}  // namespace
 
 bool QuizHarness::Start() {
   return m_harness.Start() && m_harness.LogInWith("0", "T1|Numbers");
@@ -39,14 +34,7 @@ std::vector<std::string> QuizHarness::Sent() {
   for (std::size_t index = m_mark; index < received.size(); ++index) {
     if (received[index].RequestCC != "NOOP") messages.push_back(received[index]);
   }
-  std::stable_sort(messages.begin(), messages.end(), [](const auto& first, const auto& second) {
-    return PacketNumber(first.pID) < PacketNumber(second.pID);
-  });
-  std::vector<std::string> sent;
-  for (const orvane::CommandMessage& message : messages) {
-    sent.push_back(message.RequestCC + "|" + message.RequestParam + "|" + message.RequestData);
-  }
-  return sent;
+  return InSendingOrder(std::move(messages));
 }
 
 bool QuizHarness::WaitForSent(std::size_t count) {

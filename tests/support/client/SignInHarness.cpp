@@ -4,8 +4,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <utility>
 
 #include "client/session/TestList.h"
+#include "support/client/SentMessages.h"
 #include "support/client/WaitUntil.h"
 
 namespace orvane::support {
@@ -84,11 +86,6 @@ namespace {
 
 const char* const kProbe = "(probe)";
 
-/// The number of a packet the client sent: its identifier without the prefix.
-long long PacketNumber(const std::string& pID) {
-  return pID.size() > 1 ? std::stoll(pID.substr(1)) : 0;
-}
-
 }  // namespace
 
 long long SignInHarness::MarkSent() {
@@ -119,14 +116,7 @@ std::vector<std::string> SignInHarness::SentSince(long long mark) {
       messages.push_back(message);
     }
   }
-  std::stable_sort(messages.begin(), messages.end(), [](const auto& first, const auto& second) {
-    return PacketNumber(first.pID) < PacketNumber(second.pID);
-  });
-  std::vector<std::string> sent;
-  for (const orvane::CommandMessage& message : messages) {
-    sent.push_back(message.RequestCC + "|" + message.RequestParam + "|" + message.RequestData);
-  }
-  return sent;
+  return InSendingOrder(std::move(messages));
 }
 
 }  // namespace orvane::support
