@@ -19,11 +19,11 @@
 #include "client/platform/WireText.h"
 #include "client/quiz/QuestionNavigator.h"
 #include "client/quiz/QuestionPicture.h"
+#include "client/quiz/QuizClock.h"
 #include "client/quiz/QuizScriptHost.h"
 #include "client/quiz/TestWindowSize.h"
 #include "client/session/ClientSession.h"
 #include "core/quiz/AnswerKey.h"
-#include "core/quiz/Countdown.h"
 #include "core/quiz/JournalRestore.h"
 #include "core/quiz/Navigation.h"
 #include "core/quiz/Navigator.h"
@@ -78,7 +78,6 @@ Quiz::Quiz(ClientSession& session, ChatChannels& chatForms)
       m_engine(session.Engine()),
       m_form(*this),
       m_host(std::make_unique<QuizScriptHost>(*this, m_run, m_form, session, m_engine, chatForms)),
-      m_limitTimer(this),
       m_answerFillTimer(this),
       m_saveWait(this) {
   setObjectName("Quiz");
@@ -92,9 +91,11 @@ Quiz::Quiz(ClientSession& session, ChatChannels& chatForms)
   m_saveWait.setInterval(kSaveAnswerWaitMs);
   connect(&m_saveWait, &QTimer::timeout, this, &Quiz::SaveNotAnswered);
 
-  m_limitTimer.setObjectName("LimitTimer");
-  m_limitTimer.setInterval(1000);
-  connect(&m_limitTimer, &QTimer::timeout, this, &Quiz::LimitTimerTick);
+  m_clock = new QuizClock(m_session.Loop(), *m_form.timeLeft, *m_form.limitLabel, this);
+  connect(m_clock, &QuizClock::TimeUp, this, [this] {
+    m_session.Prompts().Inform(orvane::kTimeUpMessage);
+    ScoreIt();
+  });
   m_answerFillTimer.setObjectName("AnswerFillTimer");
   m_answerFillTimer.setInterval(1000);
   connect(&m_answerFillTimer, &QTimer::timeout, this, &Quiz::AnswerFillTimerTick);
@@ -208,7 +209,7 @@ void Quiz::InitTestFinal() {
   m_run.SetCurQuestion(1);
   // The limit runs from the moment the first question shows, not while the student still reads
   // a box about resuming; only the last header's limit counts.
-  if (m_run.Settings().TimeLimit > 0) StartCountdown(m_run.Settings().TimeLimit);
+  if (m_run.Settings().TimeLimit > 0) m_clock->Start(m_run.Settings().TimeLimit);
   DisplayQuestion(m_run.CurQuestion());
   m_engine.StartElapsedClock();
   ClearOptions();
@@ -300,9 +301,9 @@ void Quiz::InitSession(const std::string& sessionData) {
   m_run.SetCurQuestion(static_cast<int>(position.value_or(1)));
   // The clock goes on with what was left when the session was saved, not with a fresh limit.
   if (clocks.timeLeft) {
-    StartCountdown(*clocks.timeLeft);
+    m_clock->Start(*clocks.timeLeft);
   } else if (m_run.Settings().TimeLimit > 0) {
-    StartCountdown(m_run.Settings().TimeLimit);
+    m_clock->Start(m_run.Settings().TimeLimit);
   }
   DisplayQuestion(m_run.CurQuestion());
   m_engine.StartElapsedClock(clocks.elapsed.value_or(0));
@@ -656,7 +657,7 @@ void Quiz::ScoreIt() {
   // A test is scored once: the time running out while a scoring box is open changes nothing.
   if (m_unloaded || !m_run.BeginScoring()) return;
   setEnabled(false);
-  StopCountdown();
+  m_clock->Stop();
   RaiseEvent(orvane::TriggerEvent::TestFinished);
   SendTestState(orvane::TestState::ViewingScore().Param());
   hide();
@@ -680,46 +681,12 @@ void Quiz::RemoveAuthorization() {
   m_session.Loop().RunUntil([&session] { return !session.WaitingForResponse; });
 }
 
-void Quiz::LimitTimerTick() {
-  const long long remaining = m_countdown.Remaining(m_session.Loop().NowMs());
-  m_form.limitLabel->setText(QString::number(remaining));
-  ShowTimeLeft(remaining);
-  if (remaining > 0) return;
-  StopCountdown();
-  m_session.Prompts().Inform(orvane::kTimeUpMessage);
-  ScoreIt();
-}
-
-void Quiz::StartCountdown(long long seconds) {
-  SetLimitLabel(std::to_string(seconds));
-  StartLimitTimer();
-}
-
-void Quiz::StopCountdown() {
-  m_limitTimer.stop();
-  m_countdown.Stop();
-}
-
-void Quiz::ShowTimeLeft(long long seconds) {
-  m_form.timeLeft->setText(FromWire(orvane::TimeLeftText(seconds)));
-  const bool warning = seconds <= orvane::kTimeWarningSeconds;
-  m_form.timeLeft->setStyleSheet(warning ? "color: #b00020;" : QString());
-  m_form.timeLeft->setVisible(m_countdown.Running());
-}
-
 void Quiz::SetLimitLabel(const std::string& seconds) {
-  m_form.limitLabel->setText(FromWire(seconds));
-  // Text that is not a number leaves nothing on the clock, as the countdown always read it.
-  const long long remaining = orvane::ReadIntegerPart<long long>(seconds).value_or(0);
-  m_countdown.SetRemaining(remaining, m_session.Loop().NowMs());
-  if (m_countdown.Running()) ShowTimeLeft(remaining);
+  m_clock->SetLimitLabel(seconds);
 }
 
 void Quiz::StartLimitTimer() {
-  if (m_countdown.Running()) return;
-  m_countdown.Start(m_session.Loop().NowMs());
-  m_limitTimer.start();
-  ShowTimeLeft(m_countdown.Remaining(m_session.Loop().NowMs()));
+  m_clock->StartLimitTimer();
 }
 
 // Sessions and menus.
@@ -752,10 +719,9 @@ void Quiz::SaveSessionAndClose() {
 void Quiz::ReportClocks() {
   // The server keeps a session's variables as they are reported, so the clocks travel as two
   // variables of their own and come back with the session.
-  const long long now = m_session.Loop().NowMs();
-  if (m_countdown.Running()) {
+  if (const std::optional<long long> left = m_clock->Remaining()) {
     m_session.SendData(orvane::kVariableChangeCommand, orvane::kTimeLeftVariable,
-                       std::to_string(m_countdown.Remaining(now)));
+                       std::to_string(*left));
   }
   if (m_engine.ElapsedClockRunning()) {
     m_session.SendData(orvane::kVariableChangeCommand, orvane::kElapsedVariable,
@@ -787,7 +753,7 @@ void Quiz::closeEvent(QCloseEvent* event) {
   m_unloaded = true;
   m_engine.TestWindowClosed(*m_host);
   m_run.QuizDat().SetQuestionOrder("");
-  StopCountdown();
+  m_clock->Stop();
   m_answerFillTimer.stop();
   m_saveWait.stop();
   m_host->HideDialogs();

@@ -10,7 +10,6 @@
 #include "client/quiz/QuizForm.h"
 #include "client/quiz/TestWindowActions.h"
 #include "core/quiz/AnswerJournal.h"
-#include "core/quiz/Countdown.h"
 #include "core/quiz/Questions.h"
 #include "core/quiz/TestRun.h"
 #include "core/quiz/TestSettings.h"
@@ -25,6 +24,7 @@ namespace orvane::client {
 class ChatChannels;
 class ClientSession;
 class QuestionPicture;
+class QuizClock;
 class QuizScriptHost;
 
 /// The test window: one question at a time, the answer controls for its type, Next / Previous /
@@ -141,13 +141,6 @@ class Quiz : public QMainWindow, public TestWindowActions {
   /// Reports the clocks as session variables, so a resumed session goes on with them.
   void ReportClocks();
   void Helpdesk();
-  void LimitTimerTick();
-  /// Starts the countdown from what is left, shown at the top of the window.
-  void StartCountdown(long long seconds);
-  /// Stops the countdown and its one-second tick together.
-  void StopCountdown();
-  /// Shows what is left of the limit, in the warning colour for the last minute.
-  void ShowTimeLeft(long long seconds);
   /// Asks whether to give up the attempt; true when the user agrees.
   bool ConfirmClose();
   void AnswerFillTimerTick();
@@ -165,8 +158,7 @@ class Quiz : public QMainWindow, public TestWindowActions {
   bool m_sendQuestionUpdates = true;
   bool m_unloaded = false;
 
-  QTimer m_limitTimer;
-  orvane::Countdown m_countdown;
+  QuizClock* m_clock = nullptr;
   QTimer m_answerFillTimer;
   QTimer m_saveWait;
   std::optional<orvane::AnswerJournal> m_journal;
