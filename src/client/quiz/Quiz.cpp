@@ -1,7 +1,6 @@
 #include "client/quiz/Quiz.h"
 
 #include <QAction>
-#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -17,13 +16,13 @@
 #include "client/platform/HtmlView.h"
 #include "client/platform/Prompter.h"
 #include "client/platform/WireText.h"
+#include "client/quiz/AnswerControls.h"
 #include "client/quiz/QuestionNavigator.h"
 #include "client/quiz/QuestionPicture.h"
 #include "client/quiz/QuizClock.h"
 #include "client/quiz/QuizScriptHost.h"
 #include "client/quiz/TestWindowSize.h"
 #include "client/session/ClientSession.h"
-#include "core/quiz/AnswerKey.h"
 #include "core/quiz/JournalRestore.h"
 #include "core/quiz/Navigation.h"
 #include "core/quiz/Navigator.h"
@@ -43,20 +42,6 @@
 
 namespace orvane::client {
 namespace {
-
-/// A caption shown as it is: an "&" in an option text is not a keyboard shortcut.
-QString PlainCaption(const std::string& text) {
-  return FromWire(text).replace("&", "&&");
-}
-
-/// The multi-line box ends lines with LF; answers keep the CR LF of the wire.
-std::string MultiLineToWire(QString text) {
-  return ToWire(text.replace("\n", "\r\n"));
-}
-
-QString MultiLineFromWire(const std::string& text) {
-  return FromWire(text).replace("\r\n", "\n");
-}
 
 // "Larger Text" in the View menu scales every text of the window by this much.
 constexpr double kLargerTextScale = 1.3;
@@ -325,23 +310,12 @@ void Quiz::DisplayQuestion(int qnumb) {
       FromWire(orvane::NextButtonCaption(qnumb, count, m_run.Settings().DisplayCorrectAnswer)));
   m_form.questionText->setText(FromWire(question->Statement()));
   if (question->DispInHTML() == 1) WriteHtml(question->Statement());
-  for (int number = 1; number <= 5; ++number) {
-    const std::string text = question->OptionByNumber(number);
-    QRadioButton* option = m_form.options[number - 1];
-    option->setVisible(!text.empty());
-    option->setText(PlainCaption(text));
-  }
+  m_answers.ShowOptions(*question);
   m_form.nextQ->setEnabled(false);
   ClearOptions();
-  if (question->Qtype() == orvane::Question::kTypedAnswer) {
-    m_form.answerFill->setText(FromWire(question->CurrentAnswer2()));
-  } else if (question->Qtype() == orvane::Question::kEssay) {
-    m_form.answerFillM->setPlainText(MultiLineFromWire(question->CurrentAnswer2()));
-  } else if (question->Qtype() == orvane::Question::kCheckAll) {
-    FillCheckList(*question);
-    // A check-all question may be passed with nothing checked.
-    m_form.nextQ->setEnabled(true);
-  }
+  m_answers.ShowAnswer(*question);
+  // A check-all question may be passed with nothing checked.
+  if (question->Qtype() == orvane::Question::kCheckAll) m_form.nextQ->setEnabled(true);
   ShowQuestionType();
   const int chosen = question->CurrentAnswer();
   if (chosen >= 1 && chosen <= 5) {
@@ -422,63 +396,17 @@ void Quiz::GoToPosition(long long target) {
   }
 }
 
-void Quiz::FillCheckList(const orvane::Question& question) {
-  m_form.checkboxOpt->clear();
-  const std::vector<orvane::CheckListRow> rows =
-      orvane::CheckListRows(question.Option1(), question.CurrentAnswer2());
-  for (std::size_t index = 0; index < rows.size(); ++index) {
-    auto* item = new QTreeWidgetItem(m_form.checkboxOpt, {FromWire(rows[index].text)});
-    item->setData(0, Qt::UserRole, QString("Option-%1").arg(index));
-    // The window toggles the mark itself, so a click on the box and on the text act alike.
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    item->setCheckState(0, rows[index].checked ? Qt::Checked : Qt::Unchecked);
-  }
-}
-
 void Quiz::ShowQuestionType() {
-  m_form.oFrame->hide();
-  m_form.frame1->hide();
-  m_form.cFrame->hide();
-  m_form.wb->hide();
-  m_form.answerFill->hide();
-  m_form.answerFillM->hide();
-  m_form.questionText->show();
+  if (!m_answers.ShowFrames(m_curQ.get())) {
+    m_session.Prompts().Inform(FromWire(orvane::QuestionTypeError(m_curQ->Qtype())));
+  }
   if (!m_curQ) return;
-  switch (m_curQ->Qtype()) {
-    case orvane::Question::kSingleChoice:
-      m_form.oFrame->show();
-      break;
-    case orvane::Question::kTypedAnswer:
-      m_form.frame1->show();
-      m_form.answerFill->show();
-      TypedAnswerChanged(false);
-      break;
-    case orvane::Question::kEssay:
-      m_form.frame1->show();
-      m_form.answerFillM->show();
-      TypedAnswerChanged(true);
-      break;
-    case orvane::Question::kCheckAll:
-      m_form.cFrame->show();
-      break;
-    default:
-      m_session.Prompts().Inform(FromWire(orvane::QuestionTypeError(m_curQ->Qtype())));
-      m_form.oFrame->show();
-      break;
-  }
-  if (m_curQ->DispInHTML() == 1) {
-    m_form.questionText->hide();
-    m_form.wb->show();
-    m_form.frame1->hide();
-  }
+  if (m_curQ->Qtype() == orvane::Question::kTypedAnswer) TypedAnswerChanged(false);
+  if (m_curQ->Qtype() == orvane::Question::kEssay) TypedAnswerChanged(true);
 }
 
 void Quiz::ClearOptions() {
-  // Unchecking one button of an exclusive group is refused; the group lets go for a moment.
-  QButtonGroup* group = m_form.options[0]->group();
-  group->setExclusive(false);
-  for (QRadioButton* option : m_form.options) option->setChecked(false);
-  group->setExclusive(true);
+  m_answers.ClearOptions();
 }
 
 void Quiz::WriteHtml(const std::string& html) {
@@ -493,33 +421,7 @@ void Quiz::BlankHtml() {
 
 void Quiz::RecordAnswer() {
   if (!m_curQ) return;
-  switch (m_curQ->Qtype()) {
-    case orvane::Question::kTypedAnswer:
-      m_curQ->SetCurrentAnswer2(ToWire(m_form.answerFill->text()));
-      m_curQ->SetCurrentAnswer(0);
-      break;
-    case orvane::Question::kEssay:
-      m_curQ->SetCurrentAnswer2(MultiLineToWire(m_form.answerFillM->toPlainText()));
-      m_curQ->SetCurrentAnswer(0);
-      break;
-    case orvane::Question::kCheckAll: {
-      std::vector<orvane::CheckListRow> rows;
-      for (int index = 0; index < m_form.checkboxOpt->topLevelItemCount(); ++index) {
-        const QTreeWidgetItem* item = m_form.checkboxOpt->topLevelItem(index);
-        rows.push_back({ToWire(item->text(0)), item->checkState(0) == Qt::Checked});
-      }
-      m_curQ->SetCurrentAnswer2(orvane::CheckedTexts(rows));
-      m_curQ->SetCurrentAnswer(0);
-      break;
-    }
-    default:
-      for (int number = 1; number <= 5; ++number) {
-        if (m_form.options[number - 1]->isChecked()) {
-          m_curQ->SetCurrentAnswer(static_cast<std::int16_t>(number));
-        }
-      }
-      break;
-  }
+  m_answers.Read(*m_curQ);
   RefreshNavigator();
 }
 
@@ -534,7 +436,7 @@ void Quiz::OptionClicked(int number) {
 
 void Quiz::CheckListClicked(QTreeWidgetItem* item) {
   if (item == nullptr) return;
-  item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+  AnswerControls::Toggle(*item);
   RecordAnswer();
   RaiseEvent(orvane::TriggerEvent::OptionSelected, "OptionClicked", ToWire(item->text(0)));
   SendQuestionInfo();

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "client/quiz/AnswerControls.h"
 #include "client/quiz/QuizForm.h"
 #include "client/quiz/TestWindowActions.h"
 #include "core/quiz/AnswerJournal.h"
@@ -110,7 +111,6 @@ class Quiz : public QMainWindow, public TestWindowActions {
  private:
   void ConnectControls();
   void ApplyLoadedSettings(bool hidePrevious, bool showSaveSession);
-  void FillCheckList(const orvane::Question& question);
   void OptionClicked(int number);
   void CheckListClicked(QTreeWidgetItem* item);
   void TypedAnswerChanged(bool multiLine);
@@ -153,6 +153,7 @@ class Quiz : public QMainWindow, public TestWindowActions {
   orvane::ScriptEngine& m_engine;
   orvane::TestRun m_run;
   QuizForm m_form;
+  AnswerControls m_answers{m_form};
   std::unique_ptr<QuizScriptHost> m_host;
   std::shared_ptr<orvane::Question> m_curQ;
   bool m_sendQuestionUpdates = true;
