@@ -346,15 +346,9 @@ void Quiz::DisplayQuestion(int qnumb) {
 void Quiz::RefreshNavigator() {
   const orvane::Questions& questions = m_run.QuizDat();
   m_form.navigator->SetCells(orvane::NavigatorCells(questions, m_run.CurQuestion(), m_flagged));
-  long long answerable = 0;
-  long long answered = 0;
-  for (const auto& question : questions) {
-    if (!question->HasAnswerControls()) continue;
-    ++answerable;
-    if (question->IsAnswered()) ++answered;
-  }
-  m_form.progress->setRange(0, static_cast<int>(answerable));
-  m_form.progress->setValue(static_cast<int>(answered));
+  const orvane::AnswerTally tally = orvane::CountAnswers(questions);
+  m_form.progress->setRange(0, static_cast<int>(tally.answerable));
+  m_form.progress->setValue(static_cast<int>(tally.answered));
 }
 
 void Quiz::FocusFirstAnswerControl() {

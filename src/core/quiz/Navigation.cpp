@@ -33,11 +33,18 @@ long long PreviousPosition(const Questions& /*questions*/, long long curQuestion
   return curQuestion <= 1 ? 1 : curQuestion - 1;
 }
 
+AnswerTally CountAnswers(const Questions& questions) {
+  AnswerTally tally;
+  for (const Questions::QuestionPtr& question : questions) {
+    if (!question->HasAnswerControls()) continue;
+    ++tally.answerable;
+    if (question->IsAnswered()) ++tally.answered;
+  }
+  return tally;
+}
+
 long long RequiredAnswers(const Questions& questions, long long mustAnswer) {
-  const auto answerable = std::count_if(
-      questions.begin(), questions.end(),
-      [](const Questions::QuestionPtr& question) { return question->HasAnswerControls(); });
-  return std::min<long long>(mustAnswer, answerable);
+  return std::min(mustAnswer, CountAnswers(questions).answerable);
 }
 
 bool MustScoreOnNext(const Questions& questions, long long mustAnswer, long long curQuestion) {

@@ -16,6 +16,14 @@ long long NextPosition(const Questions& questions, long long curQuestion);
 /// there is no move: 1.
 long long PreviousPosition(const Questions& questions, long long curQuestion);
 
+/// How many questions have an answer box, and how many of those are answered.
+struct AnswerTally {
+  long long answered = 0;
+  long long answerable = 0;
+  bool operator==(const AnswerTally&) const = default;
+};
+AnswerTally CountAnswers(const Questions& questions);
+
 /// How many answers Next waits for: mustAnswer, but never more than the questions that can be
 /// answered (an HTML page without an answer box cannot be).
 long long RequiredAnswers(const Questions& questions, long long mustAnswer);

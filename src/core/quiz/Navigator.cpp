@@ -37,14 +37,9 @@ NavigatorMove MoveToPosition(long long current, long long target, long long coun
 }
 
 std::string FinishSummary(const Questions& questions, const std::set<long long>& flagged) {
-  long long answerable = 0;
-  long long answered = 0;
-  for (const Questions::QuestionPtr& question : questions) {
-    if (!question->HasAnswerControls()) continue;
-    ++answerable;
-    if (question->IsAnswered()) ++answered;
-  }
-  std::string text = std::to_string(answered) + " of " + std::to_string(answerable) + " answered";
+  const AnswerTally tally = CountAnswers(questions);
+  std::string text =
+      std::to_string(tally.answered) + " of " + std::to_string(tally.answerable) + " answered";
   const long long count = static_cast<long long>(questions.Count());
   const auto flaggedHere = std::count_if(flagged.begin(), flagged.end(),
                                          [count](long long p) { return p >= 1 && p <= count; });

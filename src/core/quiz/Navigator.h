@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/quiz/Navigation.h"
 #include "core/quiz/Questions.h"
 
 namespace orvane {

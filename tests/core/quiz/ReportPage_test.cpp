@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ReportQuestions.h"
+
 #include <string>
 
 namespace orvane {
@@ -16,17 +18,7 @@ std::string Paragraph(const std::string& html) {
   return kP + html + "</p>";
 }
 
-class ReportPageTest : public testing::Test {
- protected:
-  Questions::QuestionPtr AddQuestion(std::int32_t qtype, const char* statement) {
-    Questions::QuestionPtr question = set.AddObj("");
-    question->SetQtype(qtype);
-    question->SetStatement(statement);
-    return question;
-  }
-
-  Questions set;
-};
+class ReportPageTest : public ReportQuestions {};
 
 TEST_F(ReportPageTest, WithoutTheQuestionListOnlyTheSummaryShows) {
   AddQuestion(Question::kSingleChoice, "ignored");

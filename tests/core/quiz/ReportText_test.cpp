@@ -2,20 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "ReportQuestions.h"
+
 namespace orvane {
 namespace {
 
-class ReportTextTest : public testing::Test {
- protected:
-  Questions::QuestionPtr AddQuestion(std::int32_t qtype, const char* statement) {
-    Questions::QuestionPtr question = set.AddObj("");
-    question->SetQtype(qtype);
-    question->SetStatement(statement);
-    return question;
-  }
-
-  Questions set;
-};
+class ReportTextTest : public ReportQuestions {};
 
 TEST_F(ReportTextTest, WithoutTheQuestionListOnlyTheSummaryShows) {
   AddQuestion(0, "ignored");
