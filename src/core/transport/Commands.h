@@ -78,7 +78,11 @@ inline constexpr const char* kAdminUserSessionInfoCommand = "Admin->User->Sessio
 inline constexpr const char* kAdminUserSessionDataCommand = "Admin->User->SessionData";
 inline constexpr const char* kAdminListenUserManagerCommand = "Admin->ListenUserManager";
 inline constexpr const char* kAdminListenUserManagerDataCommand = "AdminListenData->UserManager";
+inline constexpr const char* kAdminUserChangeCommand = "Admin->User->Change";
+inline constexpr const char* kAdminUserDeleteCommand = "Admin->User->Delete";
 inline constexpr const char* kAdminListenTestCommand = "AdminListenTest";
+/// A message from an administrator to everyone taking a test: the parameter names the test.
+inline constexpr const char* kTestwideMessageCommand = "TestwideMessage";
 inline constexpr const char* kAdminListenDataCommand = "AdminListenData";
 inline constexpr const char* kHelpDeskConnectCommand = "HelpDesk->Connect";
 inline constexpr const char* kHelpDeskDataCommand = "HelpDesk->Data";
@@ -97,5 +101,22 @@ inline constexpr const char* kHelpDeskAnswerCommand = "HelpDesk->Answer";
 /// The parameters of `kHelpDeskDataCommand`.
 inline constexpr const char* kHelpDeskAddUserKind = "AddUser";
 inline constexpr const char* kHelpDeskRemoveUserKind = "RemoveUser";
+
+
+// ---- The administration feeds' words ---------------------------------------------------------
+/// The parameters of `kAdminListenUserManagerDataCommand` and `kAdminListenDataCommand`.
+inline constexpr const char* kFeedUserAddKind = "UserAdd";
+inline constexpr const char* kFeedUserUpdateKind = "UserUpdate";
+inline constexpr const char* kFeedUserRemoveKind = "UserRemove";
+/// The parameters of `kAdminListenUserManagerCommand`: the connected users only, or the users
+/// whose name or alias holds the data; an empty parameter subscribes to every user.
+inline constexpr const char* kListenActiveOnlyFilter = "ActiveOnly";
+inline constexpr const char* kListenSearchFilter = "Search";
+/// The data that ends a feed subscription (`kAdminListenUserManagerCommand`,
+/// `kAdminListenTestCommand`), with an empty parameter.
+inline constexpr const char* kEndListeningData = "-";
+/// The user-editor keys: the record of a user still to be created, and the registration form.
+inline constexpr const char* kNewUserKey = "*NEW USER*";
+inline constexpr const char* kRegistrationFormKey = "*USER REGISTRATION*";
 
 }  // namespace orvane

@@ -47,4 +47,13 @@ std::vector<std::string> Split(std::string_view text, std::string_view separator
   return pieces;
 }
 
+std::string Join(const std::vector<std::string>& pieces, std::string_view separator) {
+  std::string joined;
+  for (std::size_t index = 0; index < pieces.size(); ++index) {
+    if (index > 0) joined += separator;
+    joined += pieces[index];
+  }
+  return joined;
+}
+
 }  // namespace orvane

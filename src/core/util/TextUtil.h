@@ -18,4 +18,7 @@ void ReplaceAll(std::string& text, std::string_view search, std::string_view rep
 /// "a", "", "b", and an empty text gives one empty piece. An empty separator gives the whole text.
 std::vector<std::string> Split(std::string_view text, std::string_view separator);
 
+/// The pieces with the separator between them; Split's inverse for pieces without it.
+std::string Join(const std::vector<std::string>& pieces, std::string_view separator);
+
 }  // namespace orvane
