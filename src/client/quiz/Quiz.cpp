@@ -20,36 +20,24 @@
 #include "client/quiz/QuestionNavigator.h"
 #include "client/quiz/QuestionPicture.h"
 #include "client/quiz/QuizClock.h"
+#include "client/quiz/QuizDisplayChoices.h"
 #include "client/quiz/QuizScriptHost.h"
 #include "client/quiz/TestWindowSize.h"
 #include "client/session/ClientSession.h"
-#include "core/quiz/JournalRestore.h"
 #include "core/quiz/Navigation.h"
 #include "core/quiz/Navigator.h"
-#include "core/quiz/QuestionOrder.h"
-#include "core/quiz/QuestionProgress.h"
 #include "core/quiz/QuizTexts.h"
 #include "core/quiz/ScoreSummary.h"
-#include "core/quiz/SessionData.h"
-#include "core/quiz/SessionResume.h"
-#include "core/quiz/TestDocument.h"
 #include "core/quiz/TestState.h"
 #include "core/quiz/TimeLimit.h"
-#include "core/script/ScriptError.h"
 #include "core/script/TriggerEvent.h"
 #include "core/transport/Commands.h"
-#include "core/util/TextValues.h"
 
 namespace orvane::client {
 namespace {
 
-// "Larger Text" in the View menu scales every text of the window by this much.
-constexpr double kLargerTextScale = 1.3;
 // A session save the server has not confirmed after this long is reported to the student.
 constexpr int kSaveAnswerWaitMs = 15000;
-
-const QString kLargerTextSetting = "TestWindowLargerText";
-const QString kHighContrastSetting = "TestWindowHighContrast";
 
 QSize AvailableRoom(const QScreen* screen) {
   return screen != nullptr ? screen->availableGeometry().size() : QSize(1024, 768);
@@ -71,7 +59,7 @@ Quiz::Quiz(ClientSession& session, ChatChannels& chatForms)
   setMinimumSize(TestWindowMinimumSize(AvailableRoom(screen())));
   resize(TestWindowSize(AvailableRoom(screen())));
   ConnectControls();
-  ApplyDisplayChoices();
+  KeepDisplayChoices(m_form, m_session, this);
   m_saveWait.setSingleShot(true);
   m_saveWait.setInterval(kSaveAnswerWaitMs);
   connect(&m_saveWait, &QTimer::timeout, this, &Quiz::SaveNotAnswered);
@@ -131,168 +119,8 @@ void Quiz::ConnectControls() {
   connect(m_form.chat, &QAction::triggered, this, &Quiz::ChatRequested);
   connect(m_form.navigator, &QuestionNavigator::PositionClicked, this, &Quiz::GoToPosition);
   connect(m_form.flagQ, &QPushButton::toggled, this, &Quiz::FlagToggled);
-  connect(m_form.largerText, &QAction::toggled, this, [this](bool on) {
-    m_session.SetSetting(kLargerTextSetting, on ? "1" : "0");
-    ApplyDisplayChoices();
-  });
-  connect(m_form.highContrast, &QAction::toggled, this, [this](bool on) {
-    m_session.SetSetting(kHighContrastSetting, on ? "1" : "0");
-    ApplyDisplayChoices();
-  });
   // Space checks the current entry of the check list, as a click does.
   m_form.checkboxOpt->installEventFilter(this);
-}
-
-void Quiz::ApplyDisplayChoices() {
-  const bool larger = m_session.GetSetting(kLargerTextSetting) == "1";
-  const bool contrast = m_session.GetSetting(kHighContrastSetting) == "1";
-  const QSignalBlocker blockLarger(m_form.largerText);
-  const QSignalBlocker blockContrast(m_form.highContrast);
-  m_form.largerText->setChecked(larger);
-  m_form.highContrast->setChecked(contrast);
-  m_form.ApplyTextScale(larger ? kLargerTextScale : 1.0);
-  m_form.ApplyHighContrast(contrast);
-}
-
-// Loading.
-
-void Quiz::InitTest(const std::string& testData, const std::string& sessionExists) {
-  m_engine.BeginTestLoad();
-  orvane::LoadedTest loaded = orvane::LoadTestDocument(testData, orvane::MakeClockRandom());
-  for (const std::string& line : loaded.variableLines) m_engine.PhraseVariables(line);
-  m_run.Start(loaded);
-  setWindowTitle(FromWire(m_run.Settings().caption));
-  SetLimitLabel(std::to_string(m_run.Settings().TimeLimit));
-  for (const std::int16_t limit : loaded.timeLimitPrompts) {
-    m_session.Prompts().Inform(FromWire(orvane::TimeLimitPrompt(limit)));
-  }
-  ApplyLoadedSettings(loaded.hidePrevious, loaded.showSaveSession);
-
-  if (m_run.QuizDat().Count() == 0) {
-    m_session.Prompts().Inform(orvane::kNoQuestionsMessage);
-    close();
-    emit ClosedWithoutQuestions();
-    return;
-  }
-  // What an interrupted run left is read before this run's first report replaces it.
-  m_journal.emplace(m_session.JournalFolder(), m_session.State().Username, m_run.TestID());
-  m_journalFound = m_journal->Load();
-  SendQuestionOrder();
-  m_engine.PhraseTriggers(loaded.TriggerData);
-  m_engine.RegisterTimerEvents();
-  // Only "1" announces a saved session; any other value starts the test as an empty one does.
-  if (sessionExists != "1") InitTestFinal();
-}
-
-void Quiz::ApplyLoadedSettings(bool hidePrevious, bool showSaveSession) {
-  if (hidePrevious) m_form.previousQ->hide();
-  if (showSaveSession) m_form.saveSession->setVisible(true);
-}
-
-void Quiz::InitTestFinal() {
-  show();
-  m_run.SetCurQuestion(1);
-  // The limit runs from the moment the first question shows, not while the student still reads
-  // a box about resuming; only the last header's limit counts.
-  if (m_run.Settings().TimeLimit > 0) m_clock->Start(m_run.Settings().TimeLimit);
-  DisplayQuestion(m_run.CurQuestion());
-  m_engine.StartElapsedClock();
-  ClearOptions();
-  OfferJournal();
-}
-
-void Quiz::OfferJournal() {
-  if (!m_journalFound || m_unloaded) return;
-  const orvane::SessionData found = std::move(*m_journalFound);
-  m_journalFound.reset();
-  const orvane::JournalRestore plan = orvane::PlanJournalRestore(m_run.QuizDat(), found);
-  if (!plan.HasAnswers()) return;
-  const PromptAnswer answer = m_session.Prompts().AskYesNo(
-      QString("This computer kept %1 answer(s) you gave when this test was interrupted. Put them "
-              "back?")
-          .arg(plan.answers.size()),
-      "Restore Answers", PromptIcon::Question);
-  if (m_unloaded || answer != PromptAnswer::Yes) return;
-  const long long position =
-      orvane::ApplyJournalRestore(m_run.QuizDat(), plan, m_run.CurQuestion());
-  // The server's session gets the restored answers too, so a save or a score includes them.
-  for (const orvane::SessionAnswer& restored : plan.answers) {
-    const long long at = orvane::ReadIntegerPart<long long>(restored.question).value_or(0);
-    if (const auto question = m_run.QuizDat().Item(at)) SendProgress(*question, at);
-  }
-  m_run.SetCurQuestion(static_cast<int>(position));
-  DisplayQuestion(m_run.CurQuestion());
-}
-
-void Quiz::DiscardJournal() {
-  if (m_journal) m_journal->Remove();
-}
-
-void Quiz::CloseGivingUp() {
-  DiscardJournal();
-  close();
-}
-
-void Quiz::SendQuestionOrder() {
-  const std::string order = m_run.QuizDat().QuestionOrder();
-  m_session.SendData(orvane::kQuestionOrderCommand, "", order);
-  if (m_journal) m_journal->SetOrder(order);
-}
-
-void Quiz::SendProgress(orvane::Question& question, long long position) {
-  const orvane::QuestionProgress progress =
-      orvane::QuestionProgress::FromQuestion(question, position);
-  m_session.SendData(orvane::kQuestionProgressCommand, progress.Param(), progress.Data());
-  if (m_journal) m_journal->Record(progress);
-}
-
-void Quiz::InitTestEvents() {
-  RaiseEvent(orvane::TriggerEvent::TestStart);
-}
-
-void Quiz::OfferResume() {
-  hide();
-  const PromptAnswer answer = m_session.Prompts().AskYesNo(
-      "A session exists for this test. Would you like to resume your last session?",
-      "Resume Session?", PromptIcon::Information);
-  if (m_unloaded) return;
-  if (answer == PromptAnswer::Yes) {
-    m_engine.SetTriggersActive(false);
-    CancelTransmission();
-    m_session.SendData(orvane::kGetSessionCommand, "", "");
-    return;
-  }
-  show();
-  InitTestFinal();
-}
-
-void Quiz::InitSession(const std::string& sessionData) {
-  orvane::SessionData session = orvane::SessionData::Parse(sessionData);
-  if (session.curQuestion.empty()) {
-    show();
-    InitTestFinal();
-    return;
-  }
-  const orvane::SavedClocks clocks = orvane::TakeSavedClocks(session.variables);
-  for (const orvane::SessionVariable& variable : session.variables) {
-    try {
-      m_engine.Variables().SetVariableValue(variable.name, variable.value);
-    } catch (const orvane::ScriptError&) {
-      // A variable this version of the test no longer defines has nothing to restore.
-    }
-  }
-  const std::optional<long long> position = orvane::ApplySession(m_run.QuizDat(), session);
-  SendQuestionOrder();
-  m_run.SetCurQuestion(static_cast<int>(position.value_or(1)));
-  // The clock goes on with what was left when the session was saved, not with a fresh limit.
-  if (clocks.timeLeft) {
-    m_clock->Start(*clocks.timeLeft);
-  } else if (m_run.Settings().TimeLimit > 0) {
-    m_clock->Start(m_run.Settings().TimeLimit);
-  }
-  DisplayQuestion(m_run.CurQuestion());
-  m_engine.StartElapsedClock(clocks.elapsed.value_or(0));
-  OfferJournal();
 }
 
 // Showing a question.
@@ -461,7 +289,7 @@ void Quiz::CheckAnswer() {
   if (m_curQ->Skipped() && m_curQ->IsAnswered()) m_curQ->SetSkipped(false);
   RefreshNavigator();
   const bool correct = m_curQ->IsCorrect();
-  SendTestState(orvane::TestState::Checked(correct, m_run.CurQuestion()).Param());
+  m_reports.TestState(orvane::TestState::Checked(correct, m_run.CurQuestion()).Param());
   if (m_run.Settings().DisplayCorrectAnswer) {
     m_session.Prompts().Inform(FromWire(orvane::AnswerFeedback(*m_curQ)));
   }
@@ -469,11 +297,7 @@ void Quiz::CheckAnswer() {
 
 void Quiz::SendQuestionInfo() {
   if (!m_sendQuestionUpdates || !m_curQ) return;
-  SendProgress(*m_curQ, m_run.CurQuestion());
-}
-
-void Quiz::SendTestState(const std::string& param) {
-  m_session.SendData(orvane::kTestStateCommand, param, "");
+  m_reports.Progress(*m_curQ, m_run.CurQuestion());
 }
 
 // Moving.
@@ -537,7 +361,7 @@ void Quiz::SkipClick() {
   if (m_curQ) m_curQ->SetSkipped(true);
   RefreshNavigator();
   SendQuestionInfo();
-  SendTestState(orvane::TestState::Skip(m_run.CurQuestion()).Param());
+  m_reports.TestState(orvane::TestState::Skip(m_run.CurQuestion()).Param());
   NextQuestion();
   RaiseEvent(orvane::TriggerEvent::ButtonClicked, "ButtonClicked", "Skip");
 }
@@ -555,7 +379,7 @@ void Quiz::ScoreIt() {
   setEnabled(false);
   m_clock->Stop();
   RaiseEvent(orvane::TriggerEvent::TestFinished);
-  SendTestState(orvane::TestState::ViewingScore().Param());
+  m_reports.TestState(orvane::TestState::ViewingScore().Param());
   hide();
   const orvane::ScoreOutcome outcome = m_run.Outcome();
   if (!outcome.scored) {
@@ -587,6 +411,15 @@ void Quiz::StartLimitTimer() {
 
 // Sessions and menus.
 
+void Quiz::DiscardJournal() {
+  m_reports.DiscardJournal();
+}
+
+void Quiz::CloseGivingUp() {
+  DiscardJournal();
+  close();
+}
+
 void Quiz::SaveSession() {
   ReportClocks();
   m_session.SendData(orvane::kSessionSaveCommand, "", "");
@@ -613,16 +446,9 @@ void Quiz::SaveSessionAndClose() {
 }
 
 void Quiz::ReportClocks() {
-  // The server keeps a session's variables as they are reported, so the clocks travel as two
-  // variables of their own and come back with the session.
-  if (const std::optional<long long> left = m_clock->Remaining()) {
-    m_session.SendData(orvane::kVariableChangeCommand, orvane::kTimeLeftVariable,
-                       std::to_string(*left));
-  }
-  if (m_engine.ElapsedClockRunning()) {
-    m_session.SendData(orvane::kVariableChangeCommand, orvane::kElapsedVariable,
-                       std::to_string(m_engine.ElapsedSeconds()));
-  }
+  m_reports.Clocks(m_clock->Remaining(), m_engine.ElapsedClockRunning()
+                                             ? std::optional<long long>(m_engine.ElapsedSeconds())
+                                             : std::nullopt);
 }
 
 void Quiz::Helpdesk() {

@@ -9,8 +9,8 @@
 
 #include "client/quiz/AnswerControls.h"
 #include "client/quiz/QuizForm.h"
+#include "client/quiz/QuizReports.h"
 #include "client/quiz/TestWindowActions.h"
-#include "core/quiz/AnswerJournal.h"
 #include "core/quiz/Questions.h"
 #include "core/quiz/TestRun.h"
 #include "core/quiz/TestSettings.h"
@@ -123,17 +123,12 @@ class Quiz : public QMainWindow, public TestWindowActions {
   /// The navigator cells and the answered progress for the questions as they stand.
   void RefreshNavigator();
   void FocusFirstAnswerControl();
-  /// Text size and contrast as the student chose them in the View menu.
-  void ApplyDisplayChoices();
   /// The finishing box: true when the student submits, false for back to the test.
   bool ConfirmSubmit();
   /// The server has not confirmed a session save in time.
   void SaveNotAnswered();
   /// Offers the answers an interrupted run left in the journal, once, on top of what shows.
   void OfferJournal();
-  /// Sends "Question#" for a question and keeps it in the journal.
-  void SendProgress(orvane::Question& question, long long position);
-  void SendQuestionOrder();
   /// The student gave the attempt up: nothing of it is kept.
   void CloseGivingUp();
   /// "&Save Session": the window hides until the server confirms.
@@ -145,13 +140,13 @@ class Quiz : public QMainWindow, public TestWindowActions {
   bool ConfirmClose();
   void AnswerFillTimerTick();
   void CancelRunningTransfer();
-  void SendTestState(const std::string& param);
   /// Raises a script event unless the window has already closed.
   void RaiseEvent(int kind, const std::string& name = {}, const std::string& value = {});
 
   ClientSession& m_session;
   orvane::ScriptEngine& m_engine;
   orvane::TestRun m_run;
+  QuizReports m_reports{m_session};
   QuizForm m_form;
   AnswerControls m_answers{m_form};
   std::unique_ptr<QuizScriptHost> m_host;
@@ -162,7 +157,6 @@ class Quiz : public QMainWindow, public TestWindowActions {
   QuizClock* m_clock = nullptr;
   QTimer m_answerFillTimer;
   QTimer m_saveWait;
-  std::optional<orvane::AnswerJournal> m_journal;
   /// What an earlier, interrupted run of this test left in the journal, until it is offered.
   std::optional<orvane::SessionData> m_journalFound;
   /// The positions flagged for review; kept in the window, never sent.
