@@ -17,7 +17,7 @@ constexpr std::size_t kRefusalMargin = 64;
 Server::Server(ServerConfig config, Store& store)
     : m_config(std::move(config)),
       m_throttle(m_config.throttle),
-      m_context{m_io, store, m_config, m_hashing, m_throttle, m_clients},
+      m_context{m_io, store, m_config, m_hashing, m_throttle, m_clients, m_activity},
       m_tests(m_context),
       m_login(m_context, m_tests),
       m_passwords(m_context),
@@ -26,7 +26,11 @@ Server::Server(ServerConfig config, Store& store)
       m_pictures(m_context),
       m_chat(m_context),
       m_helpDesk(m_context),
-      m_operator(m_context) {
+      m_operator(m_context),
+      m_gradebook(m_context),
+      m_userAdmin(m_context),
+      m_userManager(m_context),
+      m_serverView(m_context) {
   m_tests.Register(m_dispatcher);
   m_login.Register(m_dispatcher);
   m_passwords.Register(m_dispatcher);
@@ -35,6 +39,10 @@ Server::Server(ServerConfig config, Store& store)
   m_pictures.Register(m_dispatcher);
   m_chat.Register(m_dispatcher);
   m_helpDesk.Register(m_dispatcher);
+  m_gradebook.Register(m_dispatcher);
+  m_userAdmin.Register(m_dispatcher);
+  m_userManager.Register(m_dispatcher);
+  m_serverView.Register(m_dispatcher);
 }
 
 Server::~Server() {

@@ -13,9 +13,11 @@
 #include "server/net/ControlListener.h"
 #include "server/net/Listener.h"
 #include "server/security/HashingPool.h"
+#include "server/service/ActivityNotifier.h"
 #include "server/service/ChatService.h"
 #include "server/service/ClientDirectory.h"
 #include "server/service/Dispatcher.h"
+#include "server/service/GradebookService.h"
 #include "server/service/HelpDeskService.h"
 #include "server/service/LoginService.h"
 #include "server/service/LoginThrottle.h"
@@ -25,7 +27,10 @@
 #include "server/service/ProgressService.h"
 #include "server/service/ScoreService.h"
 #include "server/service/ServerContext.h"
+#include "server/service/ServerViewFeed.h"
 #include "server/service/TestService.h"
+#include "server/service/UserAdminService.h"
+#include "server/service/UserManagerFeed.h"
 #include "server/store/Store.h"
 
 namespace orvane::server {
@@ -62,6 +67,7 @@ class Server {
   LoginThrottle m_throttle;
   HashingPool m_hashing;
   ClientDirectory m_clients;
+  ActivityNotifier m_activity;
   ServerContext m_context;
   Dispatcher m_dispatcher;
   TestService m_tests;
@@ -73,6 +79,10 @@ class Server {
   ChatService m_chat;
   HelpDeskService m_helpDesk;
   OperatorService m_operator;
+  GradebookService m_gradebook;
+  UserAdminService m_userAdmin;
+  UserManagerFeed m_userManager;
+  ServerViewFeed m_serverView;
   std::optional<Listener> m_listener;
   std::optional<ControlListener> m_control;
   std::optional<asio::signal_set> m_signals;

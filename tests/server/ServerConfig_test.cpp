@@ -41,6 +41,7 @@ registration = true
 registration_groups = ["Students", "Guests"]
 idle_timeout = 300
 max_connections = 50
+max_gradebook_results = 200
 chat_max_line_length = 400
 chat_max_channels_per_user = 5
 chat_max_members_per_channel = 60
@@ -55,6 +56,7 @@ demo_dir = "/usr/share/orvane/demo"
   EXPECT_EQ(config.registrationGroups, (std::vector<std::string>{"Students", "Guests"}));
   EXPECT_EQ(config.idleTimeout, std::chrono::seconds(300));
   EXPECT_EQ(config.maxConnections, 50u);
+  EXPECT_EQ(config.maxGradebookResults, 200u);
   EXPECT_EQ(config.chat.maxLineLength, 400u);
   EXPECT_EQ(config.chat.maxChannelsPerClient, 5u);
   EXPECT_EQ(config.chat.maxMembersPerChannel, 60u);
@@ -87,19 +89,20 @@ TEST_P(ServerConfigErrorTest, NamesTheFaultAndKeepsTheDefaults) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ServerConfigErrorTest,
-    ::testing::Values(BadFile{"prot = 1300\n", "unknown key 'prot'"},
-                      BadFile{"port = \"1300\"\n", "'port' has the wrong type"},
-                      BadFile{"port = 70000\n", "'port' must be 0 to 65535"},
-                      BadFile{"use_nt_auth = \"yes\"\n", "'use_nt_auth' has the wrong type"},
-                      BadFile{"nt_auth_networks = [\"10.0.0.0/40\"]\n", "10.0.0.0/40"},
-                      BadFile{"registration_groups = \"Students\"\n", "list of texts"},
-                      BadFile{"log_level = \"loud\"\n", "'log_level' is not a level"},
-                      // A limit of nothing would shut the chat, not limit it.
-                      BadFile{"chat_max_members_per_channel = 0\n",
-                              "'chat_max_members_per_channel' must be at least 1"},
-                      BadFile{"chat_max_line_length = -5\n",
-                              "'chat_max_line_length' must be at least 1"},
-                      BadFile{"port = \n", "orvane.toml"}));
+    ::testing::Values(
+        BadFile{"prot = 1300\n", "unknown key 'prot'"},
+        BadFile{"port = \"1300\"\n", "'port' has the wrong type"},
+        BadFile{"port = 70000\n", "'port' must be 0 to 65535"},
+        BadFile{"use_nt_auth = \"yes\"\n", "'use_nt_auth' has the wrong type"},
+        BadFile{"nt_auth_networks = [\"10.0.0.0/40\"]\n", "10.0.0.0/40"},
+        BadFile{"registration_groups = \"Students\"\n", "list of texts"},
+        BadFile{"log_level = \"loud\"\n", "'log_level' is not a level"},
+        // A limit of nothing would shut the chat, not limit it.
+        BadFile{"chat_max_members_per_channel = 0\n",
+                "'chat_max_members_per_channel' must be at least 1"},
+        BadFile{"chat_max_line_length = -5\n", "'chat_max_line_length' must be at least 1"},
+        BadFile{"max_gradebook_results = 0\n", "'max_gradebook_results' must be at least 1"},
+        BadFile{"port = \n", "orvane.toml"}));
 
 TEST_F(ServerConfigTest, MissingFileIsAnError) {
   EXPECT_NE(config.ReadFile(folder.File("absent.toml")), "");

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "support/server/DatedStore.h"
 #include "support/server/TemporaryFolder.h"
 
 namespace orvane::server {
 namespace {
 
+using testing::DatedStore;
+using testing::LocalTime;
 using testing::TemporaryFolder;
 
 std::string QueryText(const std::string& path, const std::string& sql) {
@@ -194,6 +197,127 @@ TEST_F(SqliteStoreTest, PicturesComeBackByteForByteWhateverTheLetterCase) {
   store->PutPicture("logo.PNG", bytes);
   EXPECT_EQ(store->FindPicture("LOGO.png"), bytes);
   EXPECT_FALSE(store->FindPicture("missing.png"));
+}
+
+TEST_F(SqliteStoreTest, RenamingAUserTakesHisScoresSessionsAndGrantsAlong) {
+  store->PutTest({"t1", "First", "doc"});
+  store->PutTest({"t2", "Second", "doc"});
+  ASSERT_EQ(store->GrantTestToGroup("t1", "Students"), StoreStatus::Ok);
+  ASSERT_EQ(store->AddUser({"bob", "Bob", "Students", "hash-b"}), StoreStatus::Ok);
+  store->RecordScore({"bob", "t1", "First", "3/4", "TestScore"});
+  ASSERT_EQ(store->SaveSession("bob", "t1", "saved"), StoreStatus::Ok);
+  ASSERT_EQ(store->WithdrawTest("bob", "t1"), StoreStatus::Ok);
+
+  // An empty hash keeps the password.
+  ASSERT_EQ(store->UpdateUser("BOB", {"rob", "Rob", "Admins", ""}), StoreStatus::Ok);
+  EXPECT_FALSE(store->FindUser("bob"));
+  const auto rob = store->FindUser("rob");
+  ASSERT_TRUE(rob);
+  EXPECT_EQ(rob->alias, "Rob");
+  EXPECT_EQ(rob->group, "Admins");
+  EXPECT_EQ(rob->passwordHash, "hash-b");
+  EXPECT_EQ(store->ScoresFor("rob"),
+            (std::vector<ScoreRecord>{{"rob", "t1", "First", "3/4", "TestScore"}}));
+  EXPECT_TRUE(store->ScoresFor("bob").empty());
+  EXPECT_EQ(store->FindSession("rob", "t1"), "saved");
+  // The withdrawal follows him too.
+  ASSERT_EQ(store->UpdateUser("rob", {"rob", "Rob", "Students", "hash-new"}), StoreStatus::Ok);
+  EXPECT_FALSE(store->FindTestFor("rob", "t1"));
+  EXPECT_EQ(store->FindUser("rob")->passwordHash, "hash-new");
+  // Only his letter case changes.
+  ASSERT_EQ(store->UpdateUser("rob", {"Rob", "Rob", "Students", ""}), StoreStatus::Ok);
+  EXPECT_EQ(store->FindUser("rob")->name, "Rob");
+}
+
+TEST_F(SqliteStoreTest, ChangingAUserIsRefusedWithoutTouchingAnything) {
+  store->RecordScore({"alice", "t1", "First", "3/4", "TestScore"});
+  struct Row {
+    const char* oldName;
+    UserRecord user;
+    StoreStatus status;
+  };
+  const Row rows[] = {
+      {"nobody", {"nobody2", "", "Students", ""}, StoreStatus::NotFound},
+      {"alice", {"alice", "", "No Group", ""}, StoreStatus::NotFound},
+      {"alice", {"ROOT", "", "Students", ""}, StoreStatus::AlreadyExists},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(store->UpdateUser(row.oldName, row.user), row.status) << row.user.name;
+  }
+  const auto alice = store->FindUser("alice");
+  ASSERT_TRUE(alice);
+  EXPECT_EQ(alice->alias, "Alice A");
+  EXPECT_EQ(alice->group, "Students");
+  EXPECT_EQ(store->ScoresFor("alice").size(), 1u);
+  EXPECT_EQ(store->FindUser("root")->group, "Admins");
+}
+
+class GradebookSearchStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Entries on three days, the second one the whole day long.
+    Record(LocalTime(2026, 3, 1, 23, 59, 59), {"alice", "t1", "First", "1/2", "TestScore"});
+    Record(LocalTime(2026, 3, 2, 0, 0, 0), {"Alice", "t2", "Second", "Pass", "TestScoreCustom"});
+    Record(LocalTime(2026, 3, 2, 23, 59, 59), {"bob", "t1", "First", "2/2", "TestScore"});
+    Record(LocalTime(2026, 3, 3, 0, 0, 0), {"alice", "t1", "First", "0/2", "TestScore"});
+  }
+
+  void Record(std::chrono::system_clock::time_point when, const ScoreRecord& score) {
+    store.now = when;
+    store.RecordScore(score);
+  }
+
+  // The scores found, in the order returned.
+  std::vector<std::string> Found(const GradebookFilter& filter) {
+    std::vector<std::string> found;
+    for (const GradebookEntry& entry : store.SearchScores(filter)) {
+      found.push_back(entry.score.userName + " " + entry.score.score);
+    }
+    return found;
+  }
+
+  DatedStore store{":memory:"};
+};
+
+TEST_F(GradebookSearchStoreTest, EntriesCarryTheirNumberAndLocalTime) {
+  const auto entries = store.SearchScores({"", "", "", "", 10});
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[0].submittedAt, "2026-03-01 23:59:59");
+  EXPECT_EQ(entries[3].submittedAt, "2026-03-03 00:00:00");
+  EXPECT_LT(entries[0].id, entries[1].id);
+  EXPECT_EQ(entries[1].score, (ScoreRecord{"Alice", "t2", "Second", "Pass", "TestScoreCustom"}));
+}
+
+TEST_F(GradebookSearchStoreTest, FiltersTakeWholeDaysAndIgnoreLetterCase) {
+  struct Row {
+    GradebookFilter filter;
+    std::vector<std::string> found;
+  };
+  const Row rows[] = {
+      {{"2026-03-02", "2026-03-02", "", "", 10}, {"Alice Pass", "bob 2/2"}},
+      {{"2026-03-02", "", "", "", 10}, {"Alice Pass", "bob 2/2", "alice 0/2"}},
+      {{"", "2026-03-01", "", "", 10}, {"alice 1/2"}},
+      {{"2026-03-04", "", "", "", 10}, {}},
+      {{"2026-03-03", "2026-03-01", "", "", 10}, {}},
+      {{"", "", "ALICE", "", 10}, {"alice 1/2", "Alice Pass", "alice 0/2"}},
+      {{"", "", "ali", "", 10}, {}},
+      {{"", "", "", "T2", 10}, {"Alice Pass"}},
+      {{"", "", "", "first", 10}, {"alice 1/2", "bob 2/2", "alice 0/2"}},
+      {{"", "", "alice", "First", 10}, {"alice 1/2", "alice 0/2"}},
+      // A cap keeps the latest entries, oldest first.
+      {{"", "", "", "", 2}, {"bob 2/2", "alice 0/2"}},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(Found(row.filter), row.found)
+        << row.filter.fromDate << "|" << row.filter.toDate << "|" << row.filter.userName << "|"
+        << row.filter.test << "|" << row.filter.limit;
+  }
+}
+
+TEST_F(GradebookSearchStoreTest, CountsAUsersEntriesWhateverTheLetterCase) {
+  EXPECT_EQ(store.CountScores("ALICE"), 3u);
+  EXPECT_EQ(store.CountScores("bob"), 1u);
+  EXPECT_EQ(store.CountScores("nobody"), 0u);
 }
 
 }  // namespace

@@ -87,6 +87,8 @@ std::string ServerConfig::ReadFile(const std::string& path) {
       if (error.empty()) idleTimeout = std::chrono::seconds(value);
     } else if (key == "max_connections") {
       error = ReadCount(node, key, maxConnections);
+    } else if (key == "max_gradebook_results") {
+      error = ReadCount(node, key, maxGradebookResults);
     } else if (key == "chat_max_line_length") {
       error = ReadCount(node, key, chat.maxLineLength);
     } else if (key == "chat_max_channels_per_user") {

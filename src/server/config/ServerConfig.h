@@ -50,6 +50,9 @@ struct ServerConfig {
   std::string demoDir = ORVANE_DEMO_DIR;
   /// Largest message a client may send; frames announcing more are dropped.
   std::int32_t maxClientMessage = 16 * 1024 * 1024;
+  /// Most entries one gradebook search returns (the latest, when more match), so one request
+  /// cannot build a reply of the whole gradebook.
+  std::size_t maxGradebookResults = 5000;
   ThrottlePolicy throttle;
   ChatLimits chat;
 

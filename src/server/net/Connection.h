@@ -56,6 +56,7 @@ class Connection : public std::enable_shared_from_this<Connection>,
   bool IsClosed() const override { return m_closed; }
 
   SessionState& Session() override { return m_session; }
+  const SessionState& Session() const override { return m_session; }
   asio::ip::address PeerAddress() const override { return m_peer.address(); }
   const std::string& PeerText() const override { return m_peerText; }
 

@@ -30,6 +30,7 @@ class ClientChannel {
   virtual bool IsClosed() const = 0;
 
   virtual SessionState& Session() = 0;
+  virtual const SessionState& Session() const = 0;
   virtual asio::ip::address PeerAddress() const = 0;
   /// "address:port" of the client, for the log.
   virtual const std::string& PeerText() const = 0;

@@ -30,6 +30,10 @@ ClientDirectory::Clients ClientDirectory::SignedInAs(std::string_view userName) 
       [&folded](const SessionState& session) { return FoldKey(session.userName) == folded; });
 }
 
+ClientDirectory::Clients ClientDirectory::SignedIn() const {
+  return SignedInWhere([](const SessionState&) { return true; });
+}
+
 ClientDirectory::Clients ClientDirectory::Taking(std::string_view testId) const {
   return SignedInWhere([testId](const SessionState& session) { return session.testId == testId; });
 }

@@ -30,6 +30,8 @@ class ClientDirectory {
 
   /// The clients signed in as this user (letter case ignored), oldest connection first.
   Clients SignedInAs(std::string_view userName) const;
+  /// Every signed-in client, oldest connection first.
+  Clients SignedIn() const;
   /// The signed-in clients whose open test is this one.
   Clients Taking(std::string_view testId) const;
 

@@ -21,12 +21,18 @@ void Dispatcher::Dispatch(Request& request) const {
   const CommandMessage& message = request.Message();
   auto found = m_routes.find(message.RequestCC);
   const bool signedIn = request.Session().signedIn;
-  if (found == m_routes.end() || (found->second.access == Access::SignedIn && !signedIn)) {
+  if (found == m_routes.end() || (found->second.access != Access::Anyone && !signedIn)) {
     if (signedIn) {
       spdlog::debug("{}: no handler for '{}'", request.PeerText(), LogText(message.RequestCC));
     } else {
       request.Reply(kOtherErrorCommand, "", "Please log in first.");
     }
+    return;
+  }
+  if (found->second.access == Access::Administrator && !request.Session().IsStaff()) {
+    spdlog::warn("{}: {} may not send '{}'", request.PeerText(), request.Session().userName,
+                 LogText(message.RequestCC));
+    request.Reply(kOtherErrorCommand, "", "You do not have permission to do that.");
     return;
   }
   try {

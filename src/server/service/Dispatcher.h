@@ -8,8 +8,9 @@
 
 namespace orvane::server {
 
-/// Who may send a request.
-enum class Access { Anyone, SignedIn };
+/// Who may send a request. `Administrator` is a signed-in user with the administration
+/// permission (flag 0); anyone else is refused with `kOtherErrorCommand`, and nothing happens.
+enum class Access { Anyone, SignedIn, Administrator };
 
 /// The table from command code (exact, case-sensitive) to the handler of one service.
 /// Before login only the codes open to anyone are served; everything else gets

@@ -2,10 +2,12 @@
 
 #include <spdlog/spdlog.h>
 
+#include "core/admin/UserAccountRecords.h"
 #include "core/session/LoginReply.h"
 #include "core/session/ServerSettings.h"
 #include "core/transport/Commands.h"
 #include "core/util/KeyedCollection.h"
+#include "core/util/TextUtil.h"
 #include "core/util/TextValues.h"
 #include "server/LogText.h"
 #include "server/ServerVersion.h"
@@ -17,38 +19,6 @@ namespace orvane::server {
 namespace {
 
 constexpr const char* kInvalidLogin = "Invalid user name or password.";
-
-std::string Join(const std::vector<std::string>& parts, std::string_view separator) {
-  std::string joined;
-  for (const std::string& part : parts) {
-    if (!joined.empty()) joined += separator;
-    joined += part;
-  }
-  return joined;
-}
-
-struct RegistrationRecord {
-  std::string name;
-  std::string password;
-  std::string alias;
-  std::string group;
-};
-
-// The record is name,password,alias,group. Names, aliases and groups never hold a comma, but a
-// password may, so the password is whatever lies between the first field and the last two.
-std::optional<RegistrationRecord> ReadRegistration(std::string_view record) {
-  const std::size_t first = record.find(',');
-  const std::size_t last = record.rfind(',');
-  if (first == std::string_view::npos || last == first) return std::nullopt;
-  const std::size_t beforeLast = record.rfind(',', last - 1);
-  if (beforeLast == first) return std::nullopt;
-  return RegistrationRecord{
-      std::string(record.substr(0, first)),
-      std::string(record.substr(first + 1, beforeLast - first - 1)),
-      std::string(record.substr(beforeLast + 1, last - beforeLast - 1)),
-      std::string(record.substr(last + 1)),
-  };
-}
 
 }  // namespace
 
@@ -157,6 +127,7 @@ void LoginService::SignIn(Request& request, const UserRecord& user, const std::s
                byIdentity ? " by identity" : "", LogText(computerName));
   request.Reply(kLoginSuccessCommand, WriteLoginReply({user.group, user.name, permissions}),
                 testList);
+  m_context.activity.Reported(*request.Sender(), ClientActivity::SignedIn);
 }
 
 void LoginService::RefuseLogin(Request& request, const std::string& name) {
@@ -180,7 +151,7 @@ void LoginService::Registration(Request& request) {
   if (!m_context.config.registration) return refuse("This server does not allow registration.");
   if (request.Session().signedIn) return refuse("Please log out before registering.");
 
-  auto record = ReadRegistration(request.Message().RequestData);
+  auto record = ReadRegistrationRecord(request.Message().RequestData);
   if (!record) return refuse("The registration could not be read.");
   for (const std::string& reason :
        {CheckUserName(record->name), CheckPassword(record->password), CheckAlias(record->alias)}) {

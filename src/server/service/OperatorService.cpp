@@ -31,6 +31,7 @@ std::string OperatorService::Handle(std::string_view line) {
       client->Reply(kBootFromTestCommand, "", request->text);
       // His reports about the test are no longer recorded.
       client->Session().OpenTest({});
+      m_context.activity.Reported(*client, ClientActivity::LeftTest);
     }
     return Reached(clients.size());
   }

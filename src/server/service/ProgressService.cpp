@@ -15,15 +15,30 @@ namespace {
 // The reports expect no reply; one that cannot be read, or comes with no test open, is dropped.
 using Report = std::function<void(SessionState& session, const CommandMessage& message)>;
 
+bool TestOpen(Request& request) {
+  if (!request.Session().testId.empty()) return true;
+  spdlog::debug("{}: '{}' with no test open", request.PeerText(),
+                LogText(request.Message().RequestCC));
+  return false;
+}
+
 Dispatcher::Handler Recording(Report report) {
   return [report = std::move(report)](Request& request) {
+    if (TestOpen(request)) report(request.Session(), request.Message());
+  };
+}
+
+// "Question#" is also the question the administrators watching him see.
+Dispatcher::Handler RecordingQuestions(const ActivityNotifier& activity) {
+  return [&activity](Request& request) {
+    if (!TestOpen(request)) return;
+    const CommandMessage& message = request.Message();
+    auto progress = QuestionProgress::Parse(message.RequestParam, message.RequestData);
+    if (!progress) return;
     SessionState& session = request.Session();
-    if (session.testId.empty()) {
-      spdlog::debug("{}: '{}' with no test open", request.PeerText(),
-                    LogText(request.Message().RequestCC));
-      return;
-    }
-    report(session, request.Message());
+    session.progress.RecordProgress(*progress);
+    session.lastProgress = std::move(progress);
+    activity.Reported(*request.Sender(), ClientActivity::AnsweredQuestion);
   };
 }
 
@@ -40,13 +55,8 @@ void ProgressService::Register(Dispatcher& dispatcher) {
                      session.testState = message.RequestParam;
                    }
                  }));
-  dispatcher.Add(
-      kQuestionProgressCommand, Access::SignedIn,
-      Recording([](SessionState& session, const CommandMessage& message) {
-        if (auto progress = QuestionProgress::Parse(message.RequestParam, message.RequestData)) {
-          session.progress.RecordProgress(*progress);
-        }
-      }));
+  dispatcher.Add(kQuestionProgressCommand, Access::SignedIn,
+                 RecordingQuestions(m_context.activity));
   dispatcher.Add(kVariableChangeCommand, Access::SignedIn,
                  Recording([](SessionState& session, const CommandMessage& message) {
                    session.progress.SetVariable(message.RequestParam, message.RequestData);

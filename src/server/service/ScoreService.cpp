@@ -40,8 +40,12 @@ void ScoreService::Score(Request& request) {
       ScoreRecord{session.userName, test->id, test->name, message.RequestData, message.RequestCC});
   spdlog::info("{}: {} scored '{}' on test '{}'", request.PeerText(), session.userName,
                LogText(message.RequestData), test->id);
-  if (session.testId == test->id) session.OpenTest(test->id);
+  if (session.testId == test->id) {
+    session.OpenTest(test->id);
+    session.testScored = true;
+  }
   request.Reply(kScoreOkCommand, "", "");
+  m_context.activity.Reported(*request.Sender(), ClientActivity::Scored);
 }
 
 void ScoreService::RemoveTestFromUser(Request& request) {

@@ -4,6 +4,7 @@
 
 #include "server/config/ServerConfig.h"
 #include "server/security/HashingPool.h"
+#include "server/service/ActivityNotifier.h"
 #include "server/service/ClientDirectory.h"
 #include "server/service/LoginThrottle.h"
 #include "server/store/Store.h"
@@ -18,6 +19,8 @@ struct ServerContext {
   HashingPool& hashing;
   LoginThrottle& throttle;
   ClientDirectory& clients;
+  /// What the services tell the administrators' feeds.
+  ActivityNotifier& activity;
 };
 
 }  // namespace orvane::server

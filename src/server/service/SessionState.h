@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/quiz/SessionData.h"
@@ -27,6 +28,12 @@ struct SessionState {
   SessionData progress;
   /// The parameter of the last test state report, such as "Correct #3".
   std::string testState;
+  /// The last "Question#" report of that test: the question he is on, as the administrators
+  /// watching him see it.
+  std::optional<QuestionProgress> lastProgress;
+  /// That test was scored; the test stays named, since a withdrawal after scoring refers to it,
+  /// but he is no longer taking it.
+  bool testScored = false;
 
   /// Help-desk staff: users with the administration permission. They watch the help-desk
   /// queue, open the staff's private channels and bring users into channels.
@@ -37,7 +44,12 @@ struct SessionState {
     testId = std::move(id);
     progress = SessionData{};
     testState.clear();
+    lastProgress.reset();
+    testScored = false;
   }
+
+  /// The test he is taking now: the open test until it is scored.
+  std::string TakingTest() const { return testScored ? std::string() : testId; }
 
   /// Forgets the signed-in user and keeps what belongs to the connection.
   void SignOut() {

@@ -43,6 +43,7 @@ void TestService::GetTest(Request& request) {
   // Recording starts afresh; a resumed session brings its saved state back when the client
   // asks for it.
   session.OpenTest(test->id);
+  m_context.activity.Reported(*request.Sender(), ClientActivity::OpenedTest);
   const bool saved = m_context.store.FindSession(session.userName, test->id).has_value();
   request.Reply(kTestDataCommand, saved ? "1" : "", test->document);
 }

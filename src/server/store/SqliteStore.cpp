@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
+#include <ctime>
 
 #include "server/store/SqliteStatement.h"
 
@@ -93,13 +95,23 @@ UserRecord ReadUser(const SqliteStatement& row) {
   return UserRecord{row.Text(0), row.Text(1), row.Text(2), row.Text(3)};
 }
 
+// SQLite's own form of a moment in UTC, as CURRENT_TIMESTAMP writes it.
+std::string UtcTimestamp(std::chrono::system_clock::time_point moment) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(moment);
+  std::tm parts{};
+  gmtime_r(&seconds, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+  return text;
+}
+
 constexpr std::string_view kSelectUser =
     "SELECT u.name, u.alias, g.name, u.password_hash FROM users u "
     "JOIN groups g ON g.id = u.group_id ";
 
 }  // namespace
 
-SqliteStore::SqliteStore(const std::string& path) {
+SqliteStore::SqliteStore(const std::string& path, Clock clock) : m_clock(std::move(clock)) {
   const int code = sqlite3_open_v2(path.c_str(), &m_database,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (code != SQLITE_OK) {
@@ -134,6 +146,19 @@ void SqliteStore::Execute(std::string_view sql) {
 
 int SqliteStore::Changes() const {
   return sqlite3_changes(m_database);
+}
+
+template <typename Change>
+auto SqliteStore::InTransaction(Change change) {
+  Execute("BEGIN IMMEDIATE");
+  try {
+    auto result = change();
+    Execute("COMMIT");
+    return result;
+  } catch (...) {
+    sqlite3_exec(m_database, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
 }
 
 int SqliteStore::SchemaVersion() {
@@ -225,6 +250,30 @@ std::vector<UserRecord> SqliteStore::Users() {
   return users;
 }
 
+StoreStatus SqliteStore::UpdateUser(const std::string& oldName, const UserRecord& user) {
+  return InTransaction([&] {
+    const auto current = FindUser(oldName);
+    if (!current || !FindGroup(user.group)) return StoreStatus::NotFound;
+    if (auto holder = FindUser(user.name); holder && holder->name != current->name)
+      return StoreStatus::AlreadyExists;
+    SqliteStatement update(m_database,
+                           "UPDATE users SET name = ?2, alias = ?3, "
+                           "group_id = (SELECT id FROM groups WHERE name = ?4), "
+                           "password_hash = CASE WHEN ?5 = '' THEN password_hash ELSE ?5 END "
+                           "WHERE name = ?1");
+    update.Bind(1, oldName)
+        .Bind(2, user.name)
+        .Bind(3, user.alias)
+        .Bind(4, user.group)
+        .Bind(5, user.passwordHash)
+        .Run();
+    // The gradebook keeps entries by name, so a renamed user takes his along.
+    SqliteStatement scores(m_database, "UPDATE scores SET user_name = ?2 WHERE user_name = ?1");
+    scores.Bind(1, oldName).Bind(2, user.name).Run();
+    return StoreStatus::Ok;
+  });
+}
+
 void SqliteStore::PutTest(const TestRecord& test) {
   SqliteStatement statement(m_database,
                             "INSERT INTO tests (id, name, document) VALUES (?1, ?2, ?3) "
@@ -283,26 +332,24 @@ bool SqliteStore::FindTest(const std::string& testId) {
 }
 
 void SqliteStore::RecordScore(const ScoreRecord& score) {
-  Execute("BEGIN IMMEDIATE");
-  try {
-    SqliteStatement insert(m_database,
-                           "INSERT INTO scores (user_name, test_id, test_name, score, details) "
-                           "VALUES (?1, ?2, ?3, ?4, ?5)");
+  InTransaction([&] {
+    SqliteStatement insert(
+        m_database,
+        "INSERT INTO scores (user_name, test_id, test_name, score, details, submitted_at) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     insert.Bind(1, score.userName)
         .Bind(2, score.testId)
         .Bind(3, score.testName)
         .Bind(4, score.score)
         .Bind(5, score.kind)
+        .Bind(6, UtcTimestamp(m_clock()))
         .Run();
     SqliteStatement end(m_database,
                         "DELETE FROM sessions WHERE test_id = ?2 AND user_id = "
                         "(SELECT id FROM users WHERE name = ?1)");
     end.Bind(1, score.userName).Bind(2, score.testId).Run();
-    Execute("COMMIT");
-  } catch (...) {
-    sqlite3_exec(m_database, "ROLLBACK", nullptr, nullptr, nullptr);
-    throw;
-  }
+    return true;
+  });
 }
 
 std::vector<ScoreRecord> SqliteStore::ScoresFor(const std::string& userName) {
@@ -316,6 +363,39 @@ std::vector<ScoreRecord> SqliteStore::ScoresFor(const std::string& userName) {
                                  statement.Text(3), statement.Text(4)});
   }
   return scores;
+}
+
+std::vector<GradebookEntry> SqliteStore::SearchScores(const GradebookFilter& filter) {
+  // Entries are kept in UTC and searched by the server's local calendar. The latest entries
+  // are taken first, so a cap drops the oldest, then turned round.
+  SqliteStatement statement(
+      m_database,
+      "SELECT id, datetime(submitted_at, 'localtime'), user_name, test_id, test_name, score, "
+      "details FROM scores WHERE (?1 = '' OR date(submitted_at, 'localtime') >= ?1) "
+      "AND (?2 = '' OR date(submitted_at, 'localtime') <= ?2) "
+      "AND (?3 = '' OR user_name = ?3) "
+      "AND (?4 = '' OR test_id = ?4 COLLATE NOCASE OR test_name = ?4 COLLATE NOCASE) "
+      "ORDER BY id DESC LIMIT ?5");
+  statement.Bind(1, filter.fromDate)
+      .Bind(2, filter.toDate)
+      .Bind(3, filter.userName)
+      .Bind(4, filter.test)
+      .Bind(5, static_cast<std::int64_t>(filter.limit));
+  std::vector<GradebookEntry> entries;
+  while (statement.Step()) {
+    entries.push_back(
+        GradebookEntry{statement.Integer(0), statement.Text(1),
+                       ScoreRecord{statement.Text(2), statement.Text(3), statement.Text(4),
+                                   statement.Text(5), statement.Text(6)}});
+  }
+  std::reverse(entries.begin(), entries.end());
+  return entries;
+}
+
+std::size_t SqliteStore::CountScores(const std::string& userName) {
+  SqliteStatement statement(m_database, "SELECT count(*) FROM scores WHERE user_name = ?1");
+  statement.Bind(1, userName);
+  return statement.Step() ? static_cast<std::size_t>(statement.Integer(0)) : 0;
 }
 
 StoreStatus SqliteStore::SaveSession(const std::string& userName, const std::string& testId,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,8 +18,11 @@ class SqliteStore : public Store {
   /// The schema version this build writes; a file from a newer build is refused.
   static constexpr int kSchemaVersion = 2;
 
+  /// When a score is recorded; tests set it to date their entries.
+  using Clock = std::function<std::chrono::system_clock::time_point()>;
+
   /// Opens or creates the file; throws StoreError when it cannot be opened or migrated.
-  explicit SqliteStore(const std::string& path);
+  explicit SqliteStore(const std::string& path, Clock clock = std::chrono::system_clock::now);
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
@@ -34,6 +39,7 @@ class SqliteStore : public Store {
   StoreStatus SetPasswordHash(const std::string& name, const std::string& hash) override;
   StoreStatus RemoveUser(const std::string& name) override;
   std::vector<UserRecord> Users() override;
+  StoreStatus UpdateUser(const std::string& oldName, const UserRecord& user) override;
 
   void PutTest(const TestRecord& test) override;
   StoreStatus GrantTestToGroup(const std::string& testId, const std::string& group) override;
@@ -44,6 +50,8 @@ class SqliteStore : public Store {
 
   void RecordScore(const ScoreRecord& score) override;
   std::vector<ScoreRecord> ScoresFor(const std::string& userName) override;
+  std::vector<GradebookEntry> SearchScores(const GradebookFilter& filter) override;
+  std::size_t CountScores(const std::string& userName) override;
 
   StoreStatus SaveSession(const std::string& userName, const std::string& testId,
                           const std::string& data) override;
@@ -59,7 +67,12 @@ class SqliteStore : public Store {
   int Changes() const;
   bool FindTest(const std::string& testId);
 
+  /// Runs `change` inside one transaction, rolled back when it throws.
+  template <typename Change>
+  auto InTransaction(Change change);
+
   sqlite3* m_database = nullptr;
+  Clock m_clock;
 };
 
 }  // namespace orvane::server

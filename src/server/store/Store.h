@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -48,6 +50,26 @@ struct ScoreRecord {
   bool operator==(const ScoreRecord&) const = default;
 };
 
+/// A gradebook entry as a search finds it: its number, when it was recorded (the server's local
+/// time, "2026-12-16 09:30:00", so the text sorts as the time does) and the score.
+struct GradebookEntry {
+  std::int64_t id = 0;
+  std::string submittedAt;
+  ScoreRecord score;
+};
+
+/// What a gradebook search asks for. Dates are days of the server's local calendar written
+/// "YYYY-MM-DD", both bounds included; an empty bound, user or test is no condition. The user
+/// is matched by name and the test by identifier or name, letter case aside.
+struct GradebookFilter {
+  std::string fromDate;
+  std::string toDate;
+  std::string userName;
+  std::string test;
+  /// At most this many entries: the latest ones when more match.
+  std::size_t limit = 0;
+};
+
 /// The expected outcomes of a change.
 enum class StoreStatus { Ok, AlreadyExists, NotFound };
 
@@ -74,6 +96,11 @@ class Store {
   virtual StoreStatus SetPasswordHash(const std::string& name, const std::string& hash) = 0;
   virtual StoreStatus RemoveUser(const std::string& name) = 0;
   virtual std::vector<UserRecord> Users() = 0;
+  /// Changes the account known as `oldName` to `user` (name, alias, group, and the password
+  /// hash unless it is empty) in one transaction; a new name takes his gradebook entries along,
+  /// and his sessions and grants follow him. NotFound when the user or the group does not
+  /// exist, AlreadyExists when another user has the new name.
+  virtual StoreStatus UpdateUser(const std::string& oldName, const UserRecord& user) = 0;
 
   /// Adds the test or replaces the name and document of the one with this identifier.
   virtual void PutTest(const TestRecord& test) = 0;
@@ -93,6 +120,10 @@ class Store {
   virtual void RecordScore(const ScoreRecord& score) = 0;
   /// The user's scores, oldest first.
   virtual std::vector<ScoreRecord> ScoresFor(const std::string& userName) = 0;
+  /// The entries the filter matches, oldest first.
+  virtual std::vector<GradebookEntry> SearchScores(const GradebookFilter& filter) = 0;
+  /// How many gradebook entries the user has.
+  virtual std::size_t CountScores(const std::string& userName) = 0;
 
   /// Keeps the session text of a user and test, replacing an earlier one; NotFound when the
   /// user or the test does not exist.

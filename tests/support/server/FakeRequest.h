@@ -60,6 +60,7 @@ class FakeRequest {
     void Resume() override { held = false; }
     bool IsClosed() const override { return closed; }
     SessionState& Session() override { return session; }
+    const SessionState& Session() const override { return session; }
     asio::ip::address PeerAddress() const override { return peerAddress; }
     const std::string& PeerText() const override { return peerText; }
 

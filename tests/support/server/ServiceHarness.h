@@ -36,6 +36,7 @@ class ServiceHarness {
   ServerContext& Context() { return m_context; }
   Dispatcher& Routes() { return m_dispatcher; }
   ClientDirectory& Clients() { return m_clients; }
+  ActivityNotifier& Activity() { return m_activity; }
 
   /// A sender signed in as the seeded user, as a login would leave its session, and listed
   /// among the connected clients.
@@ -71,7 +72,8 @@ class ServiceHarness {
   HashingPool m_hashing{1};
   StoreType m_store{":memory:"};
   ClientDirectory m_clients;
-  ServerContext m_context{m_io, m_store, m_config, m_hashing, m_throttle, m_clients};
+  ActivityNotifier m_activity;
+  ServerContext m_context{m_io, m_store, m_config, m_hashing, m_throttle, m_clients, m_activity};
   Dispatcher m_dispatcher;
 };
 

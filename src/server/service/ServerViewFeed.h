@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "core/admin/TestProgressRecord.h"
+#include "server/service/ActivityNotifier.h"
+#include "server/service/Dispatcher.h"
+#include "server/service/Request.h"
+#include "server/service/ServerContext.h"
+
+namespace orvane::server {
+
+/// The server view of one test: an administrator subscribes to a test and hears of everyone
+/// taking it, first all at once, then each taker's every question ("Question#") as it comes,
+/// and his going when he scores, leaves the test, signs out or disconnects. Administrators
+/// also send a message to everyone taking a test here.
+class ServerViewFeed {
+ public:
+  explicit ServerViewFeed(ServerContext& context);
+
+  void Register(Dispatcher& dispatcher);
+
+ private:
+  struct Subscriber {
+    std::weak_ptr<ClientChannel> client;
+    std::string testId;
+  };
+  /// The test a taker was last reported as taking, under the name he had then.
+  struct Taker {
+    std::string testId;
+    std::string userName;
+  };
+
+  void Listen(Request& request);
+  void TestwideMessage(Request& request);
+  void Activity(const ClientChannel& client, ClientActivity what);
+  void Departed(const ClientChannel& client);
+
+  /// The signed-in clients taking the test now: it is open and not yet scored.
+  ClientDirectory::Clients Takers(const std::string& testId) const;
+  static TestProgressRecord RecordOf(const SessionState& session);
+  /// Sends the report to the subscribers of the test, forgetting those gone meanwhile.
+  void Tell(const std::string& testId, const char* kind, const TestProgressRecord& record);
+
+  ServerContext& m_context;
+  std::unordered_map<const ClientChannel*, Subscriber> m_subscribers;
+  std::unordered_map<const ClientChannel*, Taker> m_takers;
+};
+
+}  // namespace orvane::server
