@@ -1,5 +1,6 @@
 #include "client/platform/MessageBoxPrompter.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -65,6 +66,23 @@ PromptAnswer MessageBoxPrompter::Present(const Prompt& prompt) {
   if (prompt.buttons == PromptButtons::YesNo) return PromptAnswer::No;
   if (prompt.buttons == PromptButtons::YesNoCancel) return PromptAnswer::Cancel;
   return PromptAnswer::Ok;
+}
+
+QString MessageBoxPrompter::AskSaveFileName(const SaveFileQuestion& question) {
+  // The dialog applies the patterns it finds in parentheses at the end of the filter's text, so
+  // a text that already ends with its pattern is used as it is.
+  const QString patternPart = "(" + question.filterPattern + ")";
+  const QString filter = question.filterName.endsWith(patternPart)
+                             ? question.filterName
+                             : question.filterName + " " + patternPart;
+  QFileDialog dialog(nullptr, question.title, question.initialName, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(question.defaultSuffix);
+  // Whether to replace an existing file is asked by the caller, in its own words.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
 }
 
 }  // namespace orvane::client

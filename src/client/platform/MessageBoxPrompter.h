@@ -6,6 +6,9 @@ namespace orvane::client {
 
 /// The program's message boxes: application-modal QMessageBox dialogs.
 class MessageBoxPrompter : public Prompter {
+ public:
+  QString AskSaveFileName(const SaveFileQuestion& question) override;
+
  protected:
   PromptAnswer Present(const Prompt& prompt) override;
 };

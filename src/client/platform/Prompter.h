@@ -19,6 +19,18 @@ struct Prompt {
   bool operator==(const Prompt&) const = default;
 };
 
+/// A save-file dialog: its title, its one file type (the text shown and the pattern applied), the
+/// suffix added to a name typed without one, and the name it proposes.
+struct SaveFileQuestion {
+  QString title;
+  QString filterName;
+  QString filterPattern;
+  QString defaultSuffix;
+  QString initialName;
+
+  bool operator==(const SaveFileQuestion&) const = default;
+};
+
 /// Every message box of the client goes through here, so tests can answer them and read their
 /// exact texts. A box is modal: events go on being handled until it is answered.
 class Prompter {
@@ -34,6 +46,8 @@ class Prompter {
   PromptAnswer AskYesNoCancel(const QString& text, const QString& title = {},
                               PromptIcon icon = PromptIcon::None);
   PromptAnswer AskSubmitOrReturn(const QString& text, const QString& title = {});
+  /// Asks where to save a file; empty when the dialog was cancelled.
+  virtual QString AskSaveFileName(const SaveFileQuestion& question) = 0;
 
  protected:
   /// Shows a box whose title is already filled in and returns the button pressed.

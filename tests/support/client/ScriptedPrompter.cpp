@@ -8,6 +8,14 @@ std::vector<QString> ScriptedPrompter::Texts() const {
   return texts;
 }
 
+QString ScriptedPrompter::AskSaveFileName(const client::SaveFileQuestion& question) {
+  m_saveDialogs.push_back(question);
+  if (m_saveFileNames.empty()) return {};
+  QString path = m_saveFileNames.front();
+  m_saveFileNames.pop_front();
+  return path;
+}
+
 client::PromptAnswer ScriptedPrompter::Present(const client::Prompt& prompt) {
   m_shown.push_back(prompt);
   if (m_whileShowing) m_whileShowing(prompt);

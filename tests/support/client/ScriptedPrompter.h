@@ -19,6 +19,12 @@ class ScriptedPrompter : public client::Prompter {
     m_whileShowing = std::move(action);
   }
 
+  /// The name the next save-file dialog returns; an unscripted dialog is cancelled.
+  void QueueSaveFileName(const QString& path) { m_saveFileNames.push_back(path); }
+  /// Every save-file dialog shown, in order.
+  const std::vector<client::SaveFileQuestion>& SaveDialogs() const { return m_saveDialogs; }
+  QString AskSaveFileName(const client::SaveFileQuestion& question) override;
+
   const std::vector<client::Prompt>& Shown() const { return m_shown; }
   /// The texts of every box shown, in order.
   std::vector<QString> Texts() const;
@@ -30,6 +36,8 @@ class ScriptedPrompter : public client::Prompter {
  private:
   std::deque<client::PromptAnswer> m_answers;
   std::vector<client::Prompt> m_shown;
+  std::deque<QString> m_saveFileNames;
+  std::vector<client::SaveFileQuestion> m_saveDialogs;
   std::function<void(const client::Prompt&)> m_whileShowing;
 };
 
