@@ -2,14 +2,21 @@
 
 #include "client/admin/ChangePwd.h"
 #include "client/admin/HelpDeskMan.h"
+#include "client/admin/admTest.h"
+#include "client/admin/admUserEdit.h"
+#include "client/admin/admUserMan.h"
 #include "client/chat/ChatChannelSelect.h"
 #include "client/chat/ChatFrm.h"
+#include "client/gradebook/GBSearch.h"
 #include "client/platform/Prompter.h"
+#include "client/platform/SpreadsheetLauncher.h"
+#include "client/platform/WireText.h"
 #include "client/quiz/Quiz.h"
 #include "client/quiz/TestReport.h"
 #include "client/session/DispatchCommand.h"
 #include "client/session/SignIn.h"
 #include "client/session/TestList.h"
+#include "core/admin/UserAccountRecords.h"
 #include "core/transport/Commands.h"
 
 namespace orvane::client {
@@ -23,12 +30,16 @@ constexpr int kScoreAnswerWaitMs = 15000;
 ClientApplication::ClientApplication(SignInServices services, SignInOptions options)
     : m_session(services, std::move(options)),
       m_signIn(std::make_unique<SignIn>(m_session)),
-      m_chatForms(m_session) {
+      m_chatForms(m_session),
+      m_desktopSpreadsheet(std::make_unique<DesktopSpreadsheetLauncher>()),
+      m_spreadsheet(m_desktopSpreadsheet.get()) {
   m_session.MessageReceived = [this](const orvane::CommandMessage& message) {
     DispatchCommand(m_session, *this, message);
   };
   m_session.ConnectionLost = [this](bool socketError) { ConnectionLost(socketError); };
   m_session.RetryDue = [this] { m_signIn->ConnectToServer(); };
+  m_signIn->SetRegistrationOpener(
+      [this](SignIn&, const std::string& groups) { OpenRegistrationForm(groups); });
   m_scoreWait.setSingleShot(true);
   m_scoreWait.setInterval(kScoreAnswerWaitMs);
   connect(&m_scoreWait, &QTimer::timeout, this, &ClientApplication::ScoreNotAnswered);
@@ -49,6 +60,10 @@ ClientApplication::~ClientApplication() {
   delete m_testList.data();
   delete m_helpDeskMan.data();
   delete m_chatChannelSelect.data();
+  m_gbSearch.reset();
+  delete m_admUserMan.data();
+  delete m_serverView.data();
+  for (auto& form : m_userEditForms) delete form.value.data();
 }
 
 void ClientApplication::Start() {
@@ -123,6 +138,10 @@ TestList& ClientApplication::LoadTestList() {
   connect(testList, &TestList::ChatRequested, this, &ClientApplication::ShowChatChannelSelect);
   connect(testList, &TestList::HelpDeskManagerRequested, this,
           &ClientApplication::ShowHelpDeskManager);
+  connect(testList, &TestList::UserManagerRequested, this, &ClientApplication::ShowUserManager);
+  connect(testList, &TestList::ServerViewRequested, this, &ClientApplication::ShowServerView);
+  connect(testList, &TestList::MyScoresRequested, this, [this] { OpenGradebook(0); });
+  connect(testList, &TestList::GradebookSearchRequested, this, [this] { OpenGradebook(1); });
   return *testList;
 }
 
@@ -207,9 +226,114 @@ void ClientApplication::ShowHelpDeskManager() {
   helpDesk->Connect();
 }
 
+GBSearch* ClientApplication::GradebookWindow() const {
+  return m_gbSearch != nullptr && m_gbSearch->IsOpen() ? m_gbSearch.get() : nullptr;
+}
+
+void ClientApplication::OpenGradebook(int gbPermMode) {
+  if (!m_gbSearch) m_gbSearch = std::make_unique<GBSearch>(m_session, *this, *m_spreadsheet);
+  m_gbSearch->OpenGB(gbPermMode);
+}
+
+void ClientApplication::OpenGradebookFor(const std::string& userName) {
+  OpenGradebook(1);
+  m_gbSearch->SetUser(FromWire(userName));
+  m_gbSearch->SetCloseOnNoResults(true);
+  m_gbSearch->SetStartDate(orvane::CalendarDate{1900, 1, 1});
+  m_gbSearch->DoSearch();
+}
+
+admUserMan* ClientApplication::AdmUserManWindow() const {
+  return m_admUserMan;
+}
+
+void ClientApplication::ShowUserManager() {
+  if (!m_admUserMan) {
+    auto* userMan = new admUserMan(m_session);
+    m_admUserMan = userMan;
+    connect(userMan, &admUserMan::ChannelWanted, this, &ClientApplication::EnterChannel);
+    connect(userMan, &admUserMan::GradebookWanted, this, &ClientApplication::OpenGradebookFor);
+    connect(userMan, &admUserMan::Closed, this, [this, userMan] {
+      if (m_admUserMan == userMan) m_admUserMan = nullptr;
+      if (m_testList) m_testList->show();
+    });
+  }
+  m_admUserMan->ConnectToUM();
+}
+
+admTest* ClientApplication::ServerViewWindow() const {
+  return m_serverView;
+}
+
+void ClientApplication::ShowServerView(const std::string& test) {
+  if (!m_serverView) {
+    auto* view = new admTest(m_session);
+    m_serverView = view;
+    connect(view, &admTest::Closed, this, [this, view] {
+      if (m_serverView == view) m_serverView = nullptr;
+      if (m_testList) m_testList->show();
+    });
+    view->ConnectToTest(test);
+  } else {
+    m_serverView->raise();
+  }
+  if (m_testList) m_testList->hide();
+}
+
+admUserEdit* ClientApplication::UserEditForm(const std::string& key) const {
+  const QPointer<admUserEdit>* form = m_userEditForms.Item(key);
+  return form != nullptr ? form->data() : nullptr;
+}
+
+admUserEdit& ClientApplication::AddUserEditForm(const std::string& key) {
+  auto* editor = new admUserEdit(m_session);
+  // An entry whose editor has gone without closing would hold the key.
+  m_userEditForms.Remove(key);
+  m_userEditForms.Add(key, editor);
+  connect(editor, &admUserEdit::Closed, this, [this, editor](bool abandonedRegistration) {
+    UserEditFormClosed(editor, abandonedRegistration);
+  });
+  return *editor;
+}
+
+void ClientApplication::UserEditFormClosed(const admUserEdit* editor, bool abandonedRegistration) {
+  if (UserEditForm(editor->OldUserName()) == editor) m_userEditForms.Remove(editor->OldUserName());
+  // A registration form closed without registering lets the person try to log in again.
+  if (abandonedRegistration) m_signIn->EnableStart(true);
+}
+
+void ClientApplication::EditUser(const std::string& uGroups, const std::string& uData) {
+  const std::string key = orvane::ReadUserDataRecord(uData).name;
+  if (admUserEdit* open = UserEditForm(key)) {
+    open->BringToFront();
+    return;
+  }
+  admUserEdit& editor = AddUserEditForm(key);
+  editor.EditUser(uGroups, uData);
+  editor.BringToFront();
+}
+
+void ClientApplication::OpenRegistrationForm(const std::string& groups) {
+  if (admUserEdit* open = UserEditForm(orvane::kRegistrationFormKey)) {
+    open->BringToFront();
+    return;
+  }
+  admUserEdit& form = AddUserEditForm(orvane::kRegistrationFormKey);
+  connect(&form, &admUserEdit::Registering, m_signIn.get(), &SignIn::SetTypedLogin);
+  form.RegistrationMode(m_signIn->TypedUserName(), m_signIn->TypedPassword(), groups);
+}
+
 void ClientApplication::CloseSessionWindows() {
+  if (m_admUserMan) m_admUserMan->close();
+  if (m_serverView) m_serverView->close();
+  std::vector<QPointer<admUserEdit>> editors;
+  for (const auto& form : m_userEditForms) editors.push_back(form.value);
+  for (const QPointer<admUserEdit>& editor : editors) {
+    if (editor) editor->close();
+  }
   if (m_chatChannelSelect) m_chatChannelSelect->close();
   if (m_helpDeskMan) m_helpDeskMan->Disconnect();
+  if (GBSearch* gradebook = GradebookWindow()) gradebook->close();
   m_chatForms.CloseAllChatWindows();
 }
 

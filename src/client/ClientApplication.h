@@ -9,6 +9,7 @@
 #include "client/chat/ChatWindows.h"
 #include "client/session/ClientSession.h"
 #include "client/session/WindowRegistry.h"
+#include "core/util/KeyedCollection.h"
 
 namespace orvane {
 class Questions;
@@ -17,6 +18,8 @@ class Questions;
 namespace orvane::client {
 
 class ChatChannelSelect;
+class GBSearch;
+class SpreadsheetLauncher;
 class TestReport;
 
 /// The client's composition root: creates the session and the windows, routes every message the
@@ -49,6 +52,25 @@ class ClientApplication : public QObject, public WindowRegistry {
   HelpDeskMan* HelpDeskWindow() const override;
   /// Opens the help-desk manager and subscribes it, or brings the open one forward.
   void ShowHelpDeskManager();
+  GBSearch* GradebookWindow() const override;
+  /// Opens the gradebook search: 0 the own scores, 1 any user's.
+  void OpenGradebook(int gbPermMode);
+  /// Opens the gradebook search on all of one user's scores and searches at once; an empty
+  /// result closes it (the user manager's "&Gradebook").
+  void OpenGradebookFor(const std::string& userName);
+  /// The program the gradebook export opens its file with; the desktop's by default. Takes
+  /// effect for a gradebook search not opened yet.
+  void UseSpreadsheetLauncher(SpreadsheetLauncher& launcher) { m_spreadsheet = &launcher; }
+  admUserMan* AdmUserManWindow() const override;
+  /// Opens the user manager and subscribes it, or brings the open one forward.
+  void ShowUserManager();
+  admTest* ServerViewWindow() const override;
+  /// Opens the server view of the test; the test list is hidden while it is open.
+  void ShowServerView(const std::string& test);
+  admUserEdit* UserEditForm(const std::string& key) const override;
+  /// Opens an editor on the record, unless one is open under its key: that one is brought
+  /// forward and the record dropped, so nothing typed into it is lost.
+  void EditUser(const std::string& uGroups, const std::string& uData) override;
   void CloseSessionWindows() override;
 
  private:
@@ -63,6 +85,12 @@ class ClientApplication : public QObject, public WindowRegistry {
   void ScoreNotAnswered();
   /// Enters a channel as the signed-in user, or brings its open window forward.
   void EnterChannel(const std::string& channel);
+  /// The registration form for the name and password typed at the sign-in window, or the open
+  /// form brought forward.
+  void OpenRegistrationForm(const std::string& groups);
+  /// A new editor, entered in UserEditForms under the key until it closes.
+  admUserEdit& AddUserEditForm(const std::string& key);
+  void UserEditFormClosed(const admUserEdit* editor, bool abandonedRegistration);
 
   ClientSession m_session;
   std::unique_ptr<SignIn> m_signIn;
@@ -72,6 +100,14 @@ class ClientApplication : public QObject, public WindowRegistry {
   ChatWindows m_chatForms;
   QPointer<ChatChannelSelect> m_chatChannelSelect;
   QPointer<HelpDeskMan> m_helpDeskMan;
+  std::unique_ptr<SpreadsheetLauncher> m_desktopSpreadsheet;
+  SpreadsheetLauncher* m_spreadsheet = nullptr;
+  /// The one gradebook search of the run, created when first opened.
+  std::unique_ptr<GBSearch> m_gbSearch;
+  QPointer<admUserMan> m_admUserMan;
+  QPointer<admTest> m_serverView;
+  /// The open user editors (the design's `UserEditForms`), keyed by `OldUserName`.
+  orvane::KeyedCollection<QPointer<admUserEdit>> m_userEditForms;
   QTimer m_scoreWait;
   /// The report of the last scoring while it is open; the test list that opens after the test
   /// window closes waits behind it.

@@ -113,14 +113,17 @@ void PrintTo(const MenuCase& row, std::ostream* out) {
 class AdminMenuTest : public TestListTest, public testing::WithParamInterface<MenuCase> {};
 
 // "&Admin Tools" is offered exactly to the users whose first permission flag is 1, and holds the
-// help-desk manager; chat is for everyone. The gradebook windows are not built yet, so their
-// items stay hidden and no one is offered a choice that does nothing.
+// user manager, the server view, the gradebook search and the help-desk manager; chat and the
+// own scores are for everyone.
 TEST_P(AdminMenuTest, OffersWhatThePermissionsAllowAndNothingThatDoesNothing) {
   ASSERT_TRUE(LogInWith(GetParam().permissions, "T1|Algebra"));
   EXPECT_EQ(Find<QMenu>("mnuAdmin")->menuAction()->isVisible(), GetParam().adminTools);
   EXPECT_TRUE(Find<QAction>("mnuHelpdeskMan")->isVisible());
-  EXPECT_FALSE(Find<QAction>("mnuAdminUsers")->isVisible());
-  EXPECT_FALSE(Find<QMenu>("mnuGradebook")->menuAction()->isVisible());
+  EXPECT_TRUE(Find<QAction>("mnuAdminUsers")->isVisible());
+  EXPECT_TRUE(Find<QAction>("mnuAdminByTest")->isVisible());
+  EXPECT_TRUE(Find<QMenu>("mnuGradebook")->menuAction()->isVisible());
+  EXPECT_TRUE(Find<QAction>("mnuMyScores")->isVisible());
+  EXPECT_TRUE(Find<QAction>("mnuGradebookSearch")->isVisible());
   EXPECT_TRUE(Find<QAction>("mnuChat")->isVisible());
   EXPECT_TRUE(Find<QAction>("mnuChangePassword")->isVisible());
 }

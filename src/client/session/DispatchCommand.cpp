@@ -5,7 +5,11 @@
 
 #include "client/admin/ChangePwd.h"
 #include "client/admin/HelpDeskMan.h"
+#include "client/admin/admTest.h"
+#include "client/admin/admUserEdit.h"
+#include "client/admin/admUserMan.h"
 #include "client/chat/ChatDispatch.h"
+#include "client/gradebook/GBSearch.h"
 #include "client/platform/Prompter.h"
 #include "client/platform/WireText.h"
 #include "client/quiz/Quiz.h"
@@ -247,6 +251,33 @@ void DispatchCommand(ClientSession& session, WindowRegistry& windows,
       break;
     case ServerCommand::SessionSaveOk:
       SessionSaved(client);
+      break;
+    case ServerCommand::GradebookResults:
+      // Results for a closed search are dropped: nothing waits for them.
+      if (GBSearch* gradebook = windows.GradebookWindow())
+        gradebook->ProcessResults(message.RequestData);
+      break;
+    case ServerCommand::AdminListenData:
+      // Progress for a closed view is dropped: a new subscriber hears from the takers again.
+      if (admTest* view = windows.ServerViewWindow())
+        view->PhraseTestListenData(message.RequestParam, message.RequestData);
+      break;
+    case ServerCommand::AdminListenUserManager:
+      // Only while the user manager is open (AdmUserManOpen).
+      if (admUserMan* userMan = windows.AdmUserManWindow())
+        userMan->PhraseUserManagerData(message.RequestParam, message.RequestData);
+      break;
+    case ServerCommand::AdminUserData:
+      windows.EditUser(message.RequestParam, message.RequestData);
+      break;
+    case ServerCommand::AdminUserAuth:
+      // An answer for an editor that has closed meanwhile is dropped.
+      if (admUserEdit* editor = windows.UserEditForm(message.RequestParam))
+        editor->AuthorizationsReceived(message.RequestData);
+      break;
+    case ServerCommand::AdminUserSessionData:
+      if (admUserEdit* editor = windows.UserEditForm(message.RequestParam))
+        editor->PhraseSessionInfo(message.RequestData);
       break;
     case ServerCommand::HelpDeskData:
       // Reports for a closed manager are dropped: a new subscriber is told everyone waiting.

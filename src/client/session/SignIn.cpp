@@ -307,6 +307,19 @@ void SignIn::LoginResponseReceived() {
   m_start->setEnabled(true);
 }
 
+QString SignIn::TypedUserName() const {
+  return m_login->text();
+}
+
+QString SignIn::TypedPassword() const {
+  return m_password->text();
+}
+
+void SignIn::SetTypedLogin(const QString& userName, const QString& password) {
+  m_login->setText(userName);
+  m_password->setText(password);
+}
+
 void SignIn::EnableStart(bool enabled) {
   m_start->setEnabled(enabled);
 }

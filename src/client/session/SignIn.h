@@ -51,6 +51,13 @@ class SignIn : public QWidget {
     m_registrationOpener = std::move(opener);
   }
 
+  /// The user name and password as typed, for the registration form.
+  QString TypedUserName() const;
+  QString TypedPassword() const;
+  /// Puts the registration form's name and password into the boxes, for the login that follows
+  /// a successful registration.
+  void SetTypedLogin(const QString& userName, const QString& password);
+
   /// Enables or disables the "&Login" button.
   void EnableStart(bool enabled);
   /// The socket failed: the window says so before the connection's windows close.

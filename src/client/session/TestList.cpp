@@ -117,8 +117,6 @@ void TestList::BuildControls() {
 void TestList::BuildMenus() {
   QMenu* file = menuBar()->addMenu("&File");
   file->setObjectName("mnuFile");
-  // The gradebook and the other administration windows open from their items; until a window
-  // exists its item is hidden, so no one is offered a choice that does nothing.
   QAction* chat = file->addAction("&Chat");
   chat->setObjectName("mnuChat");
   connect(chat, &QAction::triggered, this, &TestList::ChatRequested);
@@ -130,19 +128,20 @@ void TestList::BuildMenus() {
   gradebook->setObjectName("mnuGradebook");
   QAction* myScores = gradebook->addAction("My &Scores");
   myScores->setObjectName("mnuMyScores");
-  myScores->setVisible(false);
-  gradebook->menuAction()->setVisible(HasShownItem(*gradebook));
+  connect(myScores, &QAction::triggered, this, &TestList::MyScoresRequested);
 
   m_adminMenu = menuBar()->addMenu("&Admin Tools");
   m_adminMenu->setObjectName("mnuAdmin");
   m_adminMenu->menuAction()->setObjectName("mnuAdmin");
-  for (const auto& [caption, name] : {std::pair{"&User Manager", "mnuAdminUsers"},
-                                      std::pair{"Server &View by Test", "mnuAdminByTest"},
-                                      std::pair{"&Gradebook Search", "mnuGradebookSearch"}}) {
-    QAction* item = m_adminMenu->addAction(caption);
-    item->setObjectName(name);
-    item->setVisible(false);
-  }
+  QAction* userManager = m_adminMenu->addAction("&User Manager");
+  userManager->setObjectName("mnuAdminUsers");
+  connect(userManager, &QAction::triggered, this, &TestList::UserManagerRequested);
+  QAction* serverView = m_adminMenu->addAction("Server &View by Test");
+  serverView->setObjectName("mnuAdminByTest");
+  connect(serverView, &QAction::triggered, this, &TestList::ViewSelectedTest);
+  QAction* gradebookSearch = m_adminMenu->addAction("&Gradebook Search");
+  gradebookSearch->setObjectName("mnuGradebookSearch");
+  connect(gradebookSearch, &QAction::triggered, this, &TestList::GradebookSearchRequested);
   m_adminMenu->addSeparator();
   QAction* helpdeskManager = m_adminMenu->addAction("&Helpdesk Manager");
   helpdeskManager->setObjectName("mnuHelpdeskMan");
@@ -188,6 +187,14 @@ QTreeWidgetItem* TestList::FindRow(const QString& id) const {
   return nullptr;
 }
 
+QStringList TestList::TestNames() const {
+  QStringList names;
+  for (int i = 0; i < m_testList->topLevelItemCount(); ++i) {
+    names.append(m_testList->topLevelItem(i)->text(1));
+  }
+  return names;
+}
+
 void TestList::SetWaitingText(const QString& text) {
   m_wMsg->setText(text);
 }
@@ -207,6 +214,13 @@ void TestList::StartTest() {
   hide();
   m_closingForTest = true;
   close();
+}
+
+void TestList::ViewSelectedTest() {
+  // With no test selected there is no test to view.
+  const QTreeWidgetItem* row = m_testList->currentItem();
+  if (row == nullptr) return;
+  emit ServerViewRequested(ToWire(row->text(0)));
 }
 
 void TestList::StartFromList() {

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <string>
 
 class QAction;
@@ -32,6 +33,8 @@ class TestList : public QMainWindow {
   void SetWaitingText(const QString& text);
   /// Enables or disables "&Start Test", "&Logout" and "&Change Password".
   void EnableSessionItems(bool enabled);
+  /// The "Test Name" of every listed test, in list order.
+  QStringList TestNames() const;
 
  signals:
   /// The window closed; forTest when it closed for the test just asked for.
@@ -42,6 +45,15 @@ class TestList : public QMainWindow {
   void ChatRequested();
   /// "&Helpdesk Manager" was chosen.
   void HelpDeskManagerRequested();
+  /// "My &Scores" was chosen: the gradebook of the own scores.
+  void MyScoresRequested();
+  /// "&Gradebook Search" was chosen: the gradebook of every user.
+  void GradebookSearchRequested();
+  /// "&User Manager" was chosen.
+  void UserManagerRequested();
+  /// "Server &View by Test" was chosen for the selected test; the list hides while the view is
+  /// open.
+  void ServerViewRequested(const std::string& test);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -54,6 +66,8 @@ class TestList : public QMainWindow {
   void StartTest();
   /// Enter or a double-click in the list.
   void StartFromList();
+  /// "Server &View by Test": the selected test's view, or nothing when no test is selected.
+  void ViewSelectedTest();
   void ChangePassword();
   QTreeWidgetItem* FindRow(const QString& id) const;
   /// Whether the menu holds an item that is shown; an empty menu is not offered.

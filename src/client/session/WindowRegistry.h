@@ -1,9 +1,15 @@
 #pragma once
 
+#include <string>
+
 namespace orvane::client {
 
+class admTest;
+class admUserEdit;
+class admUserMan;
 class ChangePwd;
 class ChatChannels;
+class GBSearch;
 class HelpDeskMan;
 class Quiz;
 class SignIn;
@@ -38,14 +44,29 @@ class WindowRegistry {
   /// The help-desk manager while it is open, or null.
   virtual HelpDeskMan* HelpDeskWindow() const = 0;
 
-  /// The signed-in user's session has ended: his chat windows, the channel choice and the
-  /// help-desk manager close, as the server has taken him out of every channel and feed.
+  /// The gradebook search while it is open, or null.
+  virtual GBSearch* GradebookWindow() const = 0;
+
+  /// The user manager while it is open, or null.
+  virtual admUserMan* AdmUserManWindow() const = 0;
+  /// The server view by test while it is open, or null.
+  virtual admTest* ServerViewWindow() const = 0;
+  /// The open user editor under the key (the design's `UserEditForms`, keyed by `OldUserName`,
+  /// letter case aside), or null.
+  virtual admUserEdit* UserEditForm(const std::string& key) const = 0;
+  /// "Admin->User->Data": opens a user editor on the record with the group list.
+  virtual void EditUser(const std::string& uGroups, const std::string& uData) = 0;
+
+  /// The signed-in user's session has ended: his chat windows, the channel choice, the
+  /// help-desk manager, the gradebook search, the user manager, the user editors and the server
+  /// view close, as the server has taken him out of every channel and feed.
   virtual void CloseSessionWindows() = 0;
 
   /// The design's open flags.
   bool TestOpen() const { return QuizWindow() != nullptr; }
   bool TestSelectOpen() const { return TestListWindow() != nullptr; }
   bool ChangePwdOpen() const { return ChangePwdWindow() != nullptr; }
+  bool AdmUserManOpen() const { return AdmUserManWindow() != nullptr; }
 };
 
 }  // namespace orvane::client

@@ -28,6 +28,7 @@ bool SignInHarness::Start(const Options& options) {
   m_application = std::make_unique<client::ClientApplication>(
       client::SignInServices{m_settings, m_identity, m_prompter, m_eventLoop},
       std::move(signInOptions));
+  m_application->UseSpreadsheetLauncher(m_spreadsheet);
   m_signIn = &m_application->SignInWindow();
   m_application->Start();
   if (!options.pointAtServer) return true;

@@ -14,6 +14,7 @@
 #include "client/platform/SettingsStore.h"
 #include "client/session/SignIn.h"
 #include "support/client/FakeServer.h"
+#include "support/client/FakeSpreadsheet.h"
 #include "support/client/ScriptedPrompter.h"
 
 class QAction;
@@ -59,6 +60,8 @@ class SignInHarness {
   orvane::SessionState& Session() { return Client().State(); }
   FakeServer& Server() { return m_server; }
   ScriptedPrompter& Prompts() { return m_prompter; }
+  /// The spreadsheet program the gradebook export opens its files with.
+  FakeSpreadsheet& Spreadsheet() { return m_spreadsheet; }
   const ScriptedPrompter& Prompts() const { return m_prompter; }
   client::SettingsStore& Settings() { return m_settings; }
   int Endings() const { return m_endings; }
@@ -92,6 +95,7 @@ class SignInHarness {
   client::SettingsStore m_settings;
   FixedIdentity m_identity;
   ScriptedPrompter m_prompter;
+  FakeSpreadsheet m_spreadsheet;
   client::QtEventLoop m_eventLoop;
   FakeServer m_server;
   int m_endings = 0;

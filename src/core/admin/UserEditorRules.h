@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvane {
+
+/// The three purposes of the user editor (the design's `uMode`).
+enum class UserEditMode { EditUser = 0, NewUser = 1, Registration = 2 };
+
+/// The mode an editor opens in for a user record: a new user when its name field is the new-user
+/// key, else the user it names.
+UserEditMode EditModeFor(std::string_view recordName);
+
+/// "Admin" and "Default" keep their names: the editor does not let them be renamed.
+bool KeepsUserName(std::string_view oldUserName);
+
+/// Why the typed user name and alias cannot be saved, or nothing when they can. Both travel in
+/// records whose fields are separated by ",", so a comma in either would shift every field after
+/// it; a user without a name cannot be found again. aliasCaption names the alias box as the
+/// window labels it ("alias", or "name" on the registration form).
+std::optional<std::string> UserFieldsProblem(std::string_view name, std::string_view alias,
+                                             std::string_view aliasCaption);
+
+}  // namespace orvane
