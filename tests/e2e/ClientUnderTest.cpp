@@ -31,6 +31,7 @@ ClientUnderTest::ClientUnderTest(const QString& serverAddress, const std::string
   options.journalFolder = std::filesystem::path(m_folder.path().toStdString()) / "journals";
   m_application = std::make_unique<client::ClientApplication>(
       client::SignInServices{m_settings, m_identity, m_prompter, m_eventLoop}, std::move(options));
+  m_application->UseSpreadsheetLauncher(m_spreadsheet);
   m_signIn = &m_application->SignInWindow();
   m_application->Start();
 }
@@ -71,18 +72,22 @@ QStringList ClientUnderTest::ListedTests() const {
   return names;
 }
 
-bool ClientUnderTest::StartTest(const QString& testId) {
+bool ClientUnderTest::SelectTest(const QString& testId) {
   const bool listed = WaitUntil([this] {
     client::TestList* window = m_application->TestListWindow();
     return window != nullptr && window->isVisible() && ListedTests().size() > 0;
   });
   if (!listed) return false;
-  client::TestList* window = m_application->TestListWindow();
-  auto* list = window->findChild<QTreeWidget*>("TestList");
+  auto* list = m_application->TestListWindow()->findChild<QTreeWidget*>("TestList");
   const auto rows = list->findItems(testId, Qt::MatchExactly, 0);
   if (rows.isEmpty()) return false;
   list->setCurrentItem(rows.first());
-  window->findChild<QPushButton*>("Start")->click();
+  return true;
+}
+
+bool ClientUnderTest::StartTest(const QString& testId) {
+  if (!SelectTest(testId)) return false;
+  m_application->TestListWindow()->findChild<QPushButton*>("Start")->click();
   return WaitUntil([this] { return m_application->QuizWindow() != nullptr; });
 }
 

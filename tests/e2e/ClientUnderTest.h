@@ -10,6 +10,7 @@
 #include "client/platform/QtEventLoop.h"
 #include "client/platform/SettingsStore.h"
 #include "client/session/SignIn.h"
+#include "support/client/FakeSpreadsheet.h"
 #include "support/client/ScriptedPrompter.h"
 #include "support/client/SignInHarness.h"
 
@@ -27,6 +28,8 @@ class ClientUnderTest {
   client::ClientApplication& Windows() { return *m_application; }
   client::ClientSession& Client() { return m_application->Session(); }
   support::ScriptedPrompter& Prompts() { return m_prompter; }
+  /// Stands in for the spreadsheet program an export starts.
+  support::FakeSpreadsheet& Spreadsheet() { return m_spreadsheet; }
   /// Whether a box with this text has been shown.
   bool Showed(const QString& text) const;
 
@@ -44,6 +47,8 @@ class ClientUnderTest {
   int Endings() const { return m_endings; }
   /// The names of the tests in the test list.
   QStringList ListedTests() const;
+  /// Selects the test with this identifier in the test list; false when it is not listed.
+  bool SelectTest(const QString& testId);
   /// Selects the test with this identifier in the test list and starts it; waits until its
   /// window is loaded.
   bool StartTest(const QString& testId);
@@ -53,6 +58,7 @@ class ClientUnderTest {
   client::SettingsStore m_settings;
   support::FixedIdentity m_identity;
   support::ScriptedPrompter m_prompter;
+  support::FakeSpreadsheet m_spreadsheet;
   client::QtEventLoop m_eventLoop;
   std::unique_ptr<client::ClientApplication> m_application;
   client::SignIn* m_signIn = nullptr;
