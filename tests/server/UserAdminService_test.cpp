@@ -62,10 +62,11 @@ TEST_F(UserAdminServiceTest, EditSendsTheRecordWithTheGroupsAndNeverThePassword)
               ElementsAre("Error->Other [] There is no user named nobody."));
 }
 
-TEST_F(UserAdminServiceTest, WithoutADefaultUserANewUserStartsInTheFirstGroup) {
+// Saving a new user without looking at the group must not make another administrator.
+TEST_F(UserAdminServiceTest, WithoutADefaultUserANewUserStartsInTheFirstGroupThatIsNotStaff) {
   ASSERT_EQ(harness.Storage().RemoveUser("Default"), StoreStatus::Ok);
   EXPECT_THAT(Send("Admin->User->Edit", "*NEW USER*"),
-              ElementsAre("Admin->User->Data [Admins,Students] *NEW USER*,,Admins,,Everything"));
+              ElementsAre("Admin->User->Data [Admins,Students] *NEW USER*,,Students,,Tests only"));
 }
 
 TEST_F(UserAdminServiceTest, CreatingAUserHashesHisPassword) {

@@ -25,4 +25,10 @@ void SortOnHeaderClick(QTreeWidget& list) {
   });
 }
 
+void SizeColumns(QTreeWidget& list, int firstColumn, std::initializer_list<int> characters) {
+  const int charWidth = list.fontMetrics().averageCharWidth();
+  int column = firstColumn;
+  for (const int width : characters) list.header()->resizeSection(column++, charWidth * width);
+}
+
 }  // namespace orvane::client

@@ -4,6 +4,7 @@
 #include <QTreeWidgetItem>
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 
@@ -86,5 +87,9 @@ class FeedListRows {
 /// Lets the list be sorted by any column from the first click on its header on, keeping the
 /// order of arrival until then.
 void SortOnHeaderClick(QTreeWidget& list);
+
+/// Gives the columns from firstColumn on these widths, in average characters of the list's font;
+/// the last column takes what is left, so a list as wide as their sum shows every column.
+void SizeColumns(QTreeWidget& list, int firstColumn, std::initializer_list<int> characters);
 
 }  // namespace orvane::client

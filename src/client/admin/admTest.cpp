@@ -22,8 +22,6 @@ namespace {
 constexpr int kListColumns = 100;
 constexpr int kListLines = 14;
 
-enum Column { kUserColumn, kQuestionNumberColumn, kQuestionColumn };
-
 }  // namespace
 
 admTest::admTest(ClientSession& session) : QDialog(nullptr, kFixedWindowFlags), m_session(session) {
@@ -42,9 +40,8 @@ admTest::admTest(ClientSession& session) : QDialog(nullptr, kFixedWindowFlags), 
   m_sView->setUniformRowHeights(true);
   m_sView->setSelectionMode(QAbstractItemView::SingleSelection);
   const int charWidth = m_sView->fontMetrics().averageCharWidth();
-  m_sView->header()->resizeSection(kUserColumn, charWidth * 16);
-  m_sView->header()->resizeSection(kQuestionNumberColumn, charWidth * 5);
-  m_sView->header()->resizeSection(kQuestionColumn, charWidth * 40);
+  // "User", "Q#", "Question", "Selected Option", "Is Correct"; "Weight" takes the rest.
+  SizeColumns(*m_sView, 0, {16, 5, 32, 18, 11});
   m_sView->setMinimumSize(charWidth * kListColumns,
                           m_sView->fontMetrics().lineSpacing() * kListLines);
   m_sView->setAccessibleName("Test takers");

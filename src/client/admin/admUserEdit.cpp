@@ -256,8 +256,9 @@ void admUserEdit::BringToFront() {
 
 bool admUserEdit::RefuseTypedFields() {
   const bool registration = m_uMode == orvane::UserEditMode::Registration;
-  const std::optional<std::string> problem = orvane::UserFieldsProblem(
+  std::optional<std::string> problem = orvane::UserFieldsProblem(
       ToWire(m_username->text()), ToWire(m_alias->text()), registration ? "name" : "alias");
+  if (!problem) problem = orvane::PasswordProblem(m_uMode, ToWire(m_password->text()));
   if (!problem) return false;
   m_session.Prompts().Inform(QString::fromStdString(*problem), windowTitle(), PromptIcon::Warning);
   return true;

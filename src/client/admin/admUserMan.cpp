@@ -21,7 +21,7 @@ namespace orvane::client {
 namespace {
 
 // The list opens with room for a display name, a test, a last action and about fifteen rows.
-constexpr int kListColumns = 96;
+constexpr int kListColumns = 110;
 constexpr int kListLines = 16;
 
 enum Column { kNameColumn, kUserColumn, kScoresColumn };
@@ -66,7 +66,8 @@ void admUserMan::BuildControls() {
   m_users->setUniformRowHeights(true);
   m_users->setSelectionMode(QAbstractItemView::SingleSelection);
   const int charWidth = m_users->fontMetrics().averageCharWidth();
-  m_users->header()->resizeSection(kUserColumn, charWidth * 24);
+  // "User", "Scores", "Active?", "Test", "#"; "Last Action" takes the rest.
+  SizeColumns(*m_users, kUserColumn, {30, 9, 10, 20, 5});
   m_users->setMinimumSize(charWidth * kListColumns,
                           m_users->fontMetrics().lineSpacing() * kListLines);
   m_users->setAccessibleName("Users");

@@ -21,4 +21,9 @@ std::optional<std::string> UserFieldsProblem(std::string_view name, std::string_
   return std::nullopt;
 }
 
+std::optional<std::string> PasswordProblem(UserEditMode mode, std::string_view password) {
+  if (mode != UserEditMode::EditUser && password.empty()) return "Please enter a password.";
+  return std::nullopt;
+}
+
 }  // namespace orvane

@@ -23,4 +23,9 @@ bool KeepsUserName(std::string_view oldUserName);
 std::optional<std::string> UserFieldsProblem(std::string_view name, std::string_view alias,
                                              std::string_view aliasCaption);
 
+/// A user created by the editor or registering needs a password (the server refuses an empty
+/// one, and the editor would be closed by then, losing what was typed); an edited user keeps his
+/// old one when the box is left empty.
+std::optional<std::string> PasswordProblem(UserEditMode mode, std::string_view password);
+
 }  // namespace orvane

@@ -1,5 +1,7 @@
 #include "server/service/UserAdminService.h"
 
+#include <algorithm>
+
 #include <spdlog/spdlog.h>
 
 #include <optional>
@@ -7,6 +9,7 @@
 
 #include "core/admin/UserAccountRecords.h"
 #include "core/admin/UserSessionRecord.h"
+#include "core/session/Permissions.h"
 #include "core/transport/Commands.h"
 #include "core/util/KeyedCollection.h"
 #include "core/util/TextValues.h"
@@ -69,7 +72,13 @@ void UserAdminService::Edit(Request& request) {
 
 std::string UserAdminService::NewUserGroup() {
   if (auto model = m_context.store.FindUser(kDefaultUser)) return model->group;
+  // A new user is offered the first group without the administration permission, so an
+  // administrator who saves without looking at the group creates no second administrator.
   const std::vector<GroupRecord> groups = m_context.store.Groups();
+  const auto ordinary = std::find_if(groups.begin(), groups.end(), [](const GroupRecord& group) {
+    return !HasPermission(group.permissions, Permission::AdminTools);
+  });
+  if (ordinary != groups.end()) return ordinary->name;
   return groups.empty() ? std::string() : groups.front().name;
 }
 

@@ -38,5 +38,12 @@ TEST(UserEditorRulesTest, ANameOrAliasWithACommaOrAnEmptyNameIsRefused) {
   EXPECT_EQ(UserFieldsProblem("rob", "Roe, Rob", "name"), "The name cannot contain a comma.");
 }
 
+TEST(UserEditorRulesTest, OnlyAnEditedUserMayKeepHisPasswordByLeavingItEmpty) {
+  EXPECT_EQ(PasswordProblem(UserEditMode::EditUser, ""), std::nullopt);
+  EXPECT_EQ(PasswordProblem(UserEditMode::NewUser, ""), "Please enter a password.");
+  EXPECT_EQ(PasswordProblem(UserEditMode::Registration, ""), "Please enter a password.");
+  EXPECT_EQ(PasswordProblem(UserEditMode::NewUser, "s3cret!"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace orvane
