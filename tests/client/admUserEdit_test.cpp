@@ -16,22 +16,14 @@
 #include <vector>
 
 #include "client/session/TestList.h"
-#include "support/client/AccessCheck.h"
-#include "support/client/LayoutCheck.h"
 #include "support/client/SignInHarness.h"
 #include "support/client/WaitUntil.h"
+#include "support/client/WindowFaults.h"
 
 namespace orvane::client {
 namespace {
 
-/// The faults of the window on a small screen and for a screen reader.
-std::vector<std::string> WindowFaults(const QWidget& window) {
-  std::vector<std::string> faults;
-  for (const QString& fault : support::LayoutFaults(window, QSize(1024, 768)))
-    faults.push_back(fault.toStdString());
-  for (const QString& fault : support::AccessFaults(window)) faults.push_back(fault.toStdString());
-  return faults;
-}
+using support::WindowFaults;
 
 /// The editor's controls by their names.
 class EditorControls {
