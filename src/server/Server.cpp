@@ -4,6 +4,7 @@
 
 #include <asio/post.hpp>
 #include <csignal>
+#include <cstring>
 
 namespace orvane::server {
 namespace {
@@ -75,10 +76,12 @@ void Server::OpenControlSocket() {
 }
 
 void Server::StopOnSignals() {
-  m_signals.emplace(m_io, SIGINT, SIGTERM);
-  m_signals->async_wait([this](const std::error_code& error, int) {
+  // SIGHUP too: a closed terminal or a service manager's reload must not kill the server
+  // in the middle of recording a score.
+  m_signals.emplace(m_io, SIGINT, SIGTERM, SIGHUP);
+  m_signals->async_wait([this](const std::error_code& error, int signal) {
     if (error) return;
-    spdlog::info("stopping");
+    spdlog::info("stopping on signal {} ({})", signal, strsignal(signal));
     CloseEverything();
   });
 }
@@ -119,7 +122,7 @@ void Server::Accept(asio::ip::tcp::socket socket) {
     spdlog::warn("{}: over the connection limit; refusing", connection->PeerText());
     connection->Session().initRefusal = "The server has too many connections.";
   }
-  spdlog::debug("{}: connected", connection->PeerText());
+  spdlog::info("{}: connected", connection->PeerText());
   m_connections.emplace(connection.get(), connection);
   m_clients.Connected(connection);
   connection->Start();

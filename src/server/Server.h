@@ -49,7 +49,7 @@ class Server {
   /// socket beside the database too; when it cannot, the reason is logged and serving goes on
   /// without it.
   asio::ip::tcp::endpoint Listen();
-  /// Stops on SIGINT and SIGTERM.
+  /// Stops on SIGINT, SIGTERM and SIGHUP.
   void StopOnSignals();
   /// Serves on the calling thread until Stop.
   void Run();

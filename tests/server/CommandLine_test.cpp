@@ -1,42 +1,28 @@
 #include "server/app/CommandLine.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 
+#include "server/ProgramRun.h"
+#include "server/store/SqliteStore.h"
 #include "support/server/ServerHarness.h"
 
 namespace orvane::server {
 namespace {
 
+using testing::Outcome;
+using testing::RunProgram;
 using testing::ServerHarness;
 using testing::TemporaryFolder;
 
-struct Outcome {
-  int exitCode;
-  std::string output;
-};
-
-// Runs the built program through the shell, with `input` (a printf format, so "\\n" ends a
-// line) on its standard input.
-Outcome RunProgram(const std::string& arguments, const std::string& input = "") {
-  const std::string command =
-      "printf '" + input + "' | '" ORVANE_SERVER_BINARY "' " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string output;
-  std::array<char, 512> buffer{};
-  while (std::size_t count = fread(buffer.data(), 1, buffer.size(), pipe)) {
-    output.append(buffer.data(), count);
-  }
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
+// On an empty database with the schema, as if made by hand; init's own accounts are tested
+// apart.
 class CommandLineTest : public ::testing::Test {
  protected:
+  CommandLineTest() { SqliteStore{database}; }
   std::string Db() const { return " --db '" + database + "'"; }
 
   TemporaryFolder folder;
@@ -139,6 +125,9 @@ TEST_F(CommandLineTest, ScoreListShowsTheUsersGradebook) {
     EXPECT_EQ(client->Request("TestScore", "week-1", "3/4").RequestCC, "Score->OK");
   }
   EXPECT_EQ(RunProgram("score list erin" + Db()).output, "week-1\tWeekly Quiz\t3/4\tTestScore\n");
+  EXPECT_THAT(
+      RunProgram("score list erin --numbered" + Db()).output,
+      ::testing::MatchesRegex("1\t[-0-9]+ [:0-9]+\terin\tweek-1\tWeekly Quiz\t3/4\tTestScore\n"));
   EXPECT_EQ(RunProgram("score list finn" + Db()).output, "");
 }
 

@@ -47,6 +47,24 @@ TEST(TestImporterTest, ScriptLinesAndPagesAreStoredAsWritten) {
   EXPECT_EQ(prepared.test.document, crlf);
 }
 
+TEST(TestImporterTest, Utf8IsStoredAsWindows1252WithoutByteOrderMark) {
+  const PreparedTest prepared =
+      TestImporter::Prepare("\xEF\xBB\xBF{HEADER}|Caf\xC3\xA9\nq1|x\n", "", "file");
+  ASSERT_EQ(prepared.error, "");
+  EXPECT_EQ(prepared.test.name, "Caf\xE9");
+  EXPECT_EQ(prepared.test.document, "{HEADER}|Caf\xE9\r\nq1|x\r\n{TESTID}|file\r\n");
+}
+
+// The check runs on what is stored, with the lines of the file; refusing is the caller's part.
+TEST(TestImporterTest, ReportsTheProblemsOfTheConvertedDocument) {
+  const PreparedTest prepared =
+      TestImporter::Prepare("\xEF\xBB\xBF{HEADER}|T\n# Part 2\n", "", "file");
+  ASSERT_EQ(prepared.error, "");
+  ASSERT_EQ(prepared.problems.size(), 1u);
+  EXPECT_EQ(prepared.problems[0].line, 2u);
+  EXPECT_NE(prepared.problems[0].message.find("not a question record"), std::string::npos);
+}
+
 struct RefusedCase {
   const char* name;
   std::string text;
@@ -68,7 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"BadIdentifier", "{TESTID}|a b\r\nq|x\r\n", "", "may only hold"},
         RefusedCase{"FrameMarker", "q1|<BEGIN PACKET ID='x'>\r\n", "", "BEGIN PACKET"},
         RefusedCase{"HeadersMarker", "q1|BEGIN HEADERS\r\n", "", "BEGIN HEADERS"},
-        RefusedCase{"ControlInName", "{HEADER}|Bad\x01Name\r\n", "", "control character"}),
+        RefusedCase{"ControlInName", "{HEADER}|Bad\x01Name\r\n", "", "control character"},
+        RefusedCase{"NoWindows1252Form", "q|\xC3\xA9\r\nr|\xE2\x86\x92\r\n", "",
+                    "line 2: the character"},
+        RefusedCase{"Binary", std::string("q|a\0b\r\n", 7), "", "binary data"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,15 +1,28 @@
 #include "server/app/AdminCommands.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "core/util/TextChecks.h"
+#include "server/app/TestCheckCommand.h"
 #include "server/security/PasswordHasher.h"
 #include "server/service/AccountRules.h"
 #include "server/service/TestImporter.h"
 
 namespace orvane::server {
+
+namespace {
+
+// The reason the last file call failed, for a message that says why.
+std::string CannotRead(const std::string& path) {
+  return "Cannot read " + path + ": " + std::strerror(errno);
+}
+
+}  // namespace
 
 int AdminCommands::Fail(const std::string& message) {
   m_error << message << "\n";
@@ -32,6 +45,22 @@ int AdminCommands::ListGroups() {
   for (const GroupRecord& group : m_store.Groups()) {
     m_out << group.name << "\t" << group.permissions << "\t" << group.authorization << "\n";
   }
+  return 0;
+}
+
+int AdminCommands::RemoveGroup(const std::string& name) {
+  const auto group = m_store.FindGroup(name);
+  if (!group) return Fail("There is no group " + name);
+  std::size_t members = 0;
+  for (const UserRecord& user : m_store.Users()) {
+    if (m_store.FindGroup(user.group)->name == group->name) ++members;
+  }
+  if (members > 0) {
+    return Fail("The group " + group->name + " still has " + std::to_string(members) +
+                " users; move or remove them first");
+  }
+  m_store.RemoveGroup(group->name);
+  m_out << "Removed group " << group->name << "\n";
   return 0;
 }
 
@@ -78,25 +107,90 @@ int AdminCommands::ListUsers() {
   return 0;
 }
 
-int AdminCommands::ListScores(const std::string& userName) {
-  for (const ScoreRecord& score : m_store.ScoresFor(userName)) {
-    m_out << score.testId << "\t" << score.testName << "\t" << score.score << "\t" << score.kind
-          << "\n";
+int AdminCommands::EditUser(const std::string& name, const std::optional<std::string>& alias,
+                            const std::optional<std::string>& group) {
+  auto user = m_store.FindUser(name);
+  if (!user) return Fail("There is no user " + name);
+  if (!alias && !group) return Fail("Name what to change: --alias or --group");
+  if (alias) {
+    if (std::string reason = CheckAlias(*alias); !reason.empty()) return Fail(reason);
+    user->alias = *alias;
   }
+  if (group) {
+    if (!m_store.FindGroup(*group)) return Fail("There is no group " + *group);
+    user->group = *group;
+  }
+  // An empty hash keeps the password.
+  const std::string oldName = user->name;
+  user->passwordHash.clear();
+  if (m_store.UpdateUser(oldName, *user) != StoreStatus::Ok)
+    return Fail("There is no user " + name);
+  m_out << "Changed user " << oldName << "\n";
   return 0;
 }
 
+int AdminCommands::ListTests() {
+  for (const TestSummary& test : m_store.Tests()) m_out << test.id << "\t" << test.name << "\n";
+  return 0;
+}
+
+int AdminCommands::RemoveTest(const std::string& id) {
+  if (m_store.RemoveTest(id) != StoreStatus::Ok) return Fail("There is no test " + id);
+  m_out << "Removed test " << id << "; its scores stay in the gradebook\n";
+  return 0;
+}
+
+int AdminCommands::GrantTest(const std::string& id, const std::string& group,
+                             const std::string& user) {
+  if (!HasTest(id)) return Fail("There is no test " + id);
+  if (!group.empty()) {
+    if (!m_store.FindGroup(group)) return Fail("There is no group " + group);
+    m_store.GrantTestToGroup(id, group);
+    m_out << "Granted test " << id << " to group " << group << "\n";
+    return 0;
+  }
+  if (m_store.GrantTestToUser(id, user) != StoreStatus::Ok) return Fail("There is no user " + user);
+  m_out << "Granted test " << id << " to user " << user << "\n";
+  return 0;
+}
+
+int AdminCommands::RevokeTest(const std::string& id, const std::string& group,
+                              const std::string& user) {
+  if (!HasTest(id)) return Fail("There is no test " + id);
+  if (!group.empty()) {
+    if (!m_store.FindGroup(group)) return Fail("There is no group " + group);
+    if (m_store.RevokeTestFromGroup(id, group) != StoreStatus::Ok)
+      return Fail("The group " + group + " was not granted test " + id);
+    m_out << "Revoked test " << id << " from group " << group << "\n";
+    return 0;
+  }
+  if (!m_store.FindUser(user)) return Fail("There is no user " + user);
+  if (!m_store.FindTestFor(user, id)) return Fail(user + " may not take test " + id + " anyway");
+  m_store.WithdrawTest(user, id);
+  m_out << "Revoked test " << id << " from user " << user << "\n";
+  return 0;
+}
+
+bool AdminCommands::HasTest(const std::string& id) {
+  for (const TestSummary& test : m_store.Tests()) {
+    if (test.id == id) return true;
+  }
+  return false;
+}
+
 int AdminCommands::ImportTest(const std::string& path, const std::string& id,
-                              const std::vector<std::string>& groups) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return Fail("Cannot read " + path);
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad()) return Fail("Cannot read " + path);
+                              const std::vector<std::string>& groups, bool force) {
+  const TestFile file = ReadTestFile(path);
+  if (!file.error.empty()) return Fail(file.error);
 
   PreparedTest prepared =
-      TestImporter::Prepare(text.str(), id, std::filesystem::path(path).stem().string());
+      TestImporter::Prepare(file.text, id, std::filesystem::path(path).stem().string());
   if (!prepared.error.empty()) return Fail(path + ": " + prepared.error);
+  PrintProblems(m_error, path, prepared.problems);
+  if (HasErrors(prepared.problems) && !force) {
+    return Fail(ProblemSummary(path, prepared.problems) +
+                "; not imported (fix the errors, or import it anyway with --force)");
+  }
   // Every group is checked before anything is stored, so a typo changes nothing.
   for (const std::string& group : groups) {
     if (!m_store.FindGroup(group)) return Fail("There is no group " + group);
@@ -107,21 +201,38 @@ int AdminCommands::ImportTest(const std::string& path, const std::string& id,
   return 0;
 }
 
+int AdminCommands::CheckTests(const std::vector<std::string>& paths) {
+  const std::set<std::string> pictures = PictureNames(m_store);
+  return CheckTestFiles(paths, &pictures, m_out, m_error);
+}
+
 int AdminCommands::ImportPicture(const std::string& path) {
   const std::string name = std::filesystem::path(path).filename().string();
   // Clients write the picture into their cache under this name, so it must be a plain one.
   if (!IsPlainFileName(name)) return Fail(path + ": not a usable picture name");
   std::error_code sizeError;
   const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
-  if (sizeError) return Fail("Cannot read " + path);
+  if (sizeError) return Fail("Cannot read " + path + ": " + sizeError.message());
   if (size > kMaxPictureSize) return Fail(path + ": larger than 64 MiB");
   std::ifstream file(path, std::ios::binary);
-  if (!file) return Fail("Cannot read " + path);
+  if (!file) return Fail(CannotRead(path));
   std::ostringstream bytes;
   bytes << file.rdbuf();
-  if (file.bad()) return Fail("Cannot read " + path);
+  if (file.bad()) return Fail(CannotRead(path));
   m_store.PutPicture(name, bytes.str());
   m_out << "Imported picture " << name << "\n";
+  return 0;
+}
+
+int AdminCommands::ListPictures() {
+  for (const PictureSummary& picture : m_store.Pictures())
+    m_out << picture.name << "\t" << picture.size << "\n";
+  return 0;
+}
+
+int AdminCommands::RemovePicture(const std::string& name) {
+  if (m_store.RemovePicture(name) != StoreStatus::Ok) return Fail("There is no picture " + name);
+  m_out << "Removed picture " << name << "\n";
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,24 +21,54 @@ class AdminCommands {
   int AddGroup(const std::string& name, const std::string& permissions,
                const std::string& authorization);
   int ListGroups();
+  /// Refused while any user is in the group.
+  int RemoveGroup(const std::string& name);
   int AddUser(const std::string& name, const std::string& group, const std::string& alias,
               const std::string& password);
   int SetPassword(const std::string& name, const std::string& password);
   int RemoveUser(const std::string& name);
   int ListUsers();
-  /// Imports the test document file and grants it to the groups.
+  /// Changes what is given; the rest stays.
+  int EditUser(const std::string& name, const std::optional<std::string>& alias,
+               const std::optional<std::string>& group);
+  /// Adds the users of a class list (see UserImport.cpp). Generated passwords go to the new
+  /// file `passwordsPath`, readable by its owner only; a dry run only reports.
+  int ImportUsers(const std::string& csvPath, const std::string& passwordsPath, bool dryRun);
+  int ListTests();
+  int RemoveTest(const std::string& id);
+  /// Grants the test to a group, or lets one user take it (again); exactly one is named.
+  int GrantTest(const std::string& id, const std::string& group, const std::string& user);
+  /// Takes the test from a group, or from one user whichever way he was given it.
+  int RevokeTest(const std::string& id, const std::string& group, const std::string& user);
+  /// Imports the test document file and grants it to the groups. The document is checked first
+  /// (its pictures are not: they may be imported later) and its problems printed; one with an
+  /// error is refused unless `force`.
   int ImportTest(const std::string& path, const std::string& id,
-                 const std::vector<std::string>& groups);
-  /// The user's gradebook entries in the order they were recorded: test, name, score, kind.
-  int ListScores(const std::string& userName);
+                 const std::vector<std::string>& groups, bool force = false);
+  /// `test check` with the store's pictures known.
+  int CheckTests(const std::vector<std::string>& paths);
+  /// Gradebook entries in the order they were recorded, one a line: number, time, user, test,
+  /// test name, score, kind. Of one user, of one test (by identifier) or of a group's users;
+  /// an unknown name is refused. One user's list is only test, test name, score and kind
+  /// unless `numbered`, as scripts that read it expect.
+  int ListScores(const std::string& userName, bool numbered);
+  int ListScoresOfTest(const std::string& testId);
+  int ListScoresOfGroup(const std::string& group);
+  /// Writes the whole gradebook to the new file as CSV with a header row.
+  int ExportScores(const std::string& csvPath);
+  int RemoveScore(const std::string& id);
   /// Stores the picture file under its file name, replacing one of that name.
   int ImportPicture(const std::string& path);
+  int ListPictures();
+  int RemovePicture(const std::string& name);
 
   /// The largest picture accepted; clients keep a whole picture in memory.
   static constexpr std::uintmax_t kMaxPictureSize = 64 * 1024 * 1024;
 
  private:
   int Fail(const std::string& message);
+  int PrintScores(const std::vector<GradebookEntry>& entries);
+  bool HasTest(const std::string& id);
 
   Store& m_store;
   std::ostream& m_out;

@@ -3,7 +3,14 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <system_error>
@@ -13,7 +20,10 @@
 #include "server/app/AdminCommands.h"
 #include "server/app/ControlClient.h"
 #include "server/app/DemoDatabase.h"
+#include "server/app/FreshDatabase.h"
+#include "server/app/NearestName.h"
 #include "server/app/PasswordInput.h"
+#include "server/app/TestCheckCommand.h"
 #include "server/store/SqliteStore.h"
 
 namespace orvane::server {
@@ -25,12 +35,21 @@ struct CommonOptions {
   std::string configFile;
   std::string bind;
   int port = -1;
+  std::string logLevel;
 };
+
+// Exit codes, the same for every command.
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
 
 // Defaults, then the config file, then the options given on the command line.
 std::optional<ServerConfig> LoadConfig(const CommonOptions& options) {
   ServerConfig config;
   if (!options.configFile.empty()) {
+    if (!std::ifstream(options.configFile)) {
+      std::cerr << "Cannot read " << options.configFile << ": " << std::strerror(errno) << "\n";
+      return std::nullopt;
+    }
     if (std::string error = config.ReadFile(options.configFile); !error.empty()) {
       std::cerr << error << "\n";
       return std::nullopt;
@@ -39,7 +58,21 @@ std::optional<ServerConfig> LoadConfig(const CommonOptions& options) {
   if (!options.database.empty()) config.database = options.database;
   if (!options.bind.empty()) config.bind = options.bind;
   if (options.port >= 0) config.port = static_cast<std::uint16_t>(options.port);
+  if (!options.logLevel.empty()) config.logLevel = options.logLevel;
   return config;
+}
+
+// Only init and demo create a database: anywhere else a missing file is a mistyped --db, and
+// quietly starting an empty one would serve or change the wrong thing.
+bool DatabaseExists(const ServerConfig& config) {
+  if (config.database == ":memory:") return true;
+  std::error_code error;
+  if (std::filesystem::is_regular_file(config.database, error)) return true;
+  std::cerr << "There is no database " << config.database
+            << (error ? ": " + error.message() : std::string())
+            << "; create one with 'orvane-server init --db " << config.database
+            << "', or name the right one with --db\n";
+  return false;
 }
 
 void SetUpLogging(const std::string& level) {
@@ -48,28 +81,47 @@ void SetUpLogging(const std::string& level) {
 }
 
 int Serve(const ServerConfig& config) {
+  if (!DatabaseExists(config)) return kExitFailure;
   SetUpLogging(config.logLevel);
   SqliteStore store(config.database);
   Server server(config, store);
-  try {
-    server.Listen();
-  } catch (const std::system_error& error) {
-    std::cerr << "Cannot listen on " << config.bind << ":" << config.port << ": "
-              << error.code().message() << "\n";
-    return 1;
-  }
+  // Before anything is announced, so that a signal sent once the server is up always stops it
+  // cleanly.
   server.StopOnSignals();
+  asio::ip::tcp::endpoint address;
+  try {
+    address = server.Listen();
+  } catch (const std::system_error& error) {
+    spdlog::error("cannot listen on {}:{}: {}", config.bind, config.port, error.code().message());
+    return kExitFailure;
+  }
+  spdlog::info("orvane-server {} serving {} ({} users, {} tests, {} scores) on {}:{}",
+               ServerVersion(), config.database, store.Users().size(), store.Tests().size(),
+               store.CountAllScores(), address.address().to_string(), address.port());
   server.Run();
+  spdlog::info("stopped");
   return 0;
 }
 
 // Runs an admin command on the configured database.
 int Administer(const CommonOptions& options, const std::function<int(AdminCommands&)>& command) {
   auto config = LoadConfig(options);
-  if (!config) return 1;
+  if (!config) return kExitFailure;
+  if (!DatabaseExists(*config)) return kExitFailure;
   SqliteStore store(config->database);
   AdminCommands commands(store, std::cout, std::cerr);
   return command(commands);
+}
+
+// Copies the configured database to a new file, safely while a server is writing to it.
+int BackUp(const CommonOptions& options, const std::string& target) {
+  auto config = LoadConfig(options);
+  if (!config) return kExitFailure;
+  if (!DatabaseExists(*config)) return kExitFailure;
+  SqliteStore store(config->database);
+  store.BackUpTo(target);
+  std::cout << "Backed up " << config->database << " to " << target << "\n";
+  return 0;
 }
 
 // Asks the server running on the configured database, through its control socket.
@@ -79,8 +131,36 @@ int AskRunningServer(const CommonOptions& options, const OperatorRequest& reques
   return SendOperatorRequest(config->ControlSocketPath(), request, std::cout, std::cerr);
 }
 
+// Gives each command below `parent` what `add` adds.
+void AddToEveryCommand(CLI::App& parent, const std::function<void(CLI::App*)>& add) {
+  for (CLI::App* command : parent.get_subcommands({})) {
+    add(command);
+    AddToEveryCommand(*command, add);
+  }
+}
+
+// When the parse stopped at a word that names no command, what to tell the operator.
+std::optional<std::string> UnknownCommand(CLI::App& app) {
+  CLI::App* deepest = &app;
+  for (auto parsed = deepest->get_subcommands(); !parsed.empty();
+       parsed = deepest->get_subcommands())
+    deepest = parsed.front();
+  if (deepest->get_subcommands({}).empty()) return std::nullopt;
+  // With fallthrough a word the command does not know may be left to its parent.
+  std::vector<std::string> rest = deepest->remaining();
+  if (rest.empty()) rest = app.remaining();
+  if (rest.empty() || rest.front().empty() || rest.front().front() == '-') return std::nullopt;
+  std::vector<std::string> names;
+  for (CLI::App* command : deepest->get_subcommands({})) names.push_back(command->get_name());
+  std::string where = deepest == &app ? "" : deepest->get_name() + " ";
+  std::string text = "Unknown command '" + where + rest.front() + "'";
+  if (auto nearest = NearestName(rest.front(), names))
+    return text + "; did you mean '" + where + *nearest + "'? See --help.";
+  return text + ". See --help.";
+}
+
 std::optional<std::string> PasswordFromInput() {
-  auto password = ReadPasswordLine(std::cin);
+  auto password = ReadPasswordLine(STDIN_FILENO);
   if (!password) std::cerr << "Expected the password on the first line of standard input\n";
   return password;
 }
@@ -89,13 +169,17 @@ std::optional<std::string> PasswordFromInput() {
 
 int RunCommandLine(int argc, char** argv) {
   CLI::App app{"orvane-server: the Orvane testing server"};
-  app.set_version_flag("--version", ServerVersion());
+  app.set_version_flag("--version", std::string("orvane-server ") + ServerVersion());
   app.require_subcommand(1);
   app.fallthrough();
 
   CommonOptions options;
-  app.add_option("--db", options.database, "Database file (default orvane.db)");
-  app.add_option("--config", options.configFile, "TOML settings file")->check(CLI::ExistingFile);
+  // Given to every command too, so that each one's help shows them and they may follow it.
+  auto addCommonOptions = [&options](CLI::App* command) {
+    command->add_option("--db", options.database, "Database file (default orvane.db)");
+    command->add_option("--config", options.configFile, "TOML settings file");
+  };
+  addCommonOptions(&app);
 
   int exitCode = 0;
   auto run = [&exitCode](std::function<int()> body) {
@@ -107,9 +191,26 @@ int RunCommandLine(int argc, char** argv) {
     command->add_option("--bind", options.bind, "Address to listen on (default 127.0.0.1)");
     command->add_option("--port", options.port, "Port to listen on (default 1222)")
         ->check(CLI::Range(0, 65535));
+    command
+        ->add_option("--log-level", options.logLevel,
+                     "trace, debug, info (the default), warn, error, critical or off")
+        ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
   };
 
-  CLI::App* serve = app.add_subcommand("serve", "Serve clients until SIGINT or SIGTERM");
+  CLI::App* init = app.add_subcommand(
+      "init", "Create a new, empty database with the built-in accounts Admin and Default");
+  init->callback(run([&] {
+    auto config = LoadConfig(options);
+    return config ? FreshDatabase::Create(config->database, std::cout, std::cerr) : kExitFailure;
+  }));
+
+  CLI::App* backup = app.add_subcommand(
+      "backup", "Copy the database to a new file; safe while the server is serving");
+  std::string backupFile;
+  backup->add_option("FILE", backupFile, "The new file")->required();
+  backup->callback(run([&] { return BackUp(options, backupFile); }));
+
+  CLI::App* serve = app.add_subcommand("serve", "Serve clients until SIGINT, SIGTERM or SIGHUP");
   addListenOptions(serve);
   serve->callback(run([&] {
     auto config = LoadConfig(options);
@@ -139,6 +240,12 @@ int RunCommandLine(int argc, char** argv) {
   }));
   group->add_subcommand("list", "List the groups")->callback(run([&] {
     return Administer(options, [](AdminCommands& commands) { return commands.ListGroups(); });
+  }));
+  CLI::App* groupRemove = group->add_subcommand("remove", "Remove a group nobody is in");
+  groupRemove->add_option("NAME", groupName, "Group name")->required();
+  groupRemove->callback(run([&] {
+    return Administer(options,
+                      [&](AdminCommands& commands) { return commands.RemoveGroup(groupName); });
   }));
 
   CLI::App* user = app.add_subcommand("user", "Manage users")->require_subcommand(1);
@@ -174,6 +281,29 @@ int RunCommandLine(int argc, char** argv) {
   user->add_subcommand("list", "List the users")->callback(run([&] {
     return Administer(options, [](AdminCommands& commands) { return commands.ListUsers(); });
   }));
+  CLI::App* userEdit = user->add_subcommand("edit", "Change a user's display name or group");
+  std::optional<std::string> newAlias, newGroup;
+  userEdit->add_option("NAME", userName, "User name")->required();
+  userEdit->add_option("--alias", newAlias, "New display name");
+  userEdit->add_option("--group", newGroup, "New group");
+  userEdit->callback(run([&] {
+    return Administer(options, [&](AdminCommands& commands) {
+      return commands.EditUser(userName, newAlias, newGroup);
+    });
+  }));
+  CLI::App* userImport = user->add_subcommand(
+      "import", "Add the users of a class list: CSV with the header name,alias,group,password");
+  std::string classList, passwordsFile;
+  bool dryRun = false;
+  userImport->add_option("FILE", classList, "The class list")->required();
+  userImport->add_option("--passwords", passwordsFile,
+                         "New file for the generated passwords of lines without one (mode 0600)");
+  userImport->add_flag("--dry-run", dryRun, "Check and report every line; add nobody");
+  userImport->callback(run([&] {
+    return Administer(options, [&](AdminCommands& commands) {
+      return commands.ImportUsers(classList, passwordsFile, dryRun);
+    });
+  }));
 
   CLI::App* test = app.add_subcommand("test", "Manage tests")->require_subcommand(1);
   std::string testFile, testId;
@@ -183,18 +313,106 @@ int RunCommandLine(int argc, char** argv) {
   testImport->add_option("--id", testId, "Test identifier (default: the document's or file's)");
   testImport->add_option("--groups", testGroups, "Groups that may take it, as G1,G2")
       ->delimiter(',');
+  bool forceImport = false;
+  testImport->add_flag("--force", forceImport, "Import it even when the check finds errors");
   testImport->callback(run([&] {
     return Administer(options, [&](AdminCommands& commands) {
-      return commands.ImportTest(testFile, testId, testGroups);
+      return commands.ImportTest(testFile, testId, testGroups, forceImport);
+    });
+  }));
+  std::vector<std::string> filesToCheck;
+  CLI::App* testCheck = test->add_subcommand(
+      "check", "Check test documents before an exam; with --db, their pictures too");
+  testCheck->add_option("FILE", filesToCheck, "Test documents")->required();
+  testCheck->callback(run([&] {
+    // Without a database named, a teacher can check a document on any machine.
+    if (options.database.empty() && options.configFile.empty()) {
+      return CheckTestFiles(filesToCheck, nullptr, std::cout, std::cerr);
+    }
+    return Administer(options,
+                      [&](AdminCommands& commands) { return commands.CheckTests(filesToCheck); });
+  }));
+
+  test->add_subcommand("list", "List the tests")->callback(run([&] {
+    return Administer(options, [](AdminCommands& commands) { return commands.ListTests(); });
+  }));
+  CLI::App* testRemove = test->add_subcommand("remove", "Remove a test; its scores stay");
+  std::string testToChange;
+  testRemove->add_option("ID", testToChange, "Test identifier")->required();
+  testRemove->callback(run([&] {
+    return Administer(options,
+                      [&](AdminCommands& commands) { return commands.RemoveTest(testToChange); });
+  }));
+  // Grant and revoke name the test and exactly one group or user.
+  std::string grantGroup, grantUser;
+  auto addGrantee = [&](CLI::App* command) {
+    command->add_option("ID", testToChange, "Test identifier")->required();
+    CLI::Option* byGroup = command->add_option("--group", grantGroup, "Group name");
+    CLI::Option* byUser = command->add_option("--user", grantUser, "User name");
+    byGroup->excludes(byUser);
+  };
+  // The options shared by every command count as options too, so "exactly one" is checked here.
+  auto nameOne = [](const std::vector<const std::string*>& given, const char* what) {
+    const auto count = std::count_if(given.begin(), given.end(),
+                                     [](const std::string* value) { return !value->empty(); });
+    if (count != 1) std::cerr << "Name exactly one of " << what << "\n";
+    return count == 1;
+  };
+  CLI::App* testGrant = test->add_subcommand(
+      "grant", "Let a group take a test, or one user (again, after a once-only test)");
+  addGrantee(testGrant);
+  testGrant->callback(run([&] {
+    if (!nameOne({&grantGroup, &grantUser}, "--group and --user")) return kExitUsage;
+    return Administer(options, [&](AdminCommands& commands) {
+      return commands.GrantTest(testToChange, grantGroup, grantUser);
+    });
+  }));
+  CLI::App* testRevoke =
+      test->add_subcommand("revoke", "Take a test from a group, or from one user");
+  addGrantee(testRevoke);
+  testRevoke->callback(run([&] {
+    if (!nameOne({&grantGroup, &grantUser}, "--group and --user")) return kExitUsage;
+    return Administer(options, [&](AdminCommands& commands) {
+      return commands.RevokeTest(testToChange, grantGroup, grantUser);
     });
   }));
 
   CLI::App* score = app.add_subcommand("score", "Read the gradebook")->require_subcommand(1);
-  CLI::App* scoreList = score->add_subcommand("list", "List a user's scores");
-  scoreList->add_option("NAME", userName, "User name")->required();
+  CLI::App* scoreList = score->add_subcommand(
+      "list", "List the scores of a user, a test (--test) or a group (--group)");
+  std::string scoreTest, scoreGroup;
+  CLI::Option* scoreOfUser = scoreList->add_option("NAME", userName, "User name");
+  CLI::Option* scoreOfTest = scoreList->add_option("--test", scoreTest, "Test identifier");
+  CLI::Option* scoreOfGroup = scoreList->add_option("--group", scoreGroup, "Group name");
+  bool numbered = false;
+  scoreList->add_flag("--numbered", numbered,
+                      "A user's list with entry number, time and user first, as --test and "
+                      "--group always have");
+  scoreOfUser->excludes(scoreOfTest)->excludes(scoreOfGroup);
+  scoreOfTest->excludes(scoreOfGroup);
   scoreList->callback(run([&] {
+    if (!nameOne({&userName, &scoreTest, &scoreGroup}, "NAME, --test and --group"))
+      return kExitUsage;
+    return Administer(options, [&](AdminCommands& commands) {
+      if (!scoreTest.empty()) return commands.ListScoresOfTest(scoreTest);
+      if (!scoreGroup.empty()) return commands.ListScoresOfGroup(scoreGroup);
+      return commands.ListScores(userName, numbered);
+    });
+  }));
+  CLI::App* scoreExport =
+      score->add_subcommand("export", "Write the whole gradebook to a new CSV file");
+  std::string scoreCsv;
+  scoreExport->add_option("--csv", scoreCsv, "The new file")->required();
+  scoreExport->callback(run([&] {
     return Administer(options,
-                      [&](AdminCommands& commands) { return commands.ListScores(userName); });
+                      [&](AdminCommands& commands) { return commands.ExportScores(scoreCsv); });
+  }));
+  CLI::App* scoreRemove = score->add_subcommand("remove", "Remove one gradebook entry");
+  std::string scoreId;
+  scoreRemove->add_option("ID", scoreId, "Its number, the first column of score list")->required();
+  scoreRemove->callback(run([&] {
+    return Administer(options,
+                      [&](AdminCommands& commands) { return commands.RemoveScore(scoreId); });
   }));
 
   CLI::App* picture =
@@ -210,6 +428,16 @@ int RunCommandLine(int argc, char** argv) {
       }
       return 0;
     });
+  }));
+  picture->add_subcommand("list", "List the pictures and their sizes")->callback(run([&] {
+    return Administer(options, [](AdminCommands& commands) { return commands.ListPictures(); });
+  }));
+  CLI::App* pictureRemove = picture->add_subcommand("remove", "Remove a picture");
+  std::string pictureName;
+  pictureRemove->add_option("NAME", pictureName, "Picture name")->required();
+  pictureRemove->callback(run([&] {
+    return Administer(options,
+                      [&](AdminCommands& commands) { return commands.RemovePicture(pictureName); });
   }));
 
   // Both reach the takers of a running server, never the database.
@@ -248,16 +476,23 @@ int RunCommandLine(int argc, char** argv) {
     return AskRunningServer(options, operatorRequest);
   }));
 
+  AddToEveryCommand(app, addCommonOptions);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    return app.exit(error);
+    if (std::optional<std::string> unknown = UnknownCommand(app)) {
+      std::cerr << *unknown << "\n";
+      return kExitUsage;
+    }
+    // Help and --version end the parse too, successfully.
+    return app.exit(error) == 0 ? 0 : kExitUsage;
   } catch (const StoreError& error) {
     std::cerr << "Database error: " << error.what() << "\n";
-    return 1;
+    return kExitFailure;
   } catch (const std::exception& error) {
     std::cerr << "Error: " << error.what() << "\n";
-    return 1;
+    return kExitFailure;
   }
   return exitCode;
 }

@@ -3,27 +3,45 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <iostream>
 
 namespace orvane::server {
+namespace {
 
-std::optional<std::string> ReadPasswordLine(std::istream& in) {
-  const bool terminal = &in == &std::cin && isatty(STDIN_FILENO);
+// Byte by byte: any read-ahead buffer would take lines that belong to whoever reads next.
+std::optional<std::string> ReadOneLine(int descriptor) {
+  std::string line;
+  char byte = 0;
+  while (true) {
+    const ssize_t count = read(descriptor, &byte, 1);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) break;
+    if (byte == '\n') return line;
+    line += byte;
+  }
+  // A last line without its line end still counts; no line at all is nothing.
+  if (line.empty()) return std::nullopt;
+  return line;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadPasswordLine(int descriptor) {
+  const bool terminal = isatty(descriptor);
   termios saved{};
-  if (terminal && tcgetattr(STDIN_FILENO, &saved) == 0) {
+  if (terminal && tcgetattr(descriptor, &saved) == 0) {
     termios quiet = saved;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    tcsetattr(descriptor, TCSAFLUSH, &quiet);
     std::cerr << "Password: " << std::flush;
   }
-  std::string line;
-  const bool read = static_cast<bool>(std::getline(in, line));
+  auto line = ReadOneLine(descriptor);
   if (terminal) {
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    tcsetattr(descriptor, TCSAFLUSH, &saved);
     std::cerr << "\n";
   }
-  if (!read) return std::nullopt;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line && !line->empty() && line->back() == '\r') line->pop_back();
   return line;
 }
 

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/authoring/DocumentEncoding.h"
+#include "core/authoring/TestDocumentCheck.h"
 #include "core/quiz/DocumentMarkers.h"
 #include "core/util/TextChecks.h"
 #include "core/util/TextUtil.h"
@@ -49,7 +51,21 @@ PreparedTest TestImporter::Prepare(std::string_view text, std::string_view reque
     }
   }
 
-  std::string document = WithCrLf(text);
+  if (text.find('\0') != std::string_view::npos) {
+    prepared.error = "The file holds binary data (a NUL byte); it is not a test document";
+    return prepared;
+  }
+  ConvertedDocument converted = ConvertToWindows1252(text);
+  if (converted.refusal) {
+    prepared.error =
+        "line " + std::to_string(converted.refusal->line) + ": " + converted.refusal->message;
+    return prepared;
+  }
+  // Line numbers are those of the file: the conversion keeps every line where it was. Pictures
+  // are left out, since they may be imported after the test.
+  prepared.problems = CheckTestDocument(converted.text);
+
+  std::string document = WithCrLf(converted.text);
   std::string headerName;
   std::string documentId;
   bool hasIdLine = false;

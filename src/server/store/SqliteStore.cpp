@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <ctime>
+#include <filesystem>
 
 #include "server/store/SqliteStatement.h"
 
@@ -135,6 +136,36 @@ SqliteStore::~SqliteStore() {
   sqlite3_close(m_database);
 }
 
+void SqliteStore::BackUpTo(const std::string& path) {
+  // Never over an existing file: a mistyped name must not replace another database.
+  std::error_code ignored;
+  if (std::filesystem::exists(path, ignored)) throw StoreError(path + " exists already");
+  sqlite3* copy = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+      SQLITE_OK) {
+    std::string message = copy ? sqlite3_errmsg(copy) : "out of memory";
+    sqlite3_close(copy);
+    throw StoreError("cannot create " + path + ": " + message);
+  }
+  sqlite3_backup* backup = sqlite3_backup_init(copy, "main", m_database, "main");
+  int code = backup ? SQLITE_OK : sqlite3_errcode(copy);
+  if (backup) {
+    // Pages go over in small steps, so a serving process is held up for a moment at a time
+    // only; a busy or locked source is simply waited for.
+    do {
+      code = sqlite3_backup_step(backup, 64);
+      if (code == SQLITE_BUSY || code == SQLITE_LOCKED) sqlite3_sleep(20);
+    } while (code == SQLITE_OK || code == SQLITE_BUSY || code == SQLITE_LOCKED);
+    sqlite3_backup_finish(backup);
+  }
+  const std::string message = sqlite3_errstr(code == SQLITE_DONE ? SQLITE_OK : code);
+  sqlite3_close(copy);
+  if (code != SQLITE_DONE) {
+    std::filesystem::remove(path, ignored);
+    throw StoreError("cannot back up to " + path + ": " + message);
+  }
+}
+
 void SqliteStore::Execute(std::string_view sql) {
   char* error = nullptr;
   if (sqlite3_exec(m_database, std::string(sql).c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
@@ -213,6 +244,12 @@ std::vector<GroupRecord> SqliteStore::Groups() {
   return groups;
 }
 
+StoreStatus SqliteStore::RemoveGroup(const std::string& name) {
+  SqliteStatement statement(m_database, "DELETE FROM groups WHERE name = ?1");
+  statement.Bind(1, name).Run();
+  return Changes() == 1 ? StoreStatus::Ok : StoreStatus::NotFound;
+}
+
 StoreStatus SqliteStore::AddUser(const UserRecord& user) {
   if (!FindGroup(user.group)) return StoreStatus::NotFound;
   SqliteStatement statement(m_database,
@@ -280,6 +317,44 @@ void SqliteStore::PutTest(const TestRecord& test) {
                             "ON CONFLICT (id) DO UPDATE SET name = excluded.name, "
                             "document = excluded.document, imported_at = CURRENT_TIMESTAMP");
   statement.Bind(1, test.id).Bind(2, test.name).BindBlob(3, test.document).Run();
+}
+
+std::vector<TestSummary> SqliteStore::Tests() {
+  SqliteStatement statement(m_database, "SELECT id, name FROM tests ORDER BY rowid");
+  std::vector<TestSummary> tests;
+  while (statement.Step()) tests.push_back(TestSummary{statement.Text(0), statement.Text(1)});
+  return tests;
+}
+
+StoreStatus SqliteStore::RemoveTest(const std::string& testId) {
+  SqliteStatement statement(m_database, "DELETE FROM tests WHERE id = ?1");
+  statement.Bind(1, testId).Run();
+  return Changes() == 1 ? StoreStatus::Ok : StoreStatus::NotFound;
+}
+
+StoreStatus SqliteStore::RevokeTestFromGroup(const std::string& testId, const std::string& group) {
+  SqliteStatement statement(m_database,
+                            "DELETE FROM test_groups WHERE test_id = ?1 AND "
+                            "group_id = (SELECT id FROM groups WHERE name = ?2)");
+  statement.Bind(1, testId).Bind(2, group).Run();
+  return Changes() == 1 ? StoreStatus::Ok : StoreStatus::NotFound;
+}
+
+StoreStatus SqliteStore::GrantTestToUser(const std::string& testId, const std::string& userName) {
+  return InTransaction([&] {
+    if (!FindUser(userName) || !FindTest(testId)) return StoreStatus::NotFound;
+    SqliteStatement lift(m_database,
+                         "DELETE FROM test_withdrawals WHERE test_id = ?1 AND "
+                         "user_id = (SELECT id FROM users WHERE name = ?2)");
+    lift.Bind(1, testId).Bind(2, userName).Run();
+    if (!FindTestFor(userName, testId)) {
+      SqliteStatement grant(m_database,
+                            "INSERT INTO test_users (test_id, user_id) SELECT ?1, id FROM users "
+                            "WHERE name = ?2 ON CONFLICT DO NOTHING");
+      grant.Bind(1, testId).Bind(2, userName).Run();
+    }
+    return StoreStatus::Ok;
+  });
 }
 
 StoreStatus SqliteStore::GrantTestToGroup(const std::string& testId, const std::string& group) {
@@ -392,6 +467,17 @@ std::vector<GradebookEntry> SqliteStore::SearchScores(const GradebookFilter& fil
   return entries;
 }
 
+std::size_t SqliteStore::CountAllScores() {
+  SqliteStatement statement(m_database, "SELECT count(*) FROM scores");
+  return statement.Step() ? static_cast<std::size_t>(statement.Integer(0)) : 0;
+}
+
+StoreStatus SqliteStore::RemoveScore(std::int64_t id) {
+  SqliteStatement statement(m_database, "DELETE FROM scores WHERE id = ?1");
+  statement.Bind(1, id).Run();
+  return Changes() == 1 ? StoreStatus::Ok : StoreStatus::NotFound;
+}
+
 std::size_t SqliteStore::CountScores(const std::string& userName) {
   SqliteStatement statement(m_database, "SELECT count(*) FROM scores WHERE user_name = ?1");
   statement.Bind(1, userName);
@@ -432,6 +518,22 @@ std::optional<std::string> SqliteStore::FindPicture(const std::string& name) {
   statement.Bind(1, name);
   if (!statement.Step()) return std::nullopt;
   return statement.Text(0);
+}
+
+std::vector<PictureSummary> SqliteStore::Pictures() {
+  SqliteStatement statement(m_database, "SELECT name, length(data) FROM pictures ORDER BY name");
+  std::vector<PictureSummary> pictures;
+  while (statement.Step()) {
+    pictures.push_back(
+        PictureSummary{statement.Text(0), static_cast<std::size_t>(statement.Integer(1))});
+  }
+  return pictures;
+}
+
+StoreStatus SqliteStore::RemovePicture(const std::string& name) {
+  SqliteStatement statement(m_database, "DELETE FROM pictures WHERE name = ?1");
+  statement.Bind(1, name).Run();
+  return Changes() == 1 ? StoreStatus::Ok : StoreStatus::NotFound;
 }
 
 }  // namespace orvane::server

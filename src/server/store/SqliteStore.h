@@ -23,16 +23,23 @@ class SqliteStore : public Store {
 
   /// Opens or creates the file; throws StoreError when it cannot be opened or migrated.
   explicit SqliteStore(const std::string& path, Clock clock = std::chrono::system_clock::now);
+  /// Copies the whole database into a new file at `path` with SQLite's online backup, so a
+  /// server may go on writing meanwhile; the copy is one consistent moment of it. Throws
+  /// StoreError when the copy cannot be written; a half-written copy is removed.
+  void BackUpTo(const std::string& path);
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
 
   /// The schema version recorded in the file.
   int SchemaVersion();
+  /// How many gradebook entries there are in all.
+  std::size_t CountAllScores();
 
   StoreStatus AddGroup(const GroupRecord& group) override;
   std::optional<GroupRecord> FindGroup(const std::string& name) override;
   std::vector<GroupRecord> Groups() override;
+  StoreStatus RemoveGroup(const std::string& name) override;
 
   StoreStatus AddUser(const UserRecord& user) override;
   std::optional<UserRecord> FindUser(const std::string& name) override;
@@ -42,7 +49,11 @@ class SqliteStore : public Store {
   StoreStatus UpdateUser(const std::string& oldName, const UserRecord& user) override;
 
   void PutTest(const TestRecord& test) override;
+  std::vector<TestSummary> Tests() override;
+  StoreStatus RemoveTest(const std::string& testId) override;
   StoreStatus GrantTestToGroup(const std::string& testId, const std::string& group) override;
+  StoreStatus RevokeTestFromGroup(const std::string& testId, const std::string& group) override;
+  StoreStatus GrantTestToUser(const std::string& testId, const std::string& userName) override;
   std::vector<TestSummary> TestsFor(const std::string& userName) override;
   std::optional<TestRecord> FindTestFor(const std::string& userName,
                                         const std::string& testId) override;
@@ -51,6 +62,7 @@ class SqliteStore : public Store {
   void RecordScore(const ScoreRecord& score) override;
   std::vector<ScoreRecord> ScoresFor(const std::string& userName) override;
   std::vector<GradebookEntry> SearchScores(const GradebookFilter& filter) override;
+  StoreStatus RemoveScore(std::int64_t id) override;
   std::size_t CountScores(const std::string& userName) override;
 
   StoreStatus SaveSession(const std::string& userName, const std::string& testId,
@@ -60,6 +72,8 @@ class SqliteStore : public Store {
 
   void PutPicture(const std::string& name, const std::string& bytes) override;
   std::optional<std::string> FindPicture(const std::string& name) override;
+  std::vector<PictureSummary> Pictures() override;
+  StoreStatus RemovePicture(const std::string& name) override;
 
  private:
   void Execute(std::string_view sql);

@@ -70,6 +70,12 @@ struct GradebookFilter {
   std::size_t limit = 0;
 };
 
+/// A stored picture as the operator lists it.
+struct PictureSummary {
+  std::string name;
+  std::size_t size = 0;
+};
+
 /// The expected outcomes of a change.
 enum class StoreStatus { Ok, AlreadyExists, NotFound };
 
@@ -89,6 +95,9 @@ class Store {
   virtual StoreStatus AddGroup(const GroupRecord& group) = 0;
   virtual std::optional<GroupRecord> FindGroup(const std::string& name) = 0;
   virtual std::vector<GroupRecord> Groups() = 0;
+  /// NotFound when there is no such group. The caller checks that no user is in it: the
+  /// database refuses to leave users without a group (a StoreError).
+  virtual StoreStatus RemoveGroup(const std::string& name) = 0;
 
   /// NotFound when the user's group does not exist.
   virtual StoreStatus AddUser(const UserRecord& user) = 0;
@@ -104,8 +113,18 @@ class Store {
 
   /// Adds the test or replaces the name and document of the one with this identifier.
   virtual void PutTest(const TestRecord& test) = 0;
+  /// Every test, in the order they were first imported.
+  virtual std::vector<TestSummary> Tests() = 0;
+  /// Removes the test with its grants, withdrawals and saved sessions; its gradebook entries
+  /// stay. NotFound when there is no such test.
+  virtual StoreStatus RemoveTest(const std::string& testId) = 0;
   /// NotFound when the test or the group does not exist; granting twice is Ok.
   virtual StoreStatus GrantTestToGroup(const std::string& testId, const std::string& group) = 0;
+  /// NotFound when the test or the group does not exist or the group was not granted it.
+  virtual StoreStatus RevokeTestFromGroup(const std::string& testId, const std::string& group) = 0;
+  /// Lets the user take the test again: a withdrawal is lifted, and he is granted it himself
+  /// unless his group may take it. NotFound when the user or the test does not exist.
+  virtual StoreStatus GrantTestToUser(const std::string& testId, const std::string& userName) = 0;
   /// The tests the user may take, through his group or granted to him alone, by identifier.
   virtual std::vector<TestSummary> TestsFor(const std::string& userName) = 0;
   /// The test, only when the user may take it.
@@ -122,6 +141,8 @@ class Store {
   virtual std::vector<ScoreRecord> ScoresFor(const std::string& userName) = 0;
   /// The entries the filter matches, oldest first.
   virtual std::vector<GradebookEntry> SearchScores(const GradebookFilter& filter) = 0;
+  /// Removes one gradebook entry by its number; NotFound when there is none.
+  virtual StoreStatus RemoveScore(std::int64_t id) = 0;
   /// How many gradebook entries the user has.
   virtual std::size_t CountScores(const std::string& userName) = 0;
 
@@ -135,6 +156,10 @@ class Store {
   /// Adds or replaces a picture under its file name (found without regard to letter case).
   virtual void PutPicture(const std::string& name, const std::string& bytes) = 0;
   virtual std::optional<std::string> FindPicture(const std::string& name) = 0;
+  /// Every picture, by name.
+  virtual std::vector<PictureSummary> Pictures() = 0;
+  /// NotFound when there is no picture of that name.
+  virtual StoreStatus RemovePicture(const std::string& name) = 0;
 };
 
 }  // namespace orvane::server

@@ -1,0 +1,66 @@
+#include "server/app/TestCheckCommand.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/authoring/TestDocumentCheck.h"
+#include "server/service/TestImporter.h"
+
+namespace orvane::server {
+
+TestFile ReadTestFile(const std::string& path) {
+  std::error_code statusError;
+  const auto status = std::filesystem::status(path, statusError);
+  if (!std::filesystem::exists(status)) {
+    return {{}, "Cannot read " + path + ": no such file"};
+  }
+  if (std::filesystem::is_directory(status)) {
+    return {{}, path + " is a folder, not a test document"};
+  }
+  std::error_code sizeError;
+  const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+  if (!sizeError && size > TestImporter::kMaxDocumentSize) {
+    return {{}, path + ": larger than 32 MiB, which no test document is"};
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return {{}, "Cannot read " + path + ": " + std::strerror(errno)};
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (file.bad()) return {{}, "Cannot read " + path + ": " + std::strerror(errno)};
+  return {text.str(), {}};
+}
+
+void PrintProblems(std::ostream& out, const std::string& path,
+                   const std::vector<DocumentProblem>& problems) {
+  for (const DocumentProblem& problem : problems) out << FormatProblem(path, problem) << "\n";
+}
+
+int CheckTestFiles(const std::vector<std::string>& paths,
+                   const std::set<std::string>* knownPictures, std::ostream& out,
+                   std::ostream& error) {
+  int exitCode = 0;
+  for (const std::string& path : paths) {
+    const TestFile file = ReadTestFile(path);
+    if (!file.error.empty()) {
+      error << file.error << "\n";
+      exitCode = 1;
+      continue;
+    }
+    const std::vector<DocumentProblem> problems = CheckTestDocument(file.text, knownPictures);
+    PrintProblems(out, path, problems);
+    out << ProblemSummary(path, problems) << "\n";
+    if (HasErrors(problems)) exitCode = 1;
+  }
+  return exitCode;
+}
+
+std::set<std::string> PictureNames(Store& store) {
+  std::set<std::string> names;
+  for (const PictureSummary& picture : store.Pictures()) names.insert(picture.name);
+  return names;
+}
+
+}  // namespace orvane::server
