@@ -1,9 +1,10 @@
 # The two commands most people need: `make demo` and `make test`.
 BUILD ?= build
+PACKAGE_BUILD ?= build-package
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test demo bench format
+.PHONY: all deps configure build test demo bench format install package
 
 all: build
 
@@ -21,6 +22,18 @@ test: build
 
 demo: build
 	bash scripts/demo $(BUILD)
+
+# Installs the programs under the build's prefix (/usr/local unless CMAKE_FLAGS names another).
+install: build
+	cmake --install $(BUILD)
+
+# The Debian packages orvane and orvane-server, built for /usr in a folder of their own.
+package: deps
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DORVANE_DEMO_DIR=/usr/share/orvane/demo -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF \
+	  -DORVANE_BUILD_FUZZ=OFF $(CMAKE_FLAGS)
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
 
 bench: build
 	bash scripts/bench $(BUILD)

@@ -1,7 +1,10 @@
 #include <QApplication>
 #include <QStringList>
+#include <cstring>
+#include <iostream>
 
 #include "client/ClientApplication.h"
+#include "client/platform/ApplicationInfo.h"
 #include "client/platform/MessageBoxPrompter.h"
 #include "client/platform/OsIdentity.h"
 #include "client/platform/QtEventLoop.h"
@@ -9,6 +12,12 @@
 #include "client/platform/WireText.h"
 
 int main(int argc, char** argv) {
+  // Answered before any window exists, so it works on a machine without a display too; every
+  // other word is the client's own command line.
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::cout << "orvane " << orvane::client::ProgramVersion() << "\n";
+    return 0;
+  }
   QApplication application(argc, argv);
   // The sign-in window is hidden while a user is signed in, and the test list closes while a
   // test runs; the program ends only through the sign-in window.
