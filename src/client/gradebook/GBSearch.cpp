@@ -46,7 +46,7 @@ enum Column {
 
 // The result list opens with room for these many characters of each column and a dozen rows,
 // which together with the criteria fits a 1024x768 screen.
-constexpr int kColumnChars[] = {0, 16, 20, 24, 10, 6, 6};
+constexpr int kColumnChars[] = {0, 16, 25, 24, 10, 6, 6};
 constexpr int kListLines = 12;
 constexpr int kDaysBack = 7;
 constexpr int kRowIndexRole = Qt::UserRole;
