@@ -179,7 +179,7 @@ TEST_F(CommandLineTest, ConfigFileErrorsStopTheCommand) {
   EXPECT_NE(outcome.output.find("unknown key 'databse'"), std::string::npos) << outcome.output;
 }
 
-TEST(OperatorCommandLineTest, MessageAndBootReachTheRunningServerOfTheDatabase) {
+TEST(OperatorCommandLineTest, MessageBootAndUnlockReachTheRunningServerOfTheDatabase) {
   ServerHarness harness;
   auto alice = harness.SignedIn("alice");
   ASSERT_EQ(alice->Request("GetTest", "t-students").RequestCC, "TestData");
@@ -193,6 +193,10 @@ TEST(OperatorCommandLineTest, MessageAndBootReachTheRunningServerOfTheDatabase) 
   const Outcome booted = RunProgram("boot --user alice --reason 'See the proctor'" + db);
   EXPECT_EQ(booted.exitCode, 0) << booted.output;
   EXPECT_EQ(alice->NextLine(), "BootFromTest [] See the proctor");
+
+  const Outcome unlocked = RunProgram("user unlock bob" + db);
+  EXPECT_EQ(unlocked.exitCode, 0) << unlocked.output;
+  EXPECT_EQ(unlocked.output, "bob was not locked; his failed logins are forgotten.\n");
 
   struct Refused {
     std::string arguments;

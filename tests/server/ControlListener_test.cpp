@@ -153,5 +153,31 @@ TEST_F(OperatorCommandsTest, BootPutsAUserOutOfHisTest) {
             std::make_pair(1, std::string("bob is not taking a test.\n")));
 }
 
+// The lock is in the running server's memory: only its control socket can lift it.
+TEST(OperatorUnlockTest, ALockedOutUserSignsInAgainOnceTheOperatorUnlocksHim) {
+  ServerConfig config;
+  config.throttle = {0, std::chrono::hours(1), std::chrono::hours(1)};
+  ServerHarness harness(config);
+  auto client = harness.Connect();
+  EXPECT_EQ(client->Request("Login", "PC01/alice", "wrong").RequestCC, "Error->LoginFailed");
+  ASSERT_EQ(client->Request("Login", "PC01/alice", ServerHarness::kPassword)
+                .RequestParam.find("Too many failed logins"),
+            0u);
+
+  auto unlock = [&](const std::string& name) {
+    std::ostringstream out, error;
+    const int code = SendOperatorRequest(
+        harness.ControlSocketPath(),
+        {OperatorRequest::Action::Unlock, OperatorRequest::Target::User, name, ""}, out, error);
+    return std::make_pair(code, out.str() + error.str());
+  };
+  EXPECT_EQ(unlock("ALICE"), std::make_pair(0, std::string("ALICE may sign in again.\n")));
+  EXPECT_EQ(client->Request("Login", "PC01/alice", ServerHarness::kPassword).RequestCC,
+            "Status->LoginSuccess");
+  EXPECT_EQ(
+      unlock("bob"),
+      std::make_pair(0, std::string("bob was not locked; his failed logins are forgotten.\n")));
+}
+
 }  // namespace
 }  // namespace orvane::server

@@ -23,7 +23,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OperatorRequest{Action::Message, Target::Test, "algebra-1", "Pens down"},
                       OperatorRequest{Action::Message, Target::User, "alice", "Line one\r\nTwo"},
                       OperatorRequest{Action::Boot, Target::User, "bob", ""},
-                      OperatorRequest{Action::Boot, Target::User, "bob", "a\\tb\tc\\"}));
+                      OperatorRequest{Action::Boot, Target::User, "bob", "a\\tb\tc\\"},
+                      OperatorRequest{Action::Unlock, Target::User, "bob", ""}));
 
 class MalformedOperatorRequestTest : public ::testing::TestWithParam<const char*> {};
 

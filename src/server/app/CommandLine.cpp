@@ -476,6 +476,16 @@ int RunCommandLine(int argc, char** argv) {
     return AskRunningServer(options, operatorRequest);
   }));
 
+  CLI::App* unlock = user->add_subcommand(
+      "unlock", "Let a user locked out by failed logins sign in again, on the running server");
+  unlock->add_option("NAME", userTarget, "User name")->required();
+  unlock->callback(run([&] {
+    operatorRequest.action = OperatorRequest::Action::Unlock;
+    operatorRequest.target = OperatorRequest::Target::User;
+    operatorRequest.name = userTarget;
+    return AskRunningServer(options, operatorRequest);
+  }));
+
   AddToEveryCommand(app, addCommonOptions);
 
   try {

@@ -7,6 +7,7 @@ namespace {
 
 constexpr const char* kMessageWord = "message";
 constexpr const char* kBootWord = "boot";
+constexpr const char* kUnlockWord = "unlock";
 constexpr const char* kTestWord = "test";
 constexpr const char* kUserWord = "user";
 
@@ -66,13 +67,24 @@ std::optional<std::vector<std::string>> Fields(std::string_view line) {
   return fields;
 }
 
+const char* ActionWord(OperatorRequest::Action action) {
+  switch (action) {
+    case OperatorRequest::Action::Message:
+      return kMessageWord;
+    case OperatorRequest::Action::Boot:
+      return kBootWord;
+    case OperatorRequest::Action::Unlock:
+      return kUnlockWord;
+  }
+  return kMessageWord;
+}
+
 }  // namespace
 
 std::string WriteOperatorRequest(const OperatorRequest& request) {
-  const bool message = request.action == OperatorRequest::Action::Message;
   const bool test = request.target == OperatorRequest::Target::Test;
-  return std::string(message ? kMessageWord : kBootWord) + "\t" + (test ? kTestWord : kUserWord) +
-         "\t" + Escaped(request.name) + "\t" + Escaped(request.text) + "\n";
+  return std::string(ActionWord(request.action)) + "\t" + (test ? kTestWord : kUserWord) + "\t" +
+         Escaped(request.name) + "\t" + Escaped(request.text) + "\n";
 }
 
 std::optional<OperatorRequest> ReadOperatorRequest(std::string_view line) {
@@ -85,6 +97,8 @@ std::optional<OperatorRequest> ReadOperatorRequest(std::string_view line) {
     request.action = OperatorRequest::Action::Message;
   } else if (action == kBootWord) {
     request.action = OperatorRequest::Action::Boot;
+  } else if (action == kUnlockWord) {
+    request.action = OperatorRequest::Action::Unlock;
   } else {
     return std::nullopt;
   }

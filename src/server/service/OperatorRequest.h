@@ -8,7 +8,8 @@ namespace orvane::server {
 
 /// What the operator asks of the running server through its control socket.
 struct OperatorRequest {
-  enum class Action { Message, Boot };
+  /// Unlock lets a user whose failed logins locked him sign in again at once.
+  enum class Action { Message, Boot, Unlock };
   enum class Target { Test, User };
 
   Action action = Action::Message;

@@ -18,6 +18,15 @@ std::string Reached(std::size_t count) {
 std::string OperatorService::Handle(std::string_view line) {
   const std::optional<OperatorRequest> request = ReadOperatorRequest(line);
   if (!request) return "error The server did not understand the request.";
+  if (request->action == OperatorRequest::Action::Unlock) {
+    // The lock lives in this process's memory, so only the running server can lift it.
+    const bool locked =
+        m_context.throttle.LockedFor(request->name, LoginThrottle::Clock::now()).has_value();
+    m_context.throttle.RecordSuccess(request->name);
+    spdlog::info("the operator unlocks {}", LogText(request->name));
+    return locked ? "ok " + request->name + " may sign in again."
+                  : "ok " + request->name + " was not locked; his failed logins are forgotten.";
+  }
   const bool toTest = request->target == OperatorRequest::Target::Test;
   ClientDirectory::Clients clients = toTest ? m_context.clients.Taking(request->name)
                                             : m_context.clients.SignedInAs(request->name);
