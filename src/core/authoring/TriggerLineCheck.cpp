@@ -15,16 +15,6 @@ namespace orvane {
 
 namespace {
 
-// Field positions of a trigger line split on "|:|".
-enum TriggerField : std::size_t {
-  kName = 1,
-  kFlags = 3,
-  kEvents = 4,
-  kConditions = 5,
-  kActions = 6,
-  kFieldCount = 7,
-};
-
 std::vector<std::string> Entries(const std::string& list) {
   return list.empty() ? std::vector<std::string>{} : Split(list, "|");
 }
@@ -114,23 +104,24 @@ void CheckScripts(const std::string& list, const std::string& where, std::size_t
 void CheckTriggerLine(std::string_view line, std::size_t lineNumber,
                       const std::set<std::string>& variables, ProblemList& problems) {
   const std::vector<std::string> fields = Split(line, kElementSeparator);
-  if (fields.size() < kFieldCount) {
+  if (fields.size() < kTriggerLineFields) {
     problems.Error(lineNumber, "the trigger line has " + std::to_string(fields.size()) +
                                    " fields; a trigger has seven, each ended by '|:|': "
                                    "{TRIGGER}, name, comment, flags, events, conditions, "
                                    "actions");
     return;
   }
-  const std::string trigger = "trigger '" + fields[kName] + "'";
-  const std::string enabled = Split(fields[kFlags], ",").front();
+  const std::string trigger = "trigger '" + fields[kTriggerNameField] + "'";
+  const std::string enabled = Split(fields[kTriggerFlagsField], ",").front();
   if (!ReadTruth(enabled)) {
-    problems.Error(lineNumber, trigger + ": its flags '" + fields[kFlags] +
+    problems.Error(lineNumber, trigger + ": its flags '" + fields[kTriggerFlagsField] +
                                    "' do not begin with 1 or 0, so the client runs it even "
                                    "when it should be off");
   }
-  CheckEvents(fields[kEvents], trigger, lineNumber, variables, problems);
-  CheckScripts(fields[kConditions], trigger + ", condition", lineNumber, variables, problems);
-  CheckScripts(fields[kActions], trigger + ", action", lineNumber, variables, problems);
+  CheckEvents(fields[kTriggerEventsField], trigger, lineNumber, variables, problems);
+  CheckScripts(fields[kTriggerConditionsField], trigger + ", condition", lineNumber, variables,
+               problems);
+  CheckScripts(fields[kTriggerActionsField], trigger + ", action", lineNumber, variables, problems);
 }
 
 }  // namespace orvane

@@ -157,9 +157,10 @@ void ScriptEngine::PhraseTriggers(const std::vector<std::string>& lines) {
   int counter = 0;
   for (const std::string& line : lines) {
     std::vector<std::string> fields = Split(line, kElementSeparator);
-    if (fields.size() < 7) fields.resize(7);
-    AddTrigger(fields[1], fields[2], fields[3], "T." + std::to_string(counter), fields[4],
-               fields[5], fields[6]);
+    if (fields.size() < kTriggerLineFields) fields.resize(kTriggerLineFields);
+    AddTrigger(fields[kTriggerNameField], fields[kTriggerCommentsField], fields[kTriggerFlagsField],
+               "T." + std::to_string(counter), fields[kTriggerEventsField],
+               fields[kTriggerConditionsField], fields[kTriggerActionsField]);
     ++counter;
   }
 }

@@ -3,11 +3,24 @@
 #include "core/util/KeyedCollection.h"
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace orvane {
+
+/// The fields of a "{TRIGGER}" line of a test document, each ended by "|:|"; the marker is
+/// field 0.
+enum TriggerLineField : std::size_t {
+  kTriggerNameField = 1,
+  kTriggerCommentsField = 2,
+  kTriggerFlagsField = 3,
+  kTriggerEventsField = 4,
+  kTriggerConditionsField = 5,
+  kTriggerActionsField = 6,
+  kTriggerLineFields = 7,
+};
 
 /// One scripted reaction of a test: when it may fire (event entries), whether it fires
 /// (condition entries), what it does (action entries) and its flags.

@@ -7,7 +7,6 @@
 #include "core/session/ServerSettings.h"
 #include "core/transport/Commands.h"
 #include "core/util/KeyedCollection.h"
-#include "core/util/TextUtil.h"
 #include "core/util/TextValues.h"
 #include "server/LogText.h"
 #include "server/ServerVersion.h"
@@ -72,7 +71,7 @@ void LoginService::Login(Request& request) {
   if (!user) {
     if (m_context.config.registration) {
       if (auto groups = OpenGroups(); !groups.empty()) {
-        request.Reply(kRegistrationRequiredCommand, "", Join(groups, ","));
+        request.Reply(kRegistrationRequiredCommand, "", WriteGroupList(groups));
         return;
       }
     }
