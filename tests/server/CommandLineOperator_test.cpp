@@ -135,6 +135,23 @@ TEST_F(OperatorTest, TestsCanBeListedGrantedRevokedAndRemoved) {
   EXPECT_EQ(Run("test list").output, "");
 }
 
+TEST_F(OperatorTest, APreviewGoesToTheAdministratorsUntilItIsImportedForTheExam) {
+  const std::string quiz = "'" + folder.File("quiz.txt") + "'";
+  const Outcome previewed = Run("test preview " + quiz + " --id week-1");
+  EXPECT_EQ(previewed.exitCode, 0) << previewed.output;
+  EXPECT_THAT(previewed.output, HasSubstr("as a preview for Administrators"));
+  EXPECT_EQ(Run("test list").output, "week-1\tWeekly Quiz\tpreview\n");
+  {
+    SqliteStore store(database);
+    EXPECT_EQ(store.TestsFor("Default").size(), 0u);
+    ASSERT_EQ(store.TestsFor("Admin").size(), 1u);
+    EXPECT_TRUE(store.TestsFor("Admin")[0].preview);
+  }
+  ImportQuiz();
+  EXPECT_EQ(Run("test list").output, "week-1\tWeekly Quiz\n");
+  EXPECT_EQ(Run("test import " + quiz + " --preview --groups Nobody").exitCode, 1);
+}
+
 TEST_F(OperatorTest, PicturesAndScoresCanBeListedAndRemoved) {
   std::ofstream(folder.File("logo.png"), std::ios::binary) << "12345";
   ASSERT_EQ(Run("picture import '" + folder.File("logo.png") + "'").exitCode, 0);

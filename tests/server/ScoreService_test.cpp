@@ -70,6 +70,24 @@ TEST_F(ScoreServiceTest, WithdrawnTestIsNeitherListedNorOpenedForThatUser) {
   EXPECT_EQ(harness.SignedIn("bob")->Request("GetTest", "t-students").RequestCC, "TestData");
 }
 
+TEST_F(ScoreServiceTest, APreviewIsAnsweredButKeepsNoScoreNoSessionAndNoWithdrawal) {
+  {
+    SqliteStore author(harness.DatabasePath());
+    author.PutTest({"t-try", "Try Out", "{HEADER}|Try Out\r\nq1|One?\r\n", true});
+    author.GrantTestToGroup("t-try", "Students");
+    author.SaveSession("alice", "t-try", "saved half way");
+  }
+  auto alice = harness.SignedIn("alice");
+  EXPECT_NE(alice->Request("TestList", "alice").RequestData.find("Try Out (preview)"),
+            std::string::npos);
+  ASSERT_EQ(alice->Request("GetTest", "t-try").RequestCC, "TestData");
+  EXPECT_EQ(alice->Request("TestScore", "t-try", "1/1").RequestCC, "Score->OK");
+  alice->Post("RemoveTestFromUser");
+  EXPECT_EQ(alice->Request("GetTest", "t-try").RequestCC, "TestData");
+  EXPECT_TRUE(CommittedScores("alice").empty());
+  EXPECT_FALSE(SqliteStore(harness.DatabasePath()).FindSession("alice", "t-try"));
+}
+
 TEST_F(ScoreServiceTest, WithdrawalWithNoTestOpenChangesNothing) {
   auto alice = harness.SignedIn("alice");
   alice->Post("RemoveTestFromUser");

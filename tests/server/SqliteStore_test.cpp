@@ -130,21 +130,24 @@ TEST_F(SqliteStoreTest, TestsAreListedAndServedOnlyToGrantedGroups) {
   EXPECT_EQ(store->TestsFor("alice")[0].name, "First, revised");
 }
 
-TEST_F(SqliteStoreTest, FileOfTheFirstSchemaGainsWithdrawalsAndKeepsItsData) {
+TEST_F(SqliteStoreTest, FileOfTheFirstSchemaGainsWithdrawalsAndPreviewsAndKeepsItsData) {
   store->PutTest({"t1", "First", "doc"});
   ASSERT_EQ(store->GrantTestToGroup("t1", "Students"), StoreStatus::Ok);
   store.reset();
   // What a server of the first schema left behind.
   sqlite3* database = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(database, "DROP TABLE test_withdrawals; PRAGMA user_version = 1", nullptr,
-                         nullptr, nullptr),
+  ASSERT_EQ(sqlite3_exec(database,
+                         "DROP TABLE test_withdrawals; ALTER TABLE tests DROP COLUMN preview; "
+                         "PRAGMA user_version = 1",
+                         nullptr, nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(database);
 
   store = std::make_unique<SqliteStore>(path);
   EXPECT_EQ(store->SchemaVersion(), SqliteStore::kSchemaVersion);
   ASSERT_EQ(store->TestsFor("alice").size(), 1u);
+  EXPECT_FALSE(store->TestsFor("alice")[0].preview);
   EXPECT_EQ(store->WithdrawTest("alice", "t1"), StoreStatus::Ok);
   EXPECT_TRUE(store->TestsFor("alice").empty());
 }

@@ -7,7 +7,9 @@
 #include <set>
 #include <sstream>
 
+#include "core/session/Permissions.h"
 #include "core/util/TextChecks.h"
+#include "core/util/TextUtil.h"
 #include "server/app/TestCheckCommand.h"
 #include "server/security/PasswordHasher.h"
 #include "server/service/AccountRules.h"
@@ -130,7 +132,9 @@ int AdminCommands::EditUser(const std::string& name, const std::optional<std::st
 }
 
 int AdminCommands::ListTests() {
-  for (const TestSummary& test : m_store.Tests()) m_out << test.id << "\t" << test.name << "\n";
+  for (const TestSummary& test : m_store.Tests()) {
+    m_out << test.id << "\t" << test.name << (test.preview ? "\tpreview" : "") << "\n";
+  }
   return 0;
 }
 
@@ -178,26 +182,39 @@ bool AdminCommands::HasTest(const std::string& id) {
   return false;
 }
 
-int AdminCommands::ImportTest(const std::string& path, const std::string& id,
-                              const std::vector<std::string>& groups, bool force) {
+int AdminCommands::ImportTest(const std::string& path, const TestImportOptions& options) {
   const TestFile file = ReadTestFile(path);
   if (!file.error.empty()) return Fail(file.error);
 
   PreparedTest prepared =
-      TestImporter::Prepare(file.text, id, std::filesystem::path(path).stem().string());
+      TestImporter::Prepare(file.text, options.id, std::filesystem::path(path).stem().string());
   if (!prepared.error.empty()) return Fail(path + ": " + prepared.error);
   PrintProblems(m_error, path, prepared.problems);
-  if (HasErrors(prepared.problems) && !force) {
+  if (HasErrors(prepared.problems) && !options.force) {
     return Fail(ProblemSummary(path, prepared.problems) +
                 "; not imported (fix the errors, or import it anyway with --force)");
+  }
+  std::vector<std::string> groups = options.groups;
+  if (options.preview && groups.empty()) {
+    for (const GroupRecord& group : m_store.Groups()) {
+      if (HasPermission(group.permissions, Permission::AdminTools)) groups.push_back(group.name);
+    }
+    if (groups.empty()) return Fail("No group may administer: name the groups with --groups");
   }
   // Every group is checked before anything is stored, so a typo changes nothing.
   for (const std::string& group : groups) {
     if (!m_store.FindGroup(group)) return Fail("There is no group " + group);
   }
+  prepared.test.preview = options.preview;
   m_store.PutTest(prepared.test);
   for (const std::string& group : groups) m_store.GrantTestToGroup(prepared.test.id, group);
-  m_out << "Imported test " << prepared.test.id << " (" << prepared.test.name << ")\n";
+  m_out << "Imported test " << prepared.test.id << " (" << prepared.test.name << ")";
+  if (options.preview) {
+    m_out << " as a preview for " << Join(groups, ", ")
+          << ": its scores are not recorded and taking it withdraws it from no one. "
+             "Import it again without --preview for the exam.";
+  }
+  m_out << "\n";
   return 0;
 }
 

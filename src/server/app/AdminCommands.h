@@ -10,6 +10,17 @@
 
 namespace orvane::server {
 
+/// How `test import` stores a document.
+struct TestImportOptions {
+  /// Empty: the document's own identifier, else the file's name.
+  std::string id;
+  std::vector<std::string> groups;
+  /// Import it even when the check finds errors.
+  bool force = false;
+  /// A test to try before the exam: no scores kept, never withdrawn.
+  bool preview = false;
+};
+
 /// The operator's group, user and test commands on a store. Each returns the process exit
 /// code (0 done, 1 refused) and writes its result to `out`, its complaint to `error`.
 /// Passwords arrive as arguments of these calls only, never from the command line itself.
@@ -40,11 +51,11 @@ class AdminCommands {
   int GrantTest(const std::string& id, const std::string& group, const std::string& user);
   /// Takes the test from a group, or from one user whichever way he was given it.
   int RevokeTest(const std::string& id, const std::string& group, const std::string& user);
-  /// Imports the test document file and grants it to the groups. The document is checked first
-  /// (its pictures are not: they may be imported later) and its problems printed; one with an
-  /// error is refused unless `force`.
-  int ImportTest(const std::string& path, const std::string& id,
-                 const std::vector<std::string>& groups, bool force = false);
+  /// Imports the test document file and grants it to the options' groups. The document is
+  /// checked first (its pictures are not: they may be imported later) and its problems printed;
+  /// one with an error is refused unless forced. A preview with no groups named goes to the
+  /// groups that may administer, whose members are the ones who try tests out.
+  int ImportTest(const std::string& path, const TestImportOptions& options);
   /// `test check` with the store's pictures known.
   int CheckTests(const std::vector<std::string>& paths);
   /// Gradebook entries in the order they were recorded, one a line: number, time, user, test,

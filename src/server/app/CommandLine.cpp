@@ -308,18 +308,31 @@ int RunCommandLine(int argc, char** argv) {
   CLI::App* test = app.add_subcommand("test", "Manage tests")->require_subcommand(1);
   std::string testFile, testId;
   std::vector<std::string> testGroups;
-  CLI::App* testImport = test->add_subcommand("import", "Import a test document");
-  testImport->add_option("FILE", testFile, "Test document")->required();
-  testImport->add_option("--id", testId, "Test identifier (default: the document's or file's)");
-  testImport->add_option("--groups", testGroups, "Groups that may take it, as G1,G2")
-      ->delimiter(',');
   bool forceImport = false;
-  testImport->add_flag("--force", forceImport, "Import it even when the check finds errors");
-  testImport->callback(run([&] {
+  auto addImportOptions = [&](CLI::App* command) {
+    command->add_option("FILE", testFile, "Test document")->required();
+    command->add_option("--id", testId, "Test identifier (default: the document's or file's)");
+    command->add_option("--groups", testGroups, "Groups that may take it, as G1,G2")
+        ->delimiter(',');
+    command->add_flag("--force", forceImport, "Import it even when the check finds errors");
+  };
+  auto importTest = [&](bool preview) {
     return Administer(options, [&](AdminCommands& commands) {
-      return commands.ImportTest(testFile, testId, testGroups, forceImport);
+      return commands.ImportTest(testFile, {testId, testGroups, forceImport, preview});
     });
-  }));
+  };
+  CLI::App* testImport = test->add_subcommand("import", "Import a test document");
+  addImportOptions(testImport);
+  bool previewImport = false;
+  testImport->add_flag("--preview", previewImport,
+                       "Import it to try out: no scores are kept and it is never withdrawn");
+  testImport->callback(run([&] { return importTest(previewImport); }));
+  CLI::App* testPreview = test->add_subcommand(
+      "preview",
+      "Import a test to try before the exam, for the administrators' groups unless --groups: "
+      "no scores are kept and it is never withdrawn");
+  addImportOptions(testPreview);
+  testPreview->callback(run([&] { return importTest(true); }));
   std::vector<std::string> filesToCheck;
   CLI::App* testCheck = test->add_subcommand(
       "check", "Check test documents before an exam; with --db, their pictures too");

@@ -66,7 +66,8 @@ int Fill(SqliteStore& store, const std::filesystem::path& folder, const toml::ta
   }
   std::sort(files.begin(), files.end());
   for (const auto& file : files) {
-    if (int code = commands.ImportTest(file.string(), "", testGroups)) return code;
+    if (int code = commands.ImportTest(file.string(), {.id = "", .groups = testGroups}))
+      return code;
   }
   // The pictures the tests name, when the demo has any.
   std::vector<std::filesystem::path> pictures;

@@ -34,12 +34,20 @@ void ScoreService::Score(Request& request) {
     request.Reply(kOtherErrorCommand, "", "The score could not be read.");
     return;
   }
-  // The confirmation goes out only once the score is committed: a client that sees it may
-  // forget the attempt.
-  m_context.store.RecordScore(
-      ScoreRecord{session.userName, test->id, test->name, message.RequestData, message.RequestCC});
-  spdlog::info("{}: {} scored '{}' on test '{}'", request.PeerText(), session.userName,
-               LogText(message.RequestData), test->id);
+  if (test->preview) {
+    // A preview is answered like any test, so the author sees what a student would, but its
+    // score goes into no gradebook.
+    m_context.store.EndSession(session.userName, test->id);
+    spdlog::info("{}: {} scored '{}' on the preview of test '{}' (not recorded)",
+                 request.PeerText(), session.userName, LogText(message.RequestData), test->id);
+  } else {
+    // The confirmation goes out only once the score is committed: a client that sees it may
+    // forget the attempt.
+    m_context.store.RecordScore(ScoreRecord{session.userName, test->id, test->name,
+                                            message.RequestData, message.RequestCC});
+    spdlog::info("{}: {} scored '{}' on test '{}'", request.PeerText(), session.userName,
+                 LogText(message.RequestData), test->id);
+  }
   if (session.testId == test->id) {
     session.OpenTest(test->id);
     session.testScored = true;
@@ -53,6 +61,12 @@ void ScoreService::RemoveTestFromUser(Request& request) {
   const SessionState& session = request.Session();
   if (session.testId.empty()) {
     spdlog::warn("{}: withdrawal with no test open", request.PeerText());
+    return;
+  }
+  auto test = m_context.store.FindTestFor(session.userName, session.testId);
+  if (test && test->preview) {
+    spdlog::info("{}: the preview of test '{}' stays with {}", request.PeerText(), test->id,
+                 session.userName);
     return;
   }
   m_context.store.WithdrawTest(session.userName, session.testId);

@@ -19,7 +19,8 @@ void TestService::Register(Dispatcher& dispatcher) {
 std::string TestService::TestListFor(const std::string& userName) const {
   std::vector<TestListEntry> entries;
   for (const TestSummary& test : m_context.store.TestsFor(userName)) {
-    entries.push_back({test.id, test.name});
+    // The author trying a preview must see at a glance that it is not the exam's test.
+    entries.push_back({test.id, test.preview ? test.name + " (preview)" : test.name});
   }
   return WriteTestList(entries);
 }

@@ -80,6 +80,10 @@ CREATE TABLE test_withdrawals (
   PRIMARY KEY (test_id, user_id)
 );
 )sql",
+    // A preview is taken before the exam: its scores are not kept and it is never withdrawn.
+    R"sql(
+ALTER TABLE tests ADD COLUMN preview INTEGER NOT NULL DEFAULT 0;
+)sql",
 };
 
 // A user may take a test through his group or a grant of his own, unless it was withdrawn from
@@ -91,6 +95,14 @@ constexpr std::string_view kMayTake = R"sql(
            WHERE tg.test_id = t.id AND u.name = ?1)
    OR EXISTS (SELECT 1 FROM test_users tu JOIN users u ON u.id = tu.user_id
               WHERE tu.test_id = t.id AND u.name = ?1)))sql";
+
+// Rows of identifier, name and preview flag.
+std::vector<TestSummary> ReadTestSummaries(SqliteStatement& rows) {
+  std::vector<TestSummary> tests;
+  while (rows.Step())
+    tests.push_back(TestSummary{rows.Text(0), rows.Text(1), rows.Integer(2) != 0});
+  return tests;
+}
 
 UserRecord ReadUser(const SqliteStatement& row) {
   return UserRecord{row.Text(0), row.Text(1), row.Text(2), row.Text(3)};
@@ -312,18 +324,22 @@ StoreStatus SqliteStore::UpdateUser(const std::string& oldName, const UserRecord
 }
 
 void SqliteStore::PutTest(const TestRecord& test) {
-  SqliteStatement statement(m_database,
-                            "INSERT INTO tests (id, name, document) VALUES (?1, ?2, ?3) "
-                            "ON CONFLICT (id) DO UPDATE SET name = excluded.name, "
-                            "document = excluded.document, imported_at = CURRENT_TIMESTAMP");
-  statement.Bind(1, test.id).Bind(2, test.name).BindBlob(3, test.document).Run();
+  SqliteStatement statement(
+      m_database,
+      "INSERT INTO tests (id, name, document, preview) VALUES (?1, ?2, ?3, ?4) "
+      "ON CONFLICT (id) DO UPDATE SET name = excluded.name, "
+      "document = excluded.document, preview = excluded.preview, "
+      "imported_at = CURRENT_TIMESTAMP");
+  statement.Bind(1, test.id)
+      .Bind(2, test.name)
+      .BindBlob(3, test.document)
+      .Bind(4, std::int64_t{test.preview})
+      .Run();
 }
 
 std::vector<TestSummary> SqliteStore::Tests() {
-  SqliteStatement statement(m_database, "SELECT id, name FROM tests ORDER BY rowid");
-  std::vector<TestSummary> tests;
-  while (statement.Step()) tests.push_back(TestSummary{statement.Text(0), statement.Text(1)});
-  return tests;
+  SqliteStatement statement(m_database, "SELECT id, name, preview FROM tests ORDER BY rowid");
+  return ReadTestSummaries(statement);
 }
 
 StoreStatus SqliteStore::RemoveTest(const std::string& testId) {
@@ -372,22 +388,21 @@ StoreStatus SqliteStore::GrantTestToGroup(const std::string& testId, const std::
 }
 
 std::vector<TestSummary> SqliteStore::TestsFor(const std::string& userName) {
-  SqliteStatement statement(m_database, "SELECT t.id, t.name FROM tests t WHERE " +
+  SqliteStatement statement(m_database, "SELECT t.id, t.name, t.preview FROM tests t WHERE " +
                                             std::string(kMayTake) + " ORDER BY t.rowid");
   statement.Bind(1, userName);
-  std::vector<TestSummary> tests;
-  while (statement.Step()) tests.push_back(TestSummary{statement.Text(0), statement.Text(1)});
-  return tests;
+  return ReadTestSummaries(statement);
 }
 
 std::optional<TestRecord> SqliteStore::FindTestFor(const std::string& userName,
                                                    const std::string& testId) {
   SqliteStatement statement(
-      m_database,
-      "SELECT t.id, t.name, t.document FROM tests t WHERE t.id = ?2 AND " + std::string(kMayTake));
+      m_database, "SELECT t.id, t.name, t.document, t.preview FROM tests t WHERE t.id = ?2 AND " +
+                      std::string(kMayTake));
   statement.Bind(1, userName).Bind(2, testId);
   if (!statement.Step()) return std::nullopt;
-  return TestRecord{statement.Text(0), statement.Text(1), statement.Text(2)};
+  return TestRecord{statement.Text(0), statement.Text(1), statement.Text(2),
+                    statement.Integer(3) != 0};
 }
 
 StoreStatus SqliteStore::WithdrawTest(const std::string& userName, const std::string& testId) {
@@ -419,12 +434,16 @@ void SqliteStore::RecordScore(const ScoreRecord& score) {
         .Bind(5, score.kind)
         .Bind(6, UtcTimestamp(m_clock()))
         .Run();
-    SqliteStatement end(m_database,
-                        "DELETE FROM sessions WHERE test_id = ?2 AND user_id = "
-                        "(SELECT id FROM users WHERE name = ?1)");
-    end.Bind(1, score.userName).Bind(2, score.testId).Run();
+    EndSession(score.userName, score.testId);
     return true;
   });
+}
+
+void SqliteStore::EndSession(const std::string& userName, const std::string& testId) {
+  SqliteStatement end(m_database,
+                      "DELETE FROM sessions WHERE test_id = ?2 AND user_id = "
+                      "(SELECT id FROM users WHERE name = ?1)");
+  end.Bind(1, userName).Bind(2, testId).Run();
 }
 
 std::vector<ScoreRecord> SqliteStore::ScoresFor(const std::string& userName) {

@@ -16,7 +16,7 @@ namespace orvane::server {
 class SqliteStore : public Store {
  public:
   /// The schema version this build writes; a file from a newer build is refused.
-  static constexpr int kSchemaVersion = 2;
+  static constexpr int kSchemaVersion = 3;
 
   /// When a score is recorded; tests set it to date their entries.
   using Clock = std::function<std::chrono::system_clock::time_point()>;
@@ -69,6 +69,7 @@ class SqliteStore : public Store {
                           const std::string& data) override;
   std::optional<std::string> FindSession(const std::string& userName,
                                          const std::string& testId) override;
+  void EndSession(const std::string& userName, const std::string& testId) override;
 
   void PutPicture(const std::string& name, const std::string& bytes) override;
   std::optional<std::string> FindPicture(const std::string& name) override;

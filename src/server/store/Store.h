@@ -29,6 +29,7 @@ struct UserRecord {
 struct TestSummary {
   std::string id;
   std::string name;
+  bool preview = false;
 };
 
 /// One test with its document, byte for byte as it goes out to the client that opens it.
@@ -36,6 +37,10 @@ struct TestRecord {
   std::string id;
   std::string name;
   std::string document;
+  /// A preview is for trying the test before the exam: its scores go into no gradebook and
+  /// taking it withdraws it from no one. Importing the document again without the flag makes
+  /// it an ordinary test.
+  bool preview = false;
 };
 
 /// One gradebook entry. The user and test are kept as text, so the entry outlives both.
@@ -152,6 +157,8 @@ class Store {
                                   const std::string& data) = 0;
   virtual std::optional<std::string> FindSession(const std::string& userName,
                                                  const std::string& testId) = 0;
+  /// Forgets the user's saved session of the test, if there is one.
+  virtual void EndSession(const std::string& userName, const std::string& testId) = 0;
 
   /// Adds or replaces a picture under its file name (found without regard to letter case).
   virtual void PutPicture(const std::string& name, const std::string& bytes) = 0;
