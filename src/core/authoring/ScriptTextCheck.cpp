@@ -94,17 +94,57 @@ void CheckCall(std::string_view script, std::size_t openParen, const std::string
   }
 }
 
-// Inside the parentheses of a call a ":" reaches the function as ";".
+// The escape of a ':' that sits inside `depth` calls: each call undoes one level of escapes of
+// its arguments and hands its result to the call around it, so each call but the innermost
+// needs the '%' escaped once more.
+std::string ColonEscapeAtDepth(int depth) {
+  std::string code = "%";
+  for (int level = 1; level < depth; ++level) code += "25";
+  return code + "65";
+}
+
+// The length of the variable reference "%name%" at `position`, or 0 when there is none.
+std::size_t VariableReferenceLength(std::string_view script, std::size_t position) {
+  std::size_t end = position + 1;
+  if (end >= script.size() || std::isdigit(static_cast<unsigned char>(script[end])) != 0) return 0;
+  while (end < script.size() && IsNameCharacter(script[end])) ++end;
+  return end > position + 1 && end < script.size() && script[end] == '%' ? end + 1 - position : 0;
+}
+
+// How many calls the colon escape at `position` ("%65", "%2565", ...) serves; 0 when none is
+// there.
+int ColonEscapeLevels(std::string_view script, std::size_t position) {
+  int levels = 1;
+  std::size_t code = position + 1;
+  while (script.substr(code).starts_with("25")) {
+    ++levels;
+    code += 2;
+  }
+  return script.substr(code).starts_with("65") ? levels : 0;
+}
+
+// Inside the parentheses of a call a ":" reaches the function as ";", and so does an escaped one
+// that an inner call has already turned back into ":" before the outer one reads it.
 void CheckColons(std::string_view script, const std::string& where, std::size_t line,
                  ProblemList& problems) {
   int depth = 0;
-  for (char character : script) {
+  for (std::size_t i = 0; i < script.size(); ++i) {
+    const char character = script[i];
     if (character == '(') ++depth;
     if (character == ')') --depth;
-    if (character == ':' && depth > 0) {
-      problems.Warning(line, where +
-                                 ": a ':' inside a call reaches the function as ';'; write it "
-                                 "as %65");
+    bool arrivesAsSemicolon = character == ':' && depth > 0;
+    if (character == '%') {
+      if (const std::size_t reference = VariableReferenceLength(script, i); reference > 0) {
+        i += reference - 1;
+        continue;
+      }
+      const int levels = ColonEscapeLevels(script, i);
+      arrivesAsSemicolon = levels > 0 && levels < depth;
+    }
+    if (arrivesAsSemicolon) {
+      problems.Warning(line, where + ": a ':' inside a call reaches the function as ';'; " +
+                                 (depth > 1 ? "inside " + std::to_string(depth) + " calls " : "") +
+                                 "write it as " + ColonEscapeAtDepth(depth));
       return;
     }
   }

@@ -116,7 +116,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadDocument{"UnbalancedParentheses", Action("DispMessage(Hello"), 3, kError,
                     "do not pair up"},
         BadDocument{"ColonInText", Action("DispMessage(Note: read it)"), 3, kWarning,
-                    "a ':' inside a call reaches the function as ';'"},
+                    "a ':' inside a call reaches the function as ';'; write it as %65"},
+        BadDocument{"ColonInsideTwoCalls", Action("DispMessage(Concatenate(Time: ,TimeLeft()))"), 3,
+                    kWarning, "inside 2 calls write it as %2565"},
+        BadDocument{"ColonEscapedForOneCallInsideTwo",
+                    Action("DispMessage(Concatenate(Time%65 ,TimeLeft()))"), 3, kWarning,
+                    "inside 2 calls write it as %2565"},
         BadDocument{"ParenthesesInText", Action("DispMessage(Well done (really))"), 3, kWarning,
                     "reads the parentheses after 'Well done '"}),
     [](const auto& info) { return std::string(info.param.name); });
