@@ -57,7 +57,7 @@ TEST(ConnectionTest, ClientThatDisconnectsMidRequestDoesNotDisturbTheServer) {
     leaving->Post("Login", "PC/alice", "secret");  // hashing still runs when it goes
     leaving->WriteRaw("<BEGIN HEADERS ID='c2' PART='0->14'>\r\nGet");
   }
-  auto client = harness.SignedIn("alice");
+  auto client = harness.SignedIn("bob");
   EXPECT_EQ(client->Request("GetTest", "t-students").RequestCC, "TestData");
 }
 

@@ -156,7 +156,7 @@ TEST_F(OperatorCommandsTest, BootPutsAUserOutOfHisTest) {
 // The lock is in the running server's memory: only its control socket can lift it.
 TEST(OperatorUnlockTest, ALockedOutUserSignsInAgainOnceTheOperatorUnlocksHim) {
   ServerConfig config;
-  config.throttle = {0, std::chrono::hours(1), std::chrono::hours(1)};
+  config.throttle = {0, 20, std::chrono::hours(1), std::chrono::hours(1)};
   ServerHarness harness(config);
   auto client = harness.Connect();
   EXPECT_EQ(client->Request("Login", "PC01/alice", "wrong").RequestCC, "Error->LoginFailed");

@@ -90,11 +90,12 @@ TEST(LoginServiceTest, UnknownNameIsOfferedRegistrationAndRegisteredUserCanLogIn
   EXPECT_EQ(offer.RequestData, "Students");
 
   // A comma inside the password must not shift the alias and group.
-  auto registered = client->Request("Login->Registration", "newbie", "newbie,p,w,New Bie,students");
+  auto registered =
+      client->Request("Login->Registration", "newbie", "newbie,pass,word,New Bie,students");
   EXPECT_EQ(registered.RequestCC, "Login->RegistrationSuccess");
   EXPECT_EQ(registered.RequestParam, "newbie");
 
-  auto login = client->Request("Login", "PC01/newbie", "p,w");
+  auto login = client->Request("Login", "PC01/newbie", "pass,word");
   EXPECT_EQ(login.RequestCC, "Status->LoginSuccess");
   EXPECT_EQ(login.RequestParam, "Students|newbie|0,0,0");
   EXPECT_EQ(login.RequestData, "t-students|Student Test");
@@ -121,11 +122,11 @@ TEST_P(RegistrationRefusedTest, IsAnsweredWithErrorOtherAndCreatesNobody) {
 INSTANTIATE_TEST_SUITE_P(
     Records, RegistrationRefusedTest,
     ::testing::Values(
-        RegistrationCase{"GroupNotOpen", "carol,pw,,Admins",
+        RegistrationCase{"GroupNotOpen", "carol,long-enough,,Admins",
                          "That group is not open for registration."},
         RegistrationCase{"EmptyPassword", "carol,,,Students", "The password may not be empty."},
         RegistrationCase{"Unreadable", "carol,pw", "The registration could not be read."},
-        RegistrationCase{"BadName", "car|ol,pw,,Students",
+        RegistrationCase{"BadName", "car|ol,long-enough,,Students",
                          "A user name may not contain '|', ',' or control characters."}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -133,7 +134,7 @@ TEST(LoginServiceTest, RegistrationOfTakenNameOrWhenSwitchedOffIsRefused) {
   {
     ServerHarness harness(WithRegistration());
     auto client = harness.Connect();
-    auto reply = client->Request("Login->Registration", "ALICE", "ALICE,pw,,Students");
+    auto reply = client->Request("Login->Registration", "ALICE", "ALICE,long-enough,,Students");
     EXPECT_EQ(reply.RequestData, "That user name is already taken.");
     EXPECT_EQ(client->Request("Login", "PC01/alice", "secret").RequestCC, "Status->LoginSuccess");
   }
@@ -141,14 +142,14 @@ TEST(LoginServiceTest, RegistrationOfTakenNameOrWhenSwitchedOffIsRefused) {
     ServerHarness harness;
     auto client = harness.Connect();
     EXPECT_EQ(client->Request("Login", "PC01/carol", "pw").RequestCC, "Error->LoginFailed");
-    auto reply = client->Request("Login->Registration", "carol", "carol,pw,,Students");
+    auto reply = client->Request("Login->Registration", "carol", "carol,long-enough,,Students");
     EXPECT_EQ(reply.RequestData, "This server does not allow registration.");
   }
 }
 
 TEST(LoginServiceTest, RepeatedFailuresLockTheAccountButNotOthers) {
   ServerConfig config;
-  config.throttle = {2, std::chrono::hours(1), std::chrono::hours(1)};
+  config.throttle = {2, 20, std::chrono::hours(1), std::chrono::hours(1)};
   ServerHarness harness(config);
   auto client = harness.Connect();
   for (int attempt = 0; attempt < 3; ++attempt) {
@@ -161,6 +162,67 @@ TEST(LoginServiceTest, RepeatedFailuresLockTheAccountButNotOthers) {
   EXPECT_EQ(locked.RequestCC, "Error->LoginFailed");
   EXPECT_EQ(locked.RequestParam.find("Too many failed logins for this user."), 0u);
   EXPECT_EQ(other->Request("Login", "PC02/bob", "secret").RequestCC, "Status->LoginSuccess");
+}
+
+// The lock is tested before the password check and the failure counted after it, so
+// guesses sent side by side must not all be checked.
+TEST(LoginServiceTest, GuessesSentSideBySideAreCheckedOneAtATime) {
+  ServiceHarness<> harness;
+  TestService tests(harness.Context());
+  LoginService logins(harness.Context(), tests);
+  logins.Register(harness.Routes());
+  std::vector<FakeRequest> guessers(20);
+  for (FakeRequest& guesser : guessers) {
+    harness.Dispatch(guesser, "Login", "PC/alice", "guess");
+  }
+  ASSERT_TRUE(harness.RunPosted());
+  int checked = 0;
+  for (const FakeRequest& guesser : guessers) {
+    ASSERT_EQ(guesser.Replies().size(), 1u);
+    const std::string& reason = guesser.Replies()[0].RequestParam;
+    if (reason == "Invalid user name or password.") {
+      ++checked;
+    } else {
+      EXPECT_EQ(reason, "A sign-in for this user is being checked. Try again in a moment.");
+    }
+  }
+  EXPECT_EQ(checked, 1);
+  // The check is over: the next attempt is checked again.
+  FakeRequest student;
+  harness.Dispatch(student, "Login", "PC/alice", ServerHarness::kPassword);
+  ASSERT_TRUE(harness.RunPosted());
+  EXPECT_EQ(student.Replies().at(0).RequestCC, "Status->LoginSuccess");
+}
+
+TEST(LoginServiceTest, AClaimedCheckIsGivenBackWhenTheGuesserHangsUp) {
+  ServiceHarness<> harness;
+  TestService tests(harness.Context());
+  LoginService logins(harness.Context(), tests);
+  logins.Register(harness.Routes());
+  FakeRequest leaving;
+  harness.Dispatch(leaving, "Login", "PC/alice", "guess");
+  leaving.Close();
+  ASSERT_TRUE(harness.RunPosted());
+  FakeRequest student;
+  harness.Dispatch(student, "Login", "PC/alice", ServerHarness::kPassword);
+  ASSERT_TRUE(harness.RunPosted());
+  EXPECT_EQ(student.Replies().at(0).RequestCC, "Status->LoginSuccess");
+}
+
+TEST(LoginServiceTest, AnUnknownNameIsRefusedOnlyAfterAPasswordCheck) {
+  ServiceHarness<> harness;
+  TestService tests(harness.Context());
+  LoginService logins(harness.Context(), tests);
+  logins.Register(harness.Routes());
+  for (const char* password : {"guess", ""}) {
+    FakeRequest guesser;
+    harness.Dispatch(guesser, "Login", "PC/nobody", password);
+    // Nothing is answered before the check has run, as for a name that exists.
+    EXPECT_TRUE(guesser.Replies().empty()) << password;
+    ASSERT_TRUE(harness.RunPosted());
+    ASSERT_EQ(guesser.Replies().size(), 1u);
+    EXPECT_EQ(guesser.Replies()[0].RequestParam, "Invalid user name or password.");
+  }
 }
 
 TEST(LoginServiceTest, LogOutEndsTheSessionAndClosesOnlyIdentityClients) {
@@ -276,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "Registration",
                           "Login->Registration",
                           "carol",
-                          "carol,pw,,Students",
+                          "carol,long-enough,,Students",
                           {"Error->Other", "", "The registration could not be completed.", ""}}),
     [](const auto& info) { return std::string(info.param.name); });
 

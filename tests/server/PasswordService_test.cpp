@@ -27,12 +27,16 @@ TEST(PasswordServiceTest, ChangedPasswordReplacesTheOldOne) {
   EXPECT_EQ(other->Request("Login", "PC/bob", "secret").RequestCC, "Status->LoginSuccess");
 }
 
-TEST(PasswordServiceTest, EmptyPasswordIsRefusedAndChangesNothing) {
+TEST(PasswordServiceTest, EmptyOrShortPasswordIsRefusedAndChangesNothing) {
   ServerHarness harness;
   auto client = harness.SignedIn("alice");
-  auto reply = client->Request("ChangePWD", "");
-  EXPECT_EQ(reply.RequestCC, "Error->Other");
-  EXPECT_EQ(reply.RequestData, "The password may not be empty.");
+  for (auto [password, reason] :
+       {std::pair{"", "The password may not be empty."},
+        std::pair{"1234567", "The password must be at least 8 characters long."}}) {
+    auto reply = client->Request("ChangePWD", password);
+    EXPECT_EQ(reply.RequestCC, "Error->Other");
+    EXPECT_EQ(reply.RequestData, reason);
+  }
   EXPECT_EQ(harness.Connect()->Request("Login", "PC/alice", "secret").RequestCC,
             "Status->LoginSuccess");
 }
@@ -40,7 +44,7 @@ TEST(PasswordServiceTest, EmptyPasswordIsRefusedAndChangesNothing) {
 TEST(PasswordServiceTest, RequestsQueuedBehindTheChangeAreAnsweredInOrder) {
   ServerHarness harness;
   auto client = harness.SignedIn("alice");
-  client->Post("ChangePWD", "other");
+  client->Post("ChangePWD", "another password");
   client->Post("NOOP");
   EXPECT_EQ(client->Next()->RequestCC, "Status->PWDChanged");
   EXPECT_EQ(client->Next()->RequestCC, "NOOP->OK");

@@ -39,6 +39,15 @@ std::string ReadCount(const toml::node& node, std::string_view key, std::size_t&
   return error;
 }
 
+// How many failed logins in a row cost nothing: 1 to 1000.
+std::string ReadFreeFailures(const toml::node& node, std::string_view key, int& out) {
+  std::size_t value = 0;
+  std::string error = ReadCount(node, key, value);
+  if (error.empty() && value > 1000) error = "'" + std::string(key) + "' may be at most 1000";
+  if (error.empty()) out = static_cast<int>(value);
+  return error;
+}
+
 }  // namespace
 
 std::string ServerConfig::ReadFile(const std::string& path) {
@@ -89,6 +98,12 @@ std::string ServerConfig::ReadFile(const std::string& path) {
       error = ReadCount(node, key, maxConnections);
     } else if (key == "max_gradebook_results") {
       error = ReadCount(node, key, maxGradebookResults);
+    } else if (key == "min_password_length") {
+      error = ReadCount(node, key, minPasswordLength);
+    } else if (key == "login_free_failures") {
+      error = ReadFreeFailures(node, key, throttle.freeFailures);
+    } else if (key == "login_free_failures_per_account") {
+      error = ReadFreeFailures(node, key, throttle.freeFailuresPerAccount);
     } else if (key == "chat_max_line_length") {
       error = ReadCount(node, key, chat.maxLineLength);
     } else if (key == "chat_max_channels_per_user") {

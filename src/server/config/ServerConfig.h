@@ -11,10 +11,13 @@
 
 namespace orvane::server {
 
-/// When a failed login locks an account for a while: the first `freeFailures` failures in a row
-/// cost nothing, each later one locks the account for `firstDelay`, doubling up to `maxDelay`.
+/// When failed logins lock an account for a while: the first `freeFailures` failures in a row
+/// from one address cost nothing, each later one locks the account there for `firstDelay`,
+/// doubling up to `maxDelay`. Counted from every address together, the account is locked the
+/// same way past `freeFailuresPerAccount`.
 struct ThrottlePolicy {
   int freeFailures = 3;
+  int freeFailuresPerAccount = 20;
   std::chrono::seconds firstDelay{1};
   std::chrono::seconds maxDelay{300};
 };
@@ -53,6 +56,8 @@ struct ServerConfig {
   /// Most entries one gradebook search returns (the latest, when more match), so one request
   /// cannot build a reply of the whole gradebook.
   std::size_t maxGradebookResults = 5000;
+  /// The shortest password a user may choose when registering or changing his own.
+  std::size_t minPasswordLength = 8;
   ThrottlePolicy throttle;
   ChatLimits chat;
 

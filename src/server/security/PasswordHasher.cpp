@@ -30,4 +30,16 @@ bool PasswordHasher::Verify(const std::string& hash, std::string_view password) 
   return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
 
+bool PasswordHasher::VerifyAgainstStandIn(std::string_view password) {
+  EnsureSodium();
+  static const std::string kStandIn = [] {
+    unsigned char secret[32];
+    randombytes_buf(secret, sizeof secret);
+    return Hash(std::string_view(reinterpret_cast<const char*>(secret), sizeof secret))
+        .value_or(std::string());
+  }();
+  Verify(kStandIn, password);
+  return false;
+}
+
 }  // namespace orvane::server

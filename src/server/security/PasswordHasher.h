@@ -14,6 +14,10 @@ class PasswordHasher {
   static std::optional<std::string> Hash(std::string_view password);
   /// Whether the password matches the hash string; false for a malformed hash.
   static bool Verify(const std::string& hash, std::string_view password);
+  /// Checks the password against the hash of a random password made once per process, so
+  /// that refusing a name that does not exist takes as long as checking one that does.
+  /// Always false.
+  static bool VerifyAgainstStandIn(std::string_view password);
 };
 
 }  // namespace orvane::server

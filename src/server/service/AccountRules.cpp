@@ -42,6 +42,14 @@ std::string CheckPassword(std::string_view password) {
   return {};
 }
 
+std::string CheckChosenPassword(std::string_view password, std::size_t minimumLength) {
+  if (std::string reason = CheckPassword(password); !reason.empty()) return reason;
+  if (password.size() < minimumLength) {
+    return "The password must be at least " + std::to_string(minimumLength) + " characters long";
+  }
+  return {};
+}
+
 std::string CheckAlias(std::string_view alias) {
   if (alias.size() > 128) return "The alias is longer than 128 characters";
   for (char character : alias) {

@@ -18,6 +18,9 @@ inline constexpr std::size_t kMaxPasswordLength = 1024;
 std::string CheckUserName(std::string_view name);
 std::string CheckGroupName(std::string_view name);
 std::string CheckPassword(std::string_view password);
+/// A password a user chooses himself (registering, changing his own): also at least
+/// `minimumLength` characters.
+std::string CheckChosenPassword(std::string_view password, std::size_t minimumLength);
 /// The alias is free text without separators or line breaks.
 std::string CheckAlias(std::string_view alias);
 /// Permission flags: numbers joined by ",", as "1,0,0".

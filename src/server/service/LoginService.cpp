@@ -56,8 +56,8 @@ void LoginService::Login(Request& request) {
     return;
   }
 
-  const auto now = LoginThrottle::Clock::now();
-  if (auto locked = m_context.throttle.LockedFor(name, now)) {
+  const std::string address = request.PeerAddress().to_string();
+  if (auto locked = m_context.throttle.LockedFor(name, address, LoginThrottle::Clock::now())) {
     spdlog::warn("{}: login for '{}' refused while it is locked", request.PeerText(),
                  LogText(name));
     request.Reply(kLoginFailedCommand,
@@ -68,44 +68,51 @@ void LoginService::Login(Request& request) {
   }
 
   auto user = m_context.store.FindUser(name);
-  if (!user) {
-    if (m_context.config.registration) {
-      if (auto groups = OpenGroups(); !groups.empty()) {
-        request.Reply(kRegistrationRequiredCommand, "", WriteGroupList(groups));
-        return;
-      }
+  if (!user && m_context.config.registration) {
+    if (auto groups = OpenGroups(); !groups.empty()) {
+      request.Reply(kRegistrationRequiredCommand, "", WriteGroupList(groups));
+      return;
     }
-    RefuseLogin(request, name);
+  }
+  // An empty password is identity sign-in, which only a client offered it may use.
+  if (user && message.RequestData.empty() && session.ntAuthOffered) {
+    SignIn(request, *user, computerName, true);
     return;
   }
+  VerifyPassword(request, user, name, computerName);
+}
 
-  if (message.RequestData.empty()) {
-    // An empty password is identity sign-in, which only a client offered it may use.
-    if (session.ntAuthOffered) {
-      SignIn(request, *user, computerName, true);
-    } else {
-      RefuseLogin(request, name);
-    }
+void LoginService::VerifyPassword(Request& request, const std::optional<UserRecord>& user,
+                                  const std::string& name, const std::string& computerName) {
+  if (!m_context.throttle.BeginCheck(name)) {
+    spdlog::warn("{}: login for '{}' refused while another is being checked", request.PeerText(),
+                 LogText(name));
+    request.Reply(kLoginFailedCommand,
+                  "A sign-in for this user is being checked. Try again in a moment.", "");
     return;
   }
-
+  // A name that does not exist is checked against a stand-in, so that the answer comes as late
+  // as for one that does and does not tell which names exist.
   RunOnHashingPool(
       m_context, request,
-      [hash = user->passwordHash, password = message.RequestData] {
-        return PasswordHasher::Verify(hash, password);
+      [hash = user ? user->passwordHash : std::string(), password = request.Message().RequestData,
+       known = user.has_value()] {
+        return known ? PasswordHasher::Verify(hash, password)
+                     : PasswordHasher::VerifyAgainstStandIn(password);
       },
-      [this, user = *user, computerName](Request& resumed, bool matches) {
+      [this, user, name, computerName](Request& resumed, bool matches) {
         try {
           if (matches) {
-            SignIn(resumed, user, computerName, false);
+            SignIn(resumed, *user, computerName, false);
           } else {
-            RefuseLogin(resumed, user.name);
+            RefuseLogin(resumed, name);
           }
         } catch (const StoreError& error) {
           spdlog::error("{}: login failed: {}", resumed.PeerText(), error.what());
           resumed.Reply(kLoginFailedCommand, "The server could not complete the login.", "");
         }
-      });
+      },
+      [this, name] { m_context.throttle.EndCheck(name); });
 }
 
 void LoginService::SignIn(Request& request, const UserRecord& user, const std::string& computerName,
@@ -130,7 +137,8 @@ void LoginService::SignIn(Request& request, const UserRecord& user, const std::s
 }
 
 void LoginService::RefuseLogin(Request& request, const std::string& name) {
-  m_context.throttle.RecordFailure(name, LoginThrottle::Clock::now());
+  m_context.throttle.RecordFailure(name, request.PeerAddress().to_string(),
+                                   LoginThrottle::Clock::now());
   spdlog::warn("{}: failed login for '{}'", request.PeerText(), LogText(name));
   request.Reply(kLoginFailedCommand, kInvalidLogin, "");
 }
@@ -153,7 +161,9 @@ void LoginService::Registration(Request& request) {
   auto record = ReadRegistrationRecord(request.Message().RequestData);
   if (!record) return refuse("The registration could not be read.");
   for (const std::string& reason :
-       {CheckUserName(record->name), CheckPassword(record->password), CheckAlias(record->alias)}) {
+       {CheckUserName(record->name),
+        CheckChosenPassword(record->password, m_context.config.minPasswordLength),
+        CheckAlias(record->alias)}) {
     if (!reason.empty()) return refuse(reason + ".");
   }
   std::string group;

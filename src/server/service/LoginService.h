@@ -29,6 +29,10 @@ class LoginService {
               bool byIdentity);
   /// Forgets the signed-in user of the connection, if any.
   void SignOut(Request& request);
+  /// Checks the login's password on the hashing pool, one check per name at a time; an unknown
+  /// name (no `user`) is refused after a check of the same cost.
+  void VerifyPassword(Request& request, const std::optional<UserRecord>& user,
+                      const std::string& name, const std::string& computerName);
   void RefuseLogin(Request& request, const std::string& name);
   /// The registration groups of the settings that exist, as the store spells them.
   std::vector<std::string> OpenGroups();

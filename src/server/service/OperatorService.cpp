@@ -21,7 +21,7 @@ std::string OperatorService::Handle(std::string_view line) {
   if (request->action == OperatorRequest::Action::Unlock) {
     // The lock lives in this process's memory, so only the running server can lift it.
     const bool locked =
-        m_context.throttle.LockedFor(request->name, LoginThrottle::Clock::now()).has_value();
+        m_context.throttle.IsLockedAnywhere(request->name, LoginThrottle::Clock::now());
     m_context.throttle.RecordSuccess(request->name);
     spdlog::info("the operator unlocks {}", LogText(request->name));
     return locked ? "ok " + request->name + " may sign in again."

@@ -16,7 +16,8 @@ void PasswordService::Register(Dispatcher& dispatcher) {
 
 void PasswordService::ChangePassword(Request& request) {
   const std::string& password = request.Message().RequestParam;
-  if (std::string reason = CheckPassword(password); !reason.empty()) {
+  if (std::string reason = CheckChosenPassword(password, m_context.config.minPasswordLength);
+      !reason.empty()) {
     request.Reply(kOtherErrorCommand, "", reason + ".");
     return;
   }
