@@ -111,8 +111,18 @@ void Server::Accept(asio::ip::tcp::socket socket) {
     spdlog::warn("too many connections; dropping a new client at once");
     return;
   }
+  // Closed at once rather than told why: the client tries again every few seconds, and gets in
+  // as soon as others from its address have signed in.
+  std::error_code error;
+  const asio::ip::tcp::endpoint peer = socket.remote_endpoint(error);
+  if (error) return;
+  if (!m_unauthenticated.HasRoom(peer.address())) {
+    spdlog::warn("{}: too many connections from there are not signed in; dropping a new one",
+                 peer.address().to_string());
+    return;
+  }
   auto connection = std::make_shared<Connection>(std::move(socket), m_context, m_dispatcher,
-                                                 [this](Connection* closed) {
+                                                 m_unauthenticated, [this](Connection* closed) {
                                                    // The services let the client go while he can
                                                    // still be told apart from the others.
                                                    m_clients.Disconnected(*closed);

@@ -12,6 +12,7 @@
 #include "server/net/Connection.h"
 #include "server/net/ControlListener.h"
 #include "server/net/Listener.h"
+#include "server/net/UnauthenticatedClients.h"
 #include "server/security/HashingPool.h"
 #include "server/service/ActivityNotifier.h"
 #include "server/service/ChatService.h"
@@ -86,6 +87,8 @@ class Server {
   std::optional<Listener> m_listener;
   std::optional<ControlListener> m_control;
   std::optional<asio::signal_set> m_signals;
+  // Before the connections, which count themselves in it until they close.
+  UnauthenticatedClients m_unauthenticated{m_config.connection.maxUnauthenticatedPerAddress};
   std::unordered_map<Connection*, std::shared_ptr<Connection>> m_connections;
 };
 

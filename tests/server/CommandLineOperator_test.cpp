@@ -27,7 +27,7 @@ using testing::ServerHarness;
 using testing::ServingProgram;
 using testing::TemporaryFolder;
 
-constexpr const char* kQuiz = "{HEADER}|Weekly Quiz|0\nq1|One?|1|1|1||a|b||||0|0|0|\n";
+constexpr const char* kQuiz = "{HEADER}|Weekly Quiz|0\nq1|One?|1|10|1||a|b||||0|0|0|\n";
 
 // A database made by init with a Students test; the built-in passwords as printed.
 class OperatorTest : public ::testing::Test {
@@ -292,17 +292,20 @@ TEST_F(OperatorTest, ClassListInScoresOutRoundTrip) {
   {
     ServerHarness harness({}, database);
     for (const auto& [user, password, score] : std::vector<std::array<std::string, 3>>{
-             {"ann", "ann-pw", "9/10"}, {"bob", bobPassword, "2/4"}}) {
+             {"ann", "ann-pw", "10/10"}, {"bob", bobPassword, "2/4"}}) {
       auto client = harness.Connect();
       client->Request("Init");
       ASSERT_EQ(client->Request("Login", "PC/" + user, password).RequestCC, "Status->LoginSuccess");
       client->Request("GetTest", "week-1");
+      // Ann's answer is reported as she gives it; Bob's score comes with no answers at all.
+      if (user == "ann") client->Post("Question#", "1", "One?|a|True|10/10|q1|0|False");
       ASSERT_EQ(client->Request("TestScore", "week-1", score).RequestCC, "Score->OK");
     }
   }
   const std::string ofGroup = Run("score list --group Students").output;
-  EXPECT_THAT(ofGroup, HasSubstr("\tann\tweek-1\tWeekly Quiz\t9/10\tTestScore\n"));
-  EXPECT_THAT(ofGroup, HasSubstr("\tbob\tweek-1\tWeekly Quiz\t2/4\tTestScore\n"));
+  EXPECT_THAT(ofGroup, HasSubstr("\tann\tweek-1\tWeekly Quiz\t10/10\tTestScore\n"));
+  EXPECT_THAT(ofGroup, HasSubstr("\tbob\tweek-1\tWeekly Quiz\t2/4\tTestScore"
+                                 "\tthe server counts 0/0\n"));
   EXPECT_EQ(Run("score list --group Administrators").output, "");
 
   const std::string exported = folder.File("scores.csv");
@@ -311,17 +314,17 @@ TEST_F(OperatorTest, ClassListInScoresOutRoundTrip) {
   ASSERT_EQ(scores.records.size(), 3u);
   EXPECT_EQ(scores.records[0].fields,
             (std::vector<std::string>{"user", "alias", "test", "earned", "possible", "percent",
-                                      "grade", "time", "kind"}));
+                                      "grade", "time", "kind", "server count", "differs"}));
   auto withoutTime = [](std::vector<std::string> fields) {
     fields.at(7).clear();
     return fields;
   };
   EXPECT_EQ(withoutTime(scores.records[1].fields),
-            (std::vector<std::string>{"ann", "Ann \"the Great\"", "week-1", "9", "10", "90", "A",
-                                      "", "TestScore"}));
+            (std::vector<std::string>{"ann", "Ann \"the Great\"", "week-1", "10", "10", "100", "A+",
+                                      "", "TestScore", "10/10", ""}));
   EXPECT_EQ(withoutTime(scores.records[2].fields),
             (std::vector<std::string>{"bob", "Bob Brown", "week-1", "2", "4", "50", "F", "",
-                                      "TestScore"}));
+                                      "TestScore", "0/0", "yes"}));
   EXPECT_THAT(Run("score export --csv '" + exported + "'").output, HasSubstr("File exists"));
 }
 

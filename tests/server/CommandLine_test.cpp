@@ -115,7 +115,7 @@ TEST_F(CommandLineTest, ScoreListShowsTheUsersGradebook) {
   RunProgram("user add erin --group Students" + Db(), "pw\\n");
   RunProgram("user add finn --group Students" + Db(), "pw\\n");
   const std::string file = folder.File("quiz.txt");
-  std::ofstream(file) << "{HEADER}|Weekly Quiz|0\nq1|One?|1|1|1||a|b||||0|0|0|\n";
+  std::ofstream(file) << "{HEADER}|Weekly Quiz|0\nq1|One?|1|4|1||a|b||||0|0|0|\n";
   RunProgram("test import '" + file + "' --id week-1 --groups Students" + Db());
   {
     ServerHarness harness({}, database);
@@ -127,7 +127,9 @@ TEST_F(CommandLineTest, ScoreListShowsTheUsersGradebook) {
   EXPECT_EQ(RunProgram("score list erin" + Db()).output, "week-1\tWeekly Quiz\t3/4\tTestScore\n");
   EXPECT_THAT(
       RunProgram("score list erin --numbered" + Db()).output,
-      ::testing::MatchesRegex("1\t[-0-9]+ [:0-9]+\terin\tweek-1\tWeekly Quiz\t3/4\tTestScore\n"));
+      // No answer was reported before the score, so the server counts none.
+      ::testing::MatchesRegex("1\t[-0-9]+ [:0-9]+\terin\tweek-1\tWeekly Quiz\t3/4\tTestScore"
+                              "\tthe server counts 0/0\n"));
   EXPECT_EQ(RunProgram("score list finn" + Db()).output, "");
 }
 

@@ -105,7 +105,7 @@ TEST_F(ProgressServiceTest, ScoreEndsTheSavedSession) {
   auto client = MidwayThroughTheTest();
   ASSERT_EQ(client->Request("Session->Save").RequestCC, "SessionSave->OK");
   ASSERT_EQ(client->Request("GetTest", "t-students").RequestParam, "1");
-  ASSERT_EQ(client->Request("TestScore", "t-students", "1/2").RequestCC, "Score->OK");
+  ASSERT_EQ(client->Request("TestScore", "t-students", "1/1").RequestCC, "Score->OK");
   EXPECT_EQ(client->Request("GetTest", "t-students").RequestParam, "");
 }
 

@@ -25,10 +25,10 @@ class ScoreServiceTest : public ::testing::Test {
 TEST_F(ScoreServiceTest, ScoreIsCommittedBeforeItIsConfirmed) {
   auto client = harness.SignedIn("alice");
   ASSERT_EQ(client->Request("GetTest", "t-students").RequestCC, "TestData");
-  EXPECT_EQ(client->Request("TestScore", "t-students", "3/4").RequestCC, "Score->OK");
-  EXPECT_EQ(
-      CommittedScores("alice"),
-      (std::vector<ScoreRecord>{{"alice", "t-students", "Student Test", "3/4", "TestScore"}}));
+  EXPECT_EQ(client->Request("TestScore", "t-students", "0/1").RequestCC, "Score->OK");
+  EXPECT_EQ(CommittedScores("alice"),
+            (std::vector<ScoreRecord>{
+                {"alice", "t-students", "Student Test", "0/1", "TestScore", "0/0"}}));
   EXPECT_EQ(client->Request("TestScoreCustom", "t-students", "Passed | with merit").RequestCC,
             "Score->OK");
   ASSERT_EQ(CommittedScores("alice").size(), 2u);
@@ -43,10 +43,17 @@ TEST_F(ScoreServiceTest, ScoresForOtherTestsOrUnreadableOnesAreRefusedAndNotStor
     const char* data;
   };
   const Row rows[] = {
-      {"TestScore", "t-admins", "1/1"},     {"TestScore", "no-such-test", "1/1"},
-      {"TestScoreCustom", "", "A"},         {"TestScore", "t-students", "three/four"},
-      {"TestScore", "t-students", "3/"},    {"TestScore", "t-students", ""},
+      {"TestScore", "t-admins", "1/1"},
+      {"TestScore", "no-such-test", "1/1"},
+      {"TestScoreCustom", "", "A"},
+      {"TestScore", "t-students", "three/four"},
+      {"TestScore", "t-students", "3/"},
+      {"TestScore", "t-students", ""},
       {"TestScore", "t-students", "3/4/5"},
+      {"TestScore", "t-students", "0/0"},
+      {"TestScore", "t-students", "1000000/1"},
+      {"TestScore", "t-students", "-5/3"},
+      {"TestScore", "t-students", "2/1"},
   };
   auto client = harness.SignedIn("alice");
   for (const Row& row : rows) {
@@ -68,6 +75,57 @@ TEST_F(ScoreServiceTest, WithdrawnTestIsNeitherListedNorOpenedForThatUser) {
   EXPECT_EQ(harness.SignedIn("alice")->Request("GetTest", "t-students").RequestCC,
             "Error->OpenTestDenied");
   EXPECT_EQ(harness.SignedIn("bob")->Request("GetTest", "t-students").RequestCC, "TestData");
+}
+
+// Three points to earn on a test taken once only.
+class AuditedScoreTest : public ScoreServiceTest {
+ protected:
+  AuditedScoreTest() {
+    SqliteStore author(harness.DatabasePath());
+    author.PutTest({"t-once", "Once",
+                    "{HEADER}|Once|0|0|True|False|0|True||True|True|False\r\n"
+                    "sum|What is 2 + 3?|1|3|1||5|4|6|||0|0|0|\r\n"});
+    author.GrantTestToGroup("t-once", "Students");
+  }
+};
+
+TEST_F(AuditedScoreTest, AScoreTheReportedAnswersDoNotGiveIsFlaggedAndAnHonestOneIsNot) {
+  struct Row {
+    const char* user;
+    const char* answer;
+    const char* claimed;
+    bool differs;
+  };
+  for (const Row& row : {Row{"alice", "5", "3/3", false}, Row{"bob", "4", "3/3", true}}) {
+    auto client = harness.SignedIn(row.user);
+    ASSERT_EQ(client->Request("GetTest", "t-once").RequestCC, "TestData");
+    client->Post("Question#", "1",
+                 std::string("What is 2 + 3?|") + row.answer + "|True|3/3|sum|0|False");
+    EXPECT_EQ(client->Request("TestScore", "t-once", row.claimed).RequestCC, "Score->OK");
+    const std::vector<ScoreRecord> scores = CommittedScores(row.user);
+    ASSERT_EQ(scores.size(), 1u) << row.user;
+    EXPECT_EQ(scores[0].score, row.claimed);
+    EXPECT_EQ(scores[0].Differs(), row.differs) << row.user << " " << scores[0].recount;
+  }
+}
+
+TEST_F(AuditedScoreTest, AOnceOnlyTestIsWithdrawnAtItsFirstScoreWithoutTheClientAsking) {
+  auto alice = harness.SignedIn("alice");
+  ASSERT_EQ(alice->Request("GetTest", "t-once").RequestCC, "TestData");
+  ASSERT_EQ(alice->Request("TestScore", "t-once", "3/3").RequestCC, "Score->OK");
+  EXPECT_EQ(alice->Request("TestScore", "t-once", "3/3").RequestCC, "Error->Other");
+  EXPECT_EQ(alice->Request("GetTest", "t-once").RequestCC, "Error->OpenTestDenied");
+  EXPECT_EQ(CommittedScores("alice").size(), 1u);
+}
+
+TEST_F(ScoreServiceTest, ALongCustomScoreIsCutNotLost) {
+  auto alice = harness.SignedIn("alice");
+  ASSERT_EQ(alice->Request("GetTest", "t-students").RequestCC, "TestData");
+  EXPECT_EQ(alice->Request("TestScoreCustom", "t-students", std::string(100 * 1024, 'A')).RequestCC,
+            "Score->OK");
+  ASSERT_EQ(CommittedScores("alice").size(), 1u);
+  EXPECT_EQ(CommittedScores("alice")[0].score,
+            std::string(ServerConfig{}.maxCustomScoreLength, 'A'));
 }
 
 TEST_F(ScoreServiceTest, APreviewIsAnsweredButKeepsNoScoreNoSessionAndNoWithdrawal) {

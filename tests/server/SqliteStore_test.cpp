@@ -130,7 +130,7 @@ TEST_F(SqliteStoreTest, TestsAreListedAndServedOnlyToGrantedGroups) {
   EXPECT_EQ(store->TestsFor("alice")[0].name, "First, revised");
 }
 
-TEST_F(SqliteStoreTest, FileOfTheFirstSchemaGainsWithdrawalsAndPreviewsAndKeepsItsData) {
+TEST_F(SqliteStoreTest, FileOfTheFirstSchemaGainsWhatCameLaterAndKeepsItsData) {
   store->PutTest({"t1", "First", "doc"});
   ASSERT_EQ(store->GrantTestToGroup("t1", "Students"), StoreStatus::Ok);
   store.reset();
@@ -139,6 +139,7 @@ TEST_F(SqliteStoreTest, FileOfTheFirstSchemaGainsWithdrawalsAndPreviewsAndKeepsI
   ASSERT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(database,
                          "DROP TABLE test_withdrawals; ALTER TABLE tests DROP COLUMN preview; "
+                         "ALTER TABLE scores DROP COLUMN recount; "
                          "PRAGMA user_version = 1",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);

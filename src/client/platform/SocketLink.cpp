@@ -18,7 +18,17 @@ SocketLink::SocketLink(std::string keyCode, QObject* parent)
   // A data frame for a packet that is not in the table is dropped by the transport; the
   // session has nothing to add.
   m_netData.DataError = [] {};
-  connect(&m_socket, &QTcpSocket::connected, this, [this] { m_open = true; });
+  // A message is held whole until it is complete, so its size is bounded rather than trusted.
+  m_netData.SetMaxDataSize(orvane::NetData::kClientMaxDataSize);
+  m_netData.MessageRefused = [this](const std::string& reason) {
+    Enqueue(Event{EventKind::Refused, orvane::CommandMessage{{}, {}, reason, {}}});
+  };
+  connect(&m_socket, &QTcpSocket::connected, this, [this] {
+    m_open = true;
+    // A reply with data is a headers frame and then data frames; without this each small
+    // frame may wait for the server's delayed acknowledgement of the one before.
+    m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+  });
   connect(&m_socket, &QTcpSocket::readyRead, this, &SocketLink::OnReadyRead);
   connect(&m_socket, &QTcpSocket::bytesWritten, this, &SocketLink::OnBytesWritten);
   connect(&m_socket, &QTcpSocket::disconnected, this, &SocketLink::OnDisconnected);
@@ -110,6 +120,9 @@ void SocketLink::DeliverNext() {
     case EventKind::Status:
       if (MessageStatus)
         MessageStatus(event.message.RequestCC, event.bytesReceived, event.bytesTotal);
+      break;
+    case EventKind::Refused:
+      if (MessageRefused) MessageRefused(event.message.RequestData);
       break;
     case EventKind::Closed:
     case EventKind::Error:

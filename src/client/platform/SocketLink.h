@@ -57,9 +57,13 @@ class SocketLink : public QObject, public orvane::PacketSink {
   std::function<void()> PeerClosed;
   /// The connection failed or could not be made.
   std::function<void()> SocketError;
+  /// The server sent a message larger than this client accepts (NetData::kClientMaxDataSize),
+  /// or more unfinished messages than it keeps; the message was dropped. The reason is for the
+  /// user to read.
+  std::function<void(const std::string& reason)> MessageRefused;
 
  private:
-  enum class EventKind { Message, Status, Closed, Error };
+  enum class EventKind { Message, Status, Refused, Closed, Error };
   struct Event {
     EventKind kind;
     orvane::CommandMessage message;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "client/platform/Prompter.h"
 #include "client/platform/SettingsStore.h"
 #include "client/platform/WireText.h"
 #include "client/quiz/PictureCache.h"
@@ -41,6 +42,11 @@ ClientSession::ClientSession(SignInServices services, SignInOptions options, QOb
     m_state.WaitingForResponse = false;
     m_net.Close();
     if (ConnectionLost) ConnectionLost(true);
+  };
+  m_net.MessageRefused = [this](const std::string& reason) {
+    m_services.prompter.Inform(
+        QString::fromStdString("The server sent more than this program accepts. " + reason), {},
+        PromptIcon::Warning);
   };
 
   m_noopTimer.setObjectName("NOOPTimer");

@@ -116,9 +116,10 @@ class Question {
   /// Exchanges two options' texts; CorrectAnswer follows its option. Numbers outside 1 to 5 change
   /// nothing, so no option text is ever lost.
   void SwapOptions(int first, int second);
+  /// Typed, check-all and essay questions: scored by the answer key in option 1.
+  bool IsKeyedType() const;
 
  private:
-  bool IsKeyedType() const;
 
   Questions* m_parent = nullptr;
   std::string m_statement;

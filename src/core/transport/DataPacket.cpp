@@ -32,7 +32,14 @@ std::string_view DataPacket::GetNextChunk() {
   return chunk;
 }
 
+std::size_t DataPacket::UnsentBytes() const {
+  const std::size_t sent = static_cast<std::size_t>(m_dataPos - 1) * kChunkSize;
+  return m_data.size() - std::min(sent, m_data.size());
+}
+
 void DataPacket::RecData(std::string_view chunk) {
+  // Nothing is reserved for what was announced: a peer that announces megabytes and sends
+  // nothing costs nothing, and the text grows geometrically as the data comes.
   m_data.append(chunk);
   m_dataReceived = static_cast<std::int32_t>(m_data.size());
 }

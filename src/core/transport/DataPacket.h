@@ -46,8 +46,10 @@ class DataPacket {
   std::string_view GetNextChunk();
   bool SendComplete() const { return m_dataPos > ChunkCount(); }
 
-  void ReserveData(std::size_t size) { m_data.reserve(size); }
-  /// Appends received text to the data.
+  /// Outgoing: the data bytes of the chunks not yet taken by GetNextChunk.
+  std::size_t UnsentBytes() const;
+  /// Appends received text to the data. Storage grows with what has arrived, never with what
+  /// was announced.
   void RecData(std::string_view chunk);
   bool RecComplete() const { return static_cast<std::int64_t>(m_data.size()) >= m_dataSize; }
 

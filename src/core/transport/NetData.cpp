@@ -12,7 +12,6 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 // No line of a well-formed stream is longer than a frame body; a longer one is noise.
 constexpr std::size_t kMaxLineLength = NetData::kMaxFrameLength + 64;
-constexpr std::size_t kMaxReserve = 16 << 20;
 
 bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
@@ -97,18 +96,32 @@ void NetData::CancelData(std::string_view pID) {
 }
 
 void NetData::Remove(std::string_view pID) {
+  if (const auto* packet = m_packets.Item(pID)) {
+    if ((*packet)->packetType() == DataPacket::kOutgoing)
+      m_outgoingOwed -= (*packet)->UnsentBytes();
+  }
   m_lastIncoming.reset();
   m_packets.Remove(pID);
 }
 
 void NetData::RemoveAt(std::size_t position) {
+  if (const auto* packet = m_packets.ItemAt(position)) {
+    if ((*packet)->packetType() == DataPacket::kOutgoing)
+      m_outgoingOwed -= (*packet)->UnsentBytes();
+  }
   m_lastIncoming.reset();
   m_packets.RemoveAt(position);
+}
+
+void NetData::SetIncomingBudget(std::size_t messages, std::size_t announcedBytes) {
+  m_maxOpenIncoming = std::clamp<std::size_t>(messages, 1, kMaxOpenIncoming);
+  m_maxAnnouncedBytes = announcedBytes;
 }
 
 void NetData::ResetConnection() {
   m_lastIncoming.reset();
   m_packets.Clear();
+  m_outgoingOwed = 0;
   m_scanner = Scanner{};
   m_deferred.clear();
 }
@@ -126,6 +139,7 @@ std::shared_ptr<DataPacket> NetData::SendData(std::string_view RequestCC,
   packet->SetPacketType(DataPacket::kOutgoing);
   packet->SetPacketID(NewPacketID());
   m_packets.Add(packet->PacketID(), packet);
+  m_outgoingOwed += packet->UnsentBytes();
   SendFrame(HeadersFrame(*packet));
   packet->SetHeaderSent(true);
   return packet;
@@ -143,6 +157,7 @@ void NetData::SendNextChunk(std::string_view pID) {
   while (packet && packet->packetType() == DataPacket::kOutgoing) {
     const std::string part = packet->DataDef();
     const std::string_view chunk = packet->GetNextChunk();
+    m_outgoingOwed -= chunk.size();
     if (!chunk.empty()) SendFrame(DataFrame(packet->PacketID(), part, chunk));
     if (!packet->SendComplete()) return;
     Complete(packet);
@@ -362,17 +377,19 @@ void NetData::AddHeader(std::string_view id, std::string_view cc, std::string_vi
   // frame under a known identifier would overwrite a message still being received.
   if (id.empty() || id.starts_with(m_keyCode) || IdExists(id)) return;
   const auto dataSize = ParseWholeNumber(size);
-  if (!dataSize || *dataSize > m_maxDataSize) return;
-  DropOldestIncomingIfFull();
+  if (!dataSize) return;
+  if (*dataSize > m_maxDataSize) {
+    Refuse("A message of " + std::to_string(*dataSize) + " bytes was refused; at most " +
+           std::to_string(m_maxDataSize) + " bytes are accepted.");
+    return;
+  }
+  if (!MakeRoomForIncoming(static_cast<std::size_t>(*dataSize))) return;
   auto packet = std::make_shared<DataPacket>();
   packet->SetPacketID(std::string(id));
   packet->SetRequestCC(std::string(cc));
   packet->SetRequestParam(std::string(param));
   packet->SetDataSize(*dataSize);
   packet->SetPacketType(DataPacket::kIncoming);
-  // Room for the whole message up to a few megabytes, so a picture is not copied over and
-  // over as it grows; a peer announcing more than it sends costs nothing beyond that.
-  packet->ReserveData(std::min<std::size_t>(static_cast<std::size_t>(*dataSize), kMaxReserve));
   m_packets.Add(packet->PacketID(), packet);
   if (*dataSize == 0) Complete(packet);
 }
@@ -413,14 +430,33 @@ void NetData::Complete(const std::shared_ptr<DataPacket>& packet) {
   if (stillThere && *stillThere == packet) Remove(message.pID);
 }
 
-void NetData::DropOldestIncomingIfFull() {
-  std::size_t incoming = 0;
-  std::size_t oldest = 0;
-  for (std::size_t position = 1; position <= m_packets.Count(); ++position) {
-    if ((*m_packets.ItemAt(position))->packetType() != DataPacket::kIncoming) continue;
-    if (incoming++ == 0) oldest = position;
+bool NetData::MakeRoomForIncoming(std::size_t announced) {
+  if (announced > m_maxAnnouncedBytes) {
+    Refuse("A message announcing " + std::to_string(announced) + " bytes was refused; at most " +
+           std::to_string(m_maxAnnouncedBytes) + " bytes may be on their way at once.");
+    return false;
   }
-  if (incoming >= kMaxOpenIncoming) RemoveAt(oldest);
+  bool dropped = false;
+  while (true) {
+    std::size_t incoming = 0;
+    std::size_t announcedSoFar = 0;
+    std::size_t oldest = 0;
+    for (std::size_t position = 1; position <= m_packets.Count(); ++position) {
+      const DataPacket& packet = **m_packets.ItemAt(position);
+      if (packet.packetType() != DataPacket::kIncoming) continue;
+      if (incoming++ == 0) oldest = position;
+      announcedSoFar += static_cast<std::size_t>(packet.DataSize());
+    }
+    if (incoming < m_maxOpenIncoming && announcedSoFar + announced <= m_maxAnnouncedBytes) break;
+    RemoveAt(oldest);
+    dropped = true;
+  }
+  if (dropped) Refuse("Too many unfinished messages; the oldest were dropped.");
+  return true;
+}
+
+void NetData::Refuse(const std::string& reason) {
+  if (MessageRefused) MessageRefused(reason);
 }
 
 std::string NetData::ExtractTag(std::string_view dta, std::string_view tag) {

@@ -25,8 +25,12 @@ class NetData {
  public:
   /// The longest frame body accepted; the peers send 1024-character chunks.
   static constexpr std::size_t kMaxFrameLength = 1 << 20;
-  /// The most incoming messages that may be unfinished at once; beyond it the oldest is dropped.
+  /// The most incoming messages that may be unfinished at once unless a budget says fewer;
+  /// beyond it the oldest is dropped.
   static constexpr std::size_t kMaxOpenIncoming = 1024;
+  /// The largest incoming message the client accepts: the server's largest picture (64 MiB)
+  /// with room to spare for the rest of the reply.
+  static constexpr std::int32_t kClientMaxDataSize = 65 * 1024 * 1024;
 
   explicit NetData(std::string keyCode = "c");
 
@@ -36,8 +40,13 @@ class NetData {
   /// The socket frames are sent to (NetObj); not owned. Frames sent while it is null are lost.
   void SetNetObj(PacketSink* sink) { m_netObj = sink; }
 
-  /// The largest incoming data size accepted in a headers frame; larger messages are dropped.
+  /// The largest incoming data size accepted in a headers frame; larger messages are refused.
   void SetMaxDataSize(std::int32_t limit) { m_maxDataSize = limit; }
+  /// How much may be unfinished of incoming messages at once: how many messages, and how
+  /// many data bytes their headers announced together. A headers frame beyond either drops the
+  /// oldest unfinished messages until it fits; one announcing more than the whole byte budget
+  /// is refused. Each is reported through MessageRefused.
+  void SetIncomingBudget(std::size_t messages, std::size_t announcedBytes);
 
   /// An incoming message is complete, or an outgoing one has had its last frame sent.
   std::function<void(const CommandMessage& message)> DataComplete;
@@ -47,6 +56,8 @@ class NetData {
       DataStatus;
   /// A data frame named a packet that is not in the table.
   std::function<void()> DataError;
+  /// An incoming message was refused or dropped by a limit; the reason is for a person to read.
+  std::function<void(const std::string& reason)> MessageRefused;
 
   /// Queues a command message and sends its headers frame at once; returns the new packet.
   std::shared_ptr<DataPacket> SendData(std::string_view RequestCC, std::string_view RequestParam,
@@ -74,6 +85,9 @@ class NetData {
   std::size_t Count() const { return m_packets.Count(); }
   /// Whether an outgoing message still has frames to send.
   bool HasOutgoing() const { return FirstOutgoing() != nullptr; }
+  /// The data bytes of outgoing messages not yet handed to the socket: what this side still
+  /// owes its peer beyond the frames already sent.
+  std::size_t OutgoingBytesOwed() const { return m_outgoingOwed; }
   /// The packet under an identifier or at a 1-based position, or nullptr.
   std::shared_ptr<DataPacket> Item(std::string_view pID) const;
   std::shared_ptr<DataPacket> ItemAt(std::size_t position) const;
@@ -115,11 +129,17 @@ class NetData {
   void Complete(const std::shared_ptr<DataPacket>& packet);
   std::shared_ptr<DataPacket> FirstOutgoing() const;
   void SendFrame(const std::string& frame);
-  void DropOldestIncomingIfFull();
+  /// Makes room for one more unfinished message announcing this many bytes; false when it can
+  /// never fit.
+  bool MakeRoomForIncoming(std::size_t announced);
+  void Refuse(const std::string& reason);
 
   std::string m_keyCode;
   PacketSink* m_netObj = nullptr;
   std::int32_t m_maxDataSize = INT32_MAX;
+  std::size_t m_maxOpenIncoming = kMaxOpenIncoming;
+  std::size_t m_maxAnnouncedBytes = SIZE_MAX;
+  std::size_t m_outgoingOwed = 0;
   KeyedCollection<std::shared_ptr<DataPacket>> m_packets;
   std::int32_t m_packetCounter = 0;
   Scanner m_scanner;

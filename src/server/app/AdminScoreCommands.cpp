@@ -53,7 +53,9 @@ int AdminCommands::PrintScores(const std::vector<GradebookEntry>& entries) {
   for (const GradebookEntry& entry : entries) {
     const ScoreRecord& score = entry.score;
     m_out << entry.id << "\t" << entry.submittedAt << "\t" << score.userName << "\t" << score.testId
-          << "\t" << score.testName << "\t" << score.score << "\t" << score.kind << "\n";
+          << "\t" << score.testName << "\t" << score.score << "\t" << score.kind;
+    if (score.Differs()) m_out << "\tthe server counts " << score.recount;
+    m_out << "\n";
   }
   return 0;
 }
@@ -99,8 +101,8 @@ int AdminCommands::ExportScores(const std::string& csvPath) {
   std::map<std::string, std::string> aliases;
   for (const UserRecord& user : m_store.Users()) aliases[user.name] = user.alias;
 
-  std::string csv =
-      CsvLine({"user", "alias", "test", "earned", "possible", "percent", "grade", "time", "kind"});
+  std::string csv = CsvLine({"user", "alias", "test", "earned", "possible", "percent", "grade",
+                             "time", "kind", "server count", "differs"});
   const auto entries = m_store.SearchScores(Everything());
   for (const GradebookEntry& entry : entries) {
     const ScoreRecord& score = entry.score;
@@ -108,6 +110,8 @@ int AdminCommands::ExportScores(const std::string& csvPath) {
     for (std::string& column : ScoreColumns(score.score)) fields.push_back(std::move(column));
     fields.push_back(entry.submittedAt);
     fields.push_back(score.kind);
+    fields.push_back(score.recount);
+    fields.push_back(score.Differs() ? "yes" : "");
     csv += CsvLine(fields);
   }
   // Scores are personal data: the file is the operator's alone, like the password file.

@@ -39,6 +39,15 @@ std::string ReadCount(const toml::node& node, std::string_view key, std::size_t&
   return error;
 }
 
+// A duration in seconds; 0 switches it off.
+std::string ReadSeconds(const toml::node& node, std::string_view key, std::chrono::seconds& out) {
+  std::int64_t value = 0;
+  std::string error = ReadValue(node, key, value);
+  if (error.empty() && value < 0) error = "'" + std::string(key) + "' may not be negative";
+  if (error.empty()) out = std::chrono::seconds(value);
+  return error;
+}
+
 // How many failed logins in a row cost nothing: 1 to 1000.
 std::string ReadFreeFailures(const toml::node& node, std::string_view key, int& out) {
   std::size_t value = 0;
@@ -90,14 +99,33 @@ std::string ServerConfig::ReadFile(const std::string& path) {
     } else if (key == "registration_groups") {
       error = ReadStrings(node, key, registrationGroups);
     } else if (key == "idle_timeout") {
-      std::int64_t value = 0;
-      error = ReadValue(node, key, value);
-      if (error.empty() && value < 0) error = "'idle_timeout' may not be negative";
-      if (error.empty()) idleTimeout = std::chrono::seconds(value);
+      error = ReadSeconds(node, key, idleTimeout);
     } else if (key == "max_connections") {
       error = ReadCount(node, key, maxConnections);
+    } else if (key == "max_unsent_bytes") {
+      error = ReadCount(node, key, connection.maxUnsentBytes);
+    } else if (key == "max_waiting_requests") {
+      error = ReadCount(node, key, connection.maxWaitingRequests);
+    } else if (key == "message_timeout") {
+      error = ReadSeconds(node, key, connection.messageTimeout);
+    } else if (key == "unfinished_messages_before_login") {
+      error = ReadCount(node, key, connection.unfinishedMessagesBeforeLogin);
+    } else if (key == "unfinished_bytes_before_login") {
+      error = ReadCount(node, key, connection.unfinishedBytesBeforeLogin);
+    } else if (key == "unfinished_messages") {
+      error = ReadCount(node, key, connection.unfinishedMessages);
+    } else if (key == "unfinished_bytes") {
+      error = ReadCount(node, key, connection.unfinishedBytes);
+    } else if (key == "init_timeout") {
+      error = ReadSeconds(node, key, connection.initTimeout);
+    } else if (key == "login_timeout") {
+      error = ReadSeconds(node, key, connection.loginTimeout);
+    } else if (key == "max_unauthenticated_per_address") {
+      error = ReadCount(node, key, connection.maxUnauthenticatedPerAddress);
     } else if (key == "max_gradebook_results") {
       error = ReadCount(node, key, maxGradebookResults);
+    } else if (key == "max_custom_score_length") {
+      error = ReadCount(node, key, maxCustomScoreLength);
     } else if (key == "min_password_length") {
       error = ReadCount(node, key, minPasswordLength);
     } else if (key == "login_free_failures") {

@@ -33,6 +33,33 @@ struct ChatLimits {
   std::size_t maxMembersPerChannel = 500;
 };
 
+/// What one connection may hold of the server's memory and time, whatever its client sends. A
+/// correct client sends one message at a time, reads what it is sent and signs in soon after it
+/// connects, so none of these is reached by one. Durations of 0 switch a deadline off.
+struct ConnectionLimits {
+  /// Replies owed to one client and not yet written: queued frames and the data of replies not
+  /// yet framed. Past it the client is taken not to read and is disconnected. Room for the
+  /// largest picture (64 MiB) with the rest of its frames.
+  std::size_t maxUnsentBytes = 80 * 1024 * 1024;
+  /// Requests waiting behind an unfinished message (or a password check); past it the
+  /// connection is closed.
+  std::size_t maxWaitingRequests = 256;
+  /// How long a message may stay unfinished once every earlier one is whole.
+  std::chrono::seconds messageTimeout{120};
+  /// Unfinished incoming messages and the data bytes their headers announced, before and after
+  /// sign-in; past them the connection is closed.
+  std::size_t unfinishedMessagesBeforeLogin = 4;
+  std::size_t unfinishedBytesBeforeLogin = 64 * 1024;
+  std::size_t unfinishedMessages = 64;
+  std::size_t unfinishedBytes = 32 * 1024 * 1024;
+  /// From connecting (or signing out) to the greeting and to a sign-in.
+  std::chrono::seconds initTimeout{30};
+  std::chrono::seconds loginTimeout{300};
+  /// Connections not signed in that one address may hold; signed-in ones are not counted, so a
+  /// hall behind one address signs in as fast as its students type.
+  std::size_t maxUnauthenticatedPerAddress = 200;
+};
+
 /// The settings of one server process: defaults, then the TOML file, then the command line.
 struct ServerConfig {
   std::string bind = "127.0.0.1";
@@ -56,10 +83,13 @@ struct ServerConfig {
   /// Most entries one gradebook search returns (the latest, when more match), so one request
   /// cannot build a reply of the whole gradebook.
   std::size_t maxGradebookResults = 5000;
+  /// Longest custom score text kept; a longer one is cut to it.
+  std::size_t maxCustomScoreLength = 1000;
   /// The shortest password a user may choose when registering or changing his own.
   std::size_t minPasswordLength = 8;
   ThrottlePolicy throttle;
   ChatLimits chat;
+  ConnectionLimits connection;
 
   /// Reads the TOML file over the current values. Returns an empty text on success, otherwise
   /// what is wrong, naming the file and the key; unknown keys are errors so typos show.

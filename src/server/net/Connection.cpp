@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <optional>
+#include <utility>
 
 #include <spdlog/spdlog.h>
 
@@ -30,28 +31,48 @@ std::optional<std::uint64_t> PacketSequence(std::string_view pID) {
 }  // namespace
 
 Connection::Connection(asio::ip::tcp::socket socket, ServerContext& context,
-                       const Dispatcher& dispatcher, std::function<void(Connection*)> onClosed)
+                       const Dispatcher& dispatcher, UnauthenticatedClients& unauthenticated,
+                       std::function<void(Connection*)> onClosed)
     : m_socket(std::move(socket)),
       m_context(context),
       m_dispatcher(dispatcher),
       m_onClosed(std::move(onClosed)),
-      m_idleTimer(m_socket.get_executor()) {
+      m_idleTimer(m_socket.get_executor()),
+      m_signInTimer(m_socket.get_executor()),
+      m_messageTimer(m_socket.get_executor()),
+      m_unauthenticated(unauthenticated) {
   std::error_code error;
   m_peer = m_socket.remote_endpoint(error);
   m_peerText =
       error ? "unknown peer" : m_peer.address().to_string() + ":" + std::to_string(m_peer.port());
+  // Replies with data go out as a headers frame and then data frames; without this each waits
+  // for the client's delayed acknowledgement of the one before.
+  m_socket.set_option(asio::ip::tcp::no_delay(true), error);
   m_netData.SetNetObj(this);
   m_netData.SetMaxDataSize(context.config.maxClientMessage);
   m_netData.DataComplete = [this](const CommandMessage& message) {
     // Our own messages are reported once their last frame is out; only the client's are
     // requests.
     if (message.pID.starts_with(m_netData.KeyCode())) return;
+    m_heardFrom = true;
+    if (message.RequestCC == "Init" && !m_greeted) {
+      m_greeted = true;
+      ArmSignInDeadline();
+    }
     m_inbox.push_back(message);
   };
+  m_netData.MessageRefused = [this](const std::string& reason) { Drop(reason); };
+  m_unauthenticated.Add(m_peer.address());
+  m_countedUnauthenticated = true;
+  m_unauthenticatedSince = std::chrono::steady_clock::now();
+  const ConnectionLimits& limits = context.config.connection;
+  m_netData.SetIncomingBudget(limits.unfinishedMessagesBeforeLogin,
+                              limits.unfinishedBytesBeforeLogin);
 }
 
 void Connection::Start() {
   ArmIdleTimer();
+  ArmSignInDeadline();
   ReadNext();
 }
 
@@ -82,6 +103,9 @@ void Connection::Close() {
   m_socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
   m_socket.close(ignored);
   m_idleTimer.cancel();
+  m_signInTimer.cancel();
+  m_messageTimer.cancel();
+  if (std::exchange(m_countedUnauthenticated, false)) m_unauthenticated.Remove(m_peer.address());
   m_inbox.clear();
   m_netData.ResetConnection();
   spdlog::debug("{}: connection closed", m_peerText);
@@ -89,14 +113,19 @@ void Connection::Close() {
   if (m_onClosed) m_onClosed(this);
 }
 
+void Connection::Drop(std::string_view reason) {
+  if (m_closed || m_dropping) return;
+  spdlog::warn("{}: {}; closing", m_peerText, reason);
+  m_dropping = true;
+  asio::post(m_socket.get_executor(), [self = shared_from_this()] { self->Close(); });
+}
+
 void Connection::Send(std::string_view frame) {
   if (m_closed || m_dropping) return;
   m_queuedBytes += frame.size();
-  if (m_queuedBytes > kMaxQueuedBytes) {
-    spdlog::warn("{}: the client does not read its replies; closing", m_peerText);
-    // Send runs inside NetData, which must not be reset under its own feet: close just after.
-    m_dropping = true;
-    asio::post(m_socket.get_executor(), [self = shared_from_this()] { self->Close(); });
+  // What NetData still holds of unfinished replies is owed as much as the queued frames are.
+  if (m_queuedBytes + m_netData.OutgoingBytesOwed() > m_context.config.connection.maxUnsentBytes) {
+    Drop("the client does not read its replies");
     return;
   }
   m_writeQueue.emplace_back(frame);
@@ -104,7 +133,7 @@ void Connection::Send(std::string_view frame) {
 }
 
 void Connection::ReadNext() {
-  if (m_reading || m_closed) return;
+  if (m_reading || m_closed || m_dropping) return;
   m_reading = true;
   m_socket.async_read_some(
       asio::buffer(m_readBuffer),
@@ -120,9 +149,91 @@ void Connection::OnRead(const std::error_code& error, std::size_t length) {
     Close();
     return;
   }
-  ArmIdleTimer();
   m_netData.ProcessIncoming(std::string_view(m_readBuffer.data(), length));
+  // Only whole messages show the client is there: a byte now and then keeps nothing open.
+  if (std::exchange(m_heardFrom, false)) ArmIdleTimer();
+  WatchUnfinishedIncoming();
+  FitReadBuffer(length);
   DispatchInbox();
+}
+
+void Connection::FitReadBuffer(std::size_t lastRead) {
+  // A full read means more is waiting, as when a large message arrives; once nothing is
+  // unfinished the large buffer goes, so an idle connection holds only the small one.
+  const bool unfinished = !m_watchedMessage.empty();
+  if (lastRead == m_readBuffer.size() && m_readBuffer.size() < kLargeReadBuffer) {
+    m_readBuffer.assign(kLargeReadBuffer, '\0');
+  } else if (!unfinished && lastRead < kSmallReadBuffer && m_readBuffer.size() > kSmallReadBuffer) {
+    std::vector<char>(kSmallReadBuffer).swap(m_readBuffer);
+  }
+}
+
+void Connection::WatchUnfinishedIncoming() {
+  std::shared_ptr<DataPacket> oldest;
+  for (std::size_t position = 1; position <= m_netData.Count() && !oldest; ++position) {
+    std::shared_ptr<DataPacket> packet = m_netData.ItemAt(position);
+    if (packet->packetType() == DataPacket::kIncoming) oldest = std::move(packet);
+  }
+  if (!oldest) {
+    if (!m_watchedMessage.empty()) m_messageTimer.cancel();
+    m_watchedMessage.clear();
+    return;
+  }
+  if (oldest->PacketID() == m_watchedMessage) return;
+  m_watchedMessage = oldest->PacketID();
+  const std::chrono::seconds timeout = m_context.config.connection.messageTimeout;
+  if (timeout.count() == 0) return;
+  // A correct client sends the data right after the headers. Dropping the message instead
+  // would let the requests behind it run out of the order they were sent, and leave the client
+  // waiting for an answer that never comes; closing sends it to connect afresh.
+  m_messageTimer.expires_after(timeout);
+  OnDeadline(m_messageTimer, "a message stayed unfinished for too long");
+}
+
+void Connection::ArmSignInDeadline() {
+  if (m_signedIn) {
+    m_signInTimer.cancel();
+    return;
+  }
+  const ConnectionLimits& limits = m_context.config.connection;
+  std::optional<std::chrono::steady_clock::time_point> deadline;
+  if (limits.loginTimeout.count() != 0) deadline = m_unauthenticatedSince + limits.loginTimeout;
+  if (!m_greeted && limits.initTimeout.count() != 0) {
+    const auto greeting = m_unauthenticatedSince + limits.initTimeout;
+    if (!deadline || greeting < *deadline) deadline = greeting;
+  }
+  if (!deadline) {
+    m_signInTimer.cancel();
+    return;
+  }
+  m_signInTimer.expires_at(*deadline);
+  OnDeadline(m_signInTimer, m_greeted ? "no sign-in in time" : "no greeting in time");
+}
+
+void Connection::OnDeadline(asio::steady_timer& timer, std::string reason) {
+  // Re-arming a timer cancels the wait before it, so a wait that ends without an error is the
+  // deadline now in force.
+  timer.async_wait(
+      [weak = weak_from_this(), reason = std::move(reason)](const std::error_code& error) {
+        if (error) return;
+        if (auto self = weak.lock()) self->Drop(reason);
+      });
+}
+
+void Connection::NoticeSignIn() {
+  if (m_session.signedIn == m_signedIn || m_closed) return;
+  m_signedIn = m_session.signedIn;
+  const ConnectionLimits& limits = m_context.config.connection;
+  if (m_signedIn) {
+    m_netData.SetIncomingBudget(limits.unfinishedMessages, limits.unfinishedBytes);
+    if (std::exchange(m_countedUnauthenticated, false)) m_unauthenticated.Remove(m_peer.address());
+  } else {
+    m_netData.SetIncomingBudget(limits.unfinishedMessagesBeforeLogin,
+                                limits.unfinishedBytesBeforeLogin);
+    if (!std::exchange(m_countedUnauthenticated, true)) m_unauthenticated.Add(m_peer.address());
+    m_unauthenticatedSince = std::chrono::steady_clock::now();
+  }
+  ArmSignInDeadline();
 }
 
 std::optional<std::size_t> Connection::NextInSendingOrder() const {
@@ -150,12 +261,18 @@ std::optional<std::size_t> Connection::NextInSendingOrder() const {
 }
 
 void Connection::DispatchInbox() {
-  while (!m_held && !m_closed) {
+  NoticeSignIn();
+  while (!m_held && !m_closed && !m_dropping) {
     const std::optional<std::size_t> next = NextInSendingOrder();
     if (!next) break;
     Request request(shared_from_this(), std::move(m_inbox[*next]));
     m_inbox.erase(m_inbox.begin() + static_cast<std::ptrdiff_t>(*next));
     m_dispatcher.Dispatch(request);
+    NoticeSignIn();
+  }
+  if (m_inbox.size() > m_context.config.connection.maxWaitingRequests) {
+    Drop("too many requests are waiting");
+    return;
   }
   if (!m_held && !m_closeWhenDrained) ReadNext();
 }

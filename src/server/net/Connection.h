@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <asio/ip/tcp.hpp>
 #include <asio/steady_timer.hpp>
@@ -15,6 +16,7 @@
 #include "core/transport/CommandMessage.h"
 #include "core/transport/NetData.h"
 #include "core/transport/PacketSink.h"
+#include "server/net/UnauthenticatedClients.h"
 #include "server/service/ClientChannel.h"
 #include "server/service/SessionState.h"
 
@@ -30,15 +32,24 @@ struct ServerContext;
 /// pauses meanwhile. Messages are handled in the order the client sent them, not the order their
 /// data completed. Each is handed to the dispatcher as a Request over this connection's
 /// ClientChannel side. Everything runs on the io thread.
+///
+/// What one client may cost is bounded by the connection limits of the settings: replies owed
+/// to it, requests waiting, unfinished incoming data (less before sign-in), and the time it
+/// takes to greet, to sign in and to finish a message it started. Past any of them the
+/// connection is closed; only completed messages count as hearing from the client. While idle,
+/// a connection holds a small read buffer, grown only while reads come in full.
 class Connection : public std::enable_shared_from_this<Connection>,
                    public PacketSink,
                    public ClientChannel {
  public:
-  /// Frames waiting to be written beyond this mean the client does not read: it is dropped.
-  static constexpr std::size_t kMaxQueuedBytes = 8 * 1024 * 1024;
+  /// The read buffer of an idle connection, and the most it grows to while data pours in.
+  static constexpr std::size_t kSmallReadBuffer = 4 * 1024;
+  static constexpr std::size_t kLargeReadBuffer = 64 * 1024;
 
+  /// The connection counts itself in `unauthenticated` until it signs in, and again after it
+  /// signs out; the counter must outlive it.
   Connection(asio::ip::tcp::socket socket, ServerContext& context, const Dispatcher& dispatcher,
-             std::function<void(Connection*)> onClosed);
+             UnauthenticatedClients& unauthenticated, std::function<void(Connection*)> onClosed);
 
   void Start();
 
@@ -72,6 +83,18 @@ class Connection : public std::enable_shared_from_this<Connection>,
   /// before that one is still arriving; none while it must wait.
   std::optional<std::size_t> NextInSendingOrder() const;
   void ArmIdleTimer();
+  /// Follows sign-in and sign-out: the budget for unfinished data, the count of connections
+  /// not signed in, and the deadline to sign in.
+  void NoticeSignIn();
+  void ArmSignInDeadline();
+  /// Starts the deadline of the oldest unfinished incoming message, which every later request
+  /// waits behind, when it is one not yet watched.
+  void WatchUnfinishedIncoming();
+  void FitReadBuffer(std::size_t lastRead);
+  /// Closes just after the current handler returns (NetData or a service may be on the stack),
+  /// logging why; nothing more is read, dispatched or sent meanwhile.
+  void Drop(std::string_view reason);
+  void OnDeadline(asio::steady_timer& timer, std::string reason);
   bool Drained() const;
 
   asio::ip::tcp::socket m_socket;
@@ -81,10 +104,13 @@ class Connection : public std::enable_shared_from_this<Connection>,
   asio::ip::tcp::endpoint m_peer;
   std::string m_peerText;
   asio::steady_timer m_idleTimer;
+  asio::steady_timer m_signInTimer;
+  asio::steady_timer m_messageTimer;
+  UnauthenticatedClients& m_unauthenticated;
 
   NetData m_netData{"s"};
   SessionState m_session;
-  std::array<char, 64 * 1024> m_readBuffer{};
+  std::vector<char> m_readBuffer = std::vector<char>(kSmallReadBuffer);
   std::deque<CommandMessage> m_inbox;
   // A deque keeps the frame being written in place while later frames are appended.
   std::deque<std::string> m_writeQueue;
@@ -95,6 +121,13 @@ class Connection : public std::enable_shared_from_this<Connection>,
   bool m_closeWhenDrained = false;
   bool m_dropping = false;
   bool m_closed = false;
+  bool m_greeted = false;
+  bool m_signedIn = false;
+  bool m_countedUnauthenticated = false;
+  bool m_heardFrom = false;
+  std::chrono::steady_clock::time_point m_unauthenticatedSince;
+  // The identifier of the unfinished message whose deadline runs.
+  std::string m_watchedMessage;
 };
 
 }  // namespace orvane::server

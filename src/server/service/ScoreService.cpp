@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "core/quiz/ScoreAudit.h"
 #include "core/quiz/ScoreSummary.h"
 #include "core/transport/Commands.h"
 #include "server/LogText.h"
@@ -28,25 +29,47 @@ void ScoreService::Score(Request& request) {
     request.Reply(kOtherErrorCommand, "", "The score is for a test you may not take.");
     return;
   }
-  const bool weighted = message.RequestCC == kTestScoreCommand;
-  if (weighted && !ParseTestScoreData(message.RequestData)) {
-    spdlog::warn("{}: unreadable score '{}'", request.PeerText(), LogText(message.RequestData));
-    request.Reply(kOtherErrorCommand, "", "The score could not be read.");
-    return;
+  ScoreRecord record{session.userName, test->id, test->name, message.RequestData,
+                     message.RequestCC};
+  // The answers the client reported count only for the test it has open.
+  const ScoreAudit audit =
+      AuditScore(test->document, session.testId == test->id ? session.progress : SessionData{});
+  if (message.RequestCC == kTestScoreCommand) {
+    const std::optional<WeightedScore> claimed = ParseTestScoreData(message.RequestData);
+    if (!claimed) {
+      spdlog::warn("{}: unreadable score '{}'", request.PeerText(), LogText(message.RequestData));
+      request.Reply(kOtherErrorCommand, "", "The score could not be read.");
+      return;
+    }
+    if (!audit.Allows(*claimed)) {
+      spdlog::warn("{}: {} sent a score no answers to test '{}' can give: '{}'", request.PeerText(),
+                   session.userName, test->id, LogText(message.RequestData));
+      request.Reply(kOtherErrorCommand, "", "The score is not one this test can give.");
+      return;
+    }
+    record.recount = TestScoreData(audit.recounted);
+  } else if (record.score.size() > m_context.config.maxCustomScoreLength) {
+    // Cut rather than refused: the student's attempt must not be lost for a script's long text.
+    spdlog::warn("{}: custom score of {} characters cut to {}", request.PeerText(),
+                 record.score.size(), m_context.config.maxCustomScoreLength);
+    record.score.resize(m_context.config.maxCustomScoreLength);
   }
+
   if (test->preview) {
     // A preview is answered like any test, so the author sees what a student would, but its
     // score goes into no gradebook.
     m_context.store.EndSession(session.userName, test->id);
     spdlog::info("{}: {} scored '{}' on the preview of test '{}' (not recorded)",
-                 request.PeerText(), session.userName, LogText(message.RequestData), test->id);
+                 request.PeerText(), session.userName, LogText(record.score), test->id);
   } else {
     // The confirmation goes out only once the score is committed: a client that sees it may
     // forget the attempt.
-    m_context.store.RecordScore(ScoreRecord{session.userName, test->id, test->name,
-                                            message.RequestData, message.RequestCC});
-    spdlog::info("{}: {} scored '{}' on test '{}'", request.PeerText(), session.userName,
-                 LogText(message.RequestData), test->id);
+    m_context.store.RecordScore(record);
+    spdlog::info("{}: {} scored '{}' on test '{}'{}", request.PeerText(), session.userName,
+                 LogText(record.score), test->id,
+                 record.Differs() ? " (the server counts " + record.recount + ")" : "");
+    // A once-only test is taken away at its first score, whatever the client does.
+    if (audit.onceOnly) m_context.store.WithdrawTest(session.userName, test->id);
   }
   if (session.testId == test->id) {
     session.OpenTest(test->id);

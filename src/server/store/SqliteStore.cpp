@@ -84,6 +84,10 @@ CREATE TABLE test_withdrawals (
     R"sql(
 ALTER TABLE tests ADD COLUMN preview INTEGER NOT NULL DEFAULT 0;
 )sql",
+    // The server's own count of a weighted score, beside what the client sent.
+    R"sql(
+ALTER TABLE scores ADD COLUMN recount TEXT NOT NULL DEFAULT '';
+)sql",
 };
 
 // A user may take a test through his group or a grant of his own, unless it was withdrawn from
@@ -102,6 +106,12 @@ std::vector<TestSummary> ReadTestSummaries(SqliteStatement& rows) {
   while (rows.Step())
     tests.push_back(TestSummary{rows.Text(0), rows.Text(1), rows.Integer(2) != 0});
   return tests;
+}
+
+// A score's user name, test identifier, test name, score, kind and recount, from `first` on.
+ScoreRecord ReadScore(const SqliteStatement& row, int first) {
+  return ScoreRecord{row.Text(first),     row.Text(first + 1), row.Text(first + 2),
+                     row.Text(first + 3), row.Text(first + 4), row.Text(first + 5)};
 }
 
 UserRecord ReadUser(const SqliteStatement& row) {
@@ -135,7 +145,9 @@ SqliteStore::SqliteStore(const std::string& path, Clock clock) : m_clock(std::mo
   try {
     sqlite3_busy_timeout(m_database, 5000);
     Execute("PRAGMA journal_mode = WAL");
-    Execute("PRAGMA synchronous = NORMAL");
+    // A score or a session save is confirmed to the client once committed, so each commit
+    // reaches the disk before that: NORMAL could lose the last ones to a power cut.
+    Execute("PRAGMA synchronous = FULL");
     Execute("PRAGMA foreign_keys = ON");
     Migrate();
   } catch (...) {
@@ -425,14 +437,15 @@ void SqliteStore::RecordScore(const ScoreRecord& score) {
   InTransaction([&] {
     SqliteStatement insert(
         m_database,
-        "INSERT INTO scores (user_name, test_id, test_name, score, details, submitted_at) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+        "INSERT INTO scores (user_name, test_id, test_name, score, details, recount, "
+        "submitted_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     insert.Bind(1, score.userName)
         .Bind(2, score.testId)
         .Bind(3, score.testName)
         .Bind(4, score.score)
         .Bind(5, score.kind)
-        .Bind(6, UtcTimestamp(m_clock()))
+        .Bind(6, score.recount)
+        .Bind(7, UtcTimestamp(m_clock()))
         .Run();
     EndSession(score.userName, score.testId);
     return true;
@@ -448,14 +461,11 @@ void SqliteStore::EndSession(const std::string& userName, const std::string& tes
 
 std::vector<ScoreRecord> SqliteStore::ScoresFor(const std::string& userName) {
   SqliteStatement statement(m_database,
-                            "SELECT user_name, test_id, test_name, score, details FROM scores "
-                            "WHERE user_name = ?1 ORDER BY id");
+                            "SELECT user_name, test_id, test_name, score, details, recount "
+                            "FROM scores WHERE user_name = ?1 ORDER BY id");
   statement.Bind(1, userName);
   std::vector<ScoreRecord> scores;
-  while (statement.Step()) {
-    scores.push_back(ScoreRecord{statement.Text(0), statement.Text(1), statement.Text(2),
-                                 statement.Text(3), statement.Text(4)});
-  }
+  while (statement.Step()) scores.push_back(ReadScore(statement, 0));
   return scores;
 }
 
@@ -465,7 +475,7 @@ std::vector<GradebookEntry> SqliteStore::SearchScores(const GradebookFilter& fil
   SqliteStatement statement(
       m_database,
       "SELECT id, datetime(submitted_at, 'localtime'), user_name, test_id, test_name, score, "
-      "details FROM scores WHERE (?1 = '' OR date(submitted_at, 'localtime') >= ?1) "
+      "details, recount FROM scores WHERE (?1 = '' OR date(submitted_at, 'localtime') >= ?1) "
       "AND (?2 = '' OR date(submitted_at, 'localtime') <= ?2) "
       "AND (?3 = '' OR user_name = ?3) "
       "AND (?4 = '' OR test_id = ?4 COLLATE NOCASE OR test_name = ?4 COLLATE NOCASE) "
@@ -478,9 +488,7 @@ std::vector<GradebookEntry> SqliteStore::SearchScores(const GradebookFilter& fil
   std::vector<GradebookEntry> entries;
   while (statement.Step()) {
     entries.push_back(
-        GradebookEntry{statement.Integer(0), statement.Text(1),
-                       ScoreRecord{statement.Text(2), statement.Text(3), statement.Text(4),
-                                   statement.Text(5), statement.Text(6)}});
+        GradebookEntry{statement.Integer(0), statement.Text(1), ReadScore(statement, 2)});
   }
   std::reverse(entries.begin(), entries.end());
   return entries;

@@ -16,7 +16,7 @@ namespace orvane::server {
 class SqliteStore : public Store {
  public:
   /// The schema version this build writes; a file from a newer build is refused.
-  static constexpr int kSchemaVersion = 3;
+  static constexpr int kSchemaVersion = 4;
 
   /// When a score is recorded; tests set it to date their entries.
   using Clock = std::function<std::chrono::system_clock::time_point()>;

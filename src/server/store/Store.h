@@ -52,6 +52,11 @@ struct ScoreRecord {
   std::string score;
   /// The command code that brought it: `kTestScoreCommand` or `kTestScoreCustomCommand`.
   std::string kind;
+  /// For a weighted score, the server's own count "wc/wt" of the answers the client reported;
+  /// empty for a custom score and for entries older than the count.
+  std::string recount{};
+  /// The client's weighted score is not what the server counted.
+  bool Differs() const { return !recount.empty() && recount != score; }
   bool operator==(const ScoreRecord&) const = default;
 };
 

@@ -25,6 +25,7 @@ struct Endpoint {
       statuses.emplace_back(received, total);
     };
     net.DataError = [this] { ++errors; };
+    net.MessageRefused = [this](const std::string& reason) { refusals.push_back(reason); };
   }
 
   /// Acts as the socket: reports one send-complete for every frame handed over, in order,
@@ -50,6 +51,7 @@ struct Endpoint {
   std::vector<CommandMessage> completed;
   std::vector<std::pair<std::int32_t, std::int32_t>> statuses;
   int errors = 0;
+  std::vector<std::string> refusals;
 
  private:
   std::size_t m_acknowledged = 0;
@@ -159,6 +161,22 @@ TEST(NetDataSending, CancelDataAndIdExists) {
   EXPECT_FALSE(client.net.IdExists("NONE"));
   client.net.CancelData("c1");
   EXPECT_FALSE(client.net.IdExists("c1"));
+}
+
+TEST(NetDataSending, OwedBytesAreTheDataNotYetFramedOfEveryOutgoingMessage) {
+  Endpoint server("s");
+  server.net.SendData("Image->Data", "a.png", std::string(2500, 'a'));
+  server.net.SendData("TestData", "t1", std::string(300, 't'));
+  EXPECT_EQ(server.net.OutgoingBytesOwed(), 2800u);
+  server.net.SendNextChunk("");
+  EXPECT_EQ(server.net.OutgoingBytesOwed(), 2800u - 1024u);
+  EXPECT_TRUE(server.net.CancelRequest("Image->Data"));
+  EXPECT_EQ(server.net.OutgoingBytesOwed(), 300u);
+  server.Flush();
+  EXPECT_EQ(server.net.OutgoingBytesOwed(), 0u);
+  server.net.SendData("TestData", "t2", std::string(5000, 't'));
+  server.net.ResetConnection();
+  EXPECT_EQ(server.net.OutgoingBytesOwed(), 0u);
 }
 
 // ---- Round trips -----------------------------------------------------------------------
@@ -395,6 +413,64 @@ TEST(NetDataMalformedStream, MessagesLargerThanTheLimitAreDropped) {
   server.Receive(client.Flush(), 512);
   EXPECT_EQ(Codes(server.completed), std::vector<std::string>{"Small"});
   EXPECT_EQ(server.errors, 1);
+}
+
+TEST(NetDataMalformedStream, TooLargeAMessageIsRefusedWithItsSize) {
+  Endpoint client("c");
+  client.net.SetMaxDataSize(NetData::kClientMaxDataSize);
+  client.Receive(
+      "<BEGIN HEADERS ID='s1' PART='0->26'>\r\nImage->Data\r\na\r\n99999999\r\n"
+      "<END PACKET>\r\n",
+      4096);
+  EXPECT_FALSE(client.net.IdExists("s1"));
+  ASSERT_EQ(client.refusals.size(), 1u);
+  EXPECT_NE(client.refusals[0].find("99999999"), std::string::npos) << client.refusals[0];
+}
+
+struct BudgetCase {
+  const char* name;
+  std::vector<std::int32_t> announced;  // the data sizes of unfinished messages s1, s2, ...
+  std::vector<std::string> expectedOpen;
+  std::size_t expectedRefusals;
+};
+
+class NetDataIncomingBudget : public testing::TestWithParam<BudgetCase> {};
+
+// A budget of two unfinished messages and 100 announced bytes.
+TEST_P(NetDataIncomingBudget, KeepsWhatFitsAndReportsTheRest) {
+  Endpoint server("s");
+  server.net.SetIncomingBudget(2, 100);
+  std::string wire;
+  for (std::size_t i = 0; i < GetParam().announced.size(); ++i) {
+    const std::string size = std::to_string(GetParam().announced[i]);
+    wire += "<BEGIN HEADERS ID='c" + std::to_string(i + 1) + "' PART='0->" +
+            std::to_string(10 + size.size()) + "'>\r\nWait\r\n\r\n" + size + "\r\n<END PACKET>\r\n";
+  }
+  server.Receive(wire, wire.size());
+  std::vector<std::string> open;
+  for (std::size_t position = 1; position <= server.net.Count(); ++position) {
+    open.push_back(server.net.ItemAt(position)->PacketID());
+  }
+  EXPECT_EQ(open, GetParam().expectedOpen);
+  EXPECT_EQ(server.refusals.size(), GetParam().expectedRefusals);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NetDataIncomingBudget,
+    testing::Values(BudgetCase{"WithinIt", {60, 40}, {"c1", "c2"}, 0},
+                    BudgetCase{"OneMessageTooMany", {10, 10, 10}, {"c2", "c3"}, 1},
+                    BudgetCase{"BytesOverflowDropTheOldest", {60, 60}, {"c2"}, 1},
+                    BudgetCase{"MoreThanTheWholeBudget", {10, 101}, {"c1"}, 1}),
+    [](const testing::TestParamInfo<BudgetCase>& info) { return info.param.name; });
+
+TEST(NetDataMalformedStream, AnnouncedSizeIsNotReservedBeforeTheDataComes) {
+  Endpoint server("s");
+  server.Receive(
+      "<BEGIN HEADERS ID='c1' PART='0->18'>\r\nWait\r\n\r\n16000000\r\n"
+      "<END PACKET>\r\n",
+      4096);
+  ASSERT_TRUE(server.net.IdExists("c1"));
+  EXPECT_LT(server.net.Item("c1")->Data().capacity(), 1024u);
 }
 
 // ---- Attributes ------------------------------------------------------------------------
