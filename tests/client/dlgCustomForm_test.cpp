@@ -27,8 +27,8 @@ TEST_F(dlgCustomFormTest, AnEmptyDialogHasItsTitleAndLoadSize) {
   m_form.Follow(m_model);
   EXPECT_EQ(m_form.windowTitle(), "Custom Dialog");
   EXPECT_EQ(m_form.findChildren<QPushButton*>().size(), 0);
-  // 3990 by 505 twips at 15 twips to the pixel.
-  EXPECT_EQ(m_form.size(), QSize(266, 34));
+  // 3990 by 505 twips at 15 twips to the pixel, less the 405 of title bar and borders.
+  EXPECT_EQ(m_form.size(), QSize(266, 7));
   EXPECT_FALSE(m_form.windowFlags() &
                (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
   EXPECT_FALSE(m_form.isModal());
@@ -41,7 +41,8 @@ TEST_F(dlgCustomFormTest, ButtonsStandInAColumnAtTheModelsTops) {
   m_model.AddButton("Bl\xE9u");
   m_form.Follow(m_model);
   EXPECT_EQ(m_form.windowTitle(), "Pick one");
-  // Tops 100, 575 and 1050 twips; the dialog is 505 + 3 x 475 = 1930 twips high.
+  // Tops 100, 575 and 1050 twips; the dialog is 505 + 3 x 475 = 1930 twips high outside, so
+  // one gap is left below the last button inside.
   struct Row {
     const char* name;
     QString caption;
@@ -55,7 +56,7 @@ TEST_F(dlgCustomFormTest, ButtonsStandInAColumnAtTheModelsTops) {
     EXPECT_EQ(button->text(), row.caption) << row.name;
     EXPECT_EQ(button->geometry(), QRect(8, row.top, 249, 25)) << row.name;
   }
-  EXPECT_EQ(m_form.size(), QSize(266, 129));
+  EXPECT_EQ(m_form.size(), QSize(266, 102));
 }
 
 TEST_F(dlgCustomFormTest, ClicksReportTheButtonsNumberAndLeaveTheWindowUp) {
@@ -94,7 +95,7 @@ TEST_F(dlgCustomFormTest, FollowingAReplacedModelRebuildsTitleAndButtons) {
   ASSERT_NE(Button("Button1"), nullptr);
   EXPECT_EQ(Button("Button1")->text(), "Only");
   EXPECT_EQ(Button("Button2"), nullptr);
-  EXPECT_EQ(m_form.size(), QSize(266, 65));
+  EXPECT_EQ(m_form.size(), QSize(266, 38));
 }
 
 TEST_F(dlgCustomFormTest, AButtonAddedFromItsOwnClickKeepsTheClickedButton) {

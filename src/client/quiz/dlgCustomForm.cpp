@@ -64,8 +64,11 @@ void dlgCustomForm::Follow(const orvane::CustomDialog& model) {
                                   Pixels(orvane::CustomDialog::kButtonHeight));
     m_buttons[index]->show();
   }
+  // The model's height is the window's outer height, its title bar and borders included (the
+  // load height less one gap); the window system adds its own frame round what is set here.
+  constexpr int kFrameHeight = orvane::CustomDialog::kLoadHeight - orvane::CustomDialog::kButtonGap;
   setFixedSize(Pixels(orvane::CustomDialog::kWidth) + buttonWidth - designWidth,
-               Pixels(model.Height()));
+               Pixels(model.Height() - kFrameHeight));
 }
 
 void dlgCustomForm::showEvent(QShowEvent* event) {
