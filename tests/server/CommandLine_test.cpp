@@ -101,6 +101,11 @@ TEST_F(CommandLineTest, ImportedPictureIsServedUnderItsFileName) {
   auto imported = RunProgram("picture import '" + folder.File("logo.png") + "'" + Db());
   ASSERT_EQ(imported.exitCode, 0) << imported.output;
   EXPECT_EQ(imported.output, "Imported picture logo.png\n");
+  std::ofstream(folder.File("logo-quiz.txt")) << "q1|Whose logo?|1|1|1|logo.png|Ours|Theirs||||0|0|0|\n";
+  ASSERT_EQ(
+      RunProgram("test import '" + folder.File("logo-quiz.txt") + "' --groups Students" + Db())
+          .exitCode,
+      0);
 
   ServerHarness harness({}, database);
   auto client = harness.Connect();

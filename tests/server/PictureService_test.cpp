@@ -30,6 +30,16 @@ class PictureServiceTest : public ::testing::Test {
     ServerHarness::Seed(store);
     store.PutPicture("small.png", PictureBytes(3000));
     store.PutPicture("large.bmp", PictureBytes(kLargeSize));
+    store.PutPicture("answers.png", PictureBytes(10));
+    // Students take a test naming the first two, one beside a question and one from a script;
+    // only the administrators' test names the third.
+    store.PutTest({"t-pictures", "Pictures",
+                   "{HEADER}|Pictures\r\nq1|One?|1|1|1|small.png|a|b||||0|0|0|\r\n"
+                   "{TRIGGER}|:|Show|:||:|1,1|:|Test starts;0;|:||:|Big;0;GetImage(large.bmp)|:|"
+                   "\r\n"});
+    store.GrantTestToGroup("t-pictures", "Students");
+    store.PutTest({"t-key", "Key", "{HEADER}|Key\r\nq1|See answers.png|1|1|1|answers.png|a|b\r\n"});
+    store.GrantTestToGroup("t-key", "Admins");
     return path;
   }
 
@@ -83,6 +93,15 @@ TEST_F(PictureServiceTest, NamesThatAreNotPlainFileNamesOrUnknownAreRefused) {
     EXPECT_FALSE(reply.RequestData.empty()) << name;
   }
   EXPECT_EQ(client->Request("GetImage", "SMALL.PNG").RequestCC, "Image->Data");
+}
+
+TEST_F(PictureServiceTest, OnlyPicturesOfTheUsersOwnTestsAreServed) {
+  auto student = harness.SignedIn("alice");
+  const auto refused = student->Request("GetImage", "answers.png");
+  EXPECT_EQ(refused.RequestCC, "Image->Error");
+  // Told as a missing picture is, so the answer does not say which pictures exist.
+  EXPECT_EQ(refused.RequestData, "The picture 'answers.png' does not exist.");
+  EXPECT_EQ(harness.SignedIn("root")->Request("GetImage", "answers.png").RequestCC, "Image->Data");
 }
 
 TEST_F(PictureServiceTest, PicturesNeedASignedInUser) {

@@ -13,6 +13,7 @@
 #include "core/util/TextValues.h"
 
 #include <utility>
+#include <cstdio>
 
 namespace orvane {
 
@@ -53,6 +54,48 @@ class ScriptEngine::DepthGuard {
 
  private:
   ScriptEngine& m_engine;
+};
+
+/// One event dispatch or timer tick, with the dispatches its scripts raise at once (a question
+/// shown by an action): they share one work budget, so a runaway cannot start over in a nested
+/// dispatch. The window hears once, when the outermost ends, that its scripts were stopped.
+class ScriptEngine::WorkScope {
+ public:
+  explicit WorkScope(ScriptEngine& engine) : m_engine(engine) {
+    if (engine.m_workScopes++ == 0) engine.m_work.Restart();
+  }
+  ~WorkScope() {
+    if (m_engine.m_workScopes == 1 && m_engine.m_work.Spent() > 2000) fprintf(stderr, "TMPWORK %zu\n", m_engine.m_work.Spent());
+    if (--m_engine.m_workScopes == 0 && m_engine.m_work.Exhausted() && m_engine.m_host) {
+      m_engine.m_host->ScriptsStopped(kWorkBudgetMessage);
+    }
+  }
+  WorkScope(const WorkScope&) = delete;
+  WorkScope& operator=(const WorkScope&) = delete;
+
+ private:
+  ScriptEngine& m_engine;
+};
+
+/// A nested event loop (a Wait, a dialog waiting for its button) lets time pass: what runs in it
+/// is a dispatch or tick of its own, and the interrupted one goes on with what it had left.
+class ScriptEngine::SuspendedWork {
+ public:
+  explicit SuspendedWork(ScriptEngine& engine)
+      : m_engine(engine), m_saved(engine.m_work), m_savedScopes(engine.m_workScopes) {
+    engine.m_workScopes = 0;
+  }
+  ~SuspendedWork() {
+    m_engine.m_work = m_saved;
+    m_engine.m_workScopes = m_savedScopes;
+  }
+  SuspendedWork(const SuspendedWork&) = delete;
+  SuspendedWork& operator=(const SuspendedWork&) = delete;
+
+ private:
+  ScriptEngine& m_engine;
+  WorkBudget m_saved;
+  int m_savedScopes;
 };
 
 namespace {
@@ -234,6 +277,7 @@ void ScriptEngine::AddEventEllapsedTimer(const std::string& noSecs,
 void ScriptEngine::PeriodicTick(Triggers::TriggerPtr trigger) {
   if (m_host == nullptr) return;
   try {
+    WorkScope work(*this);
     RunScope scope(*this);
     if (ConditionsTrue(*trigger, "")) {
       bool waitReport = false;
@@ -266,13 +310,15 @@ void ScriptEngine::ElapsedTick() {
   // Seconds that passed while a tick was held back (a box opened by an elapsed-time trigger)
   // still run their triggers, late and in order, instead of never.
   const long long now = ElapsedSeconds();
-  while (m_elapsedFired < now && m_elapsedTimer) {
+  WorkScope work(*this);
+  while (m_elapsedFired < now && m_elapsedTimer && !m_work.Exhausted()) {
     ++m_elapsedFired;
     const std::string second = FormatNumber(static_cast<double>(m_elapsedFired));
     // A trigger may load another test (and so empty the registrations) while this walk runs.
     const std::vector<ElapsedRegistration> registrations = m_elapsedRegistrations;
     for (const ElapsedRegistration& registration : registrations) {
       if (registration.atTime != second) continue;
+      if (m_work.Exhausted()) break;
       try {
         RunScope scope(*this);
         bool waitReport = false;
@@ -300,6 +346,7 @@ bool ScriptEngine::RaiseTriggerEvent(int kind, std::string_view name1, std::stri
                                      std::string_view name3, std::string_view value3,
                                      int startAfter) {
   if (!m_triggersActive || m_host == nullptr) return false;
+  WorkScope work(*this);
   m_dispatchEvent = kind;
   const std::array<std::pair<std::string_view, std::string_view>, 3> pairs = {
       {{name1, value1}, {name2, value2}, {name3, value3}}};
@@ -326,6 +373,8 @@ bool ScriptEngine::RaiseTriggerEvent(int kind, std::string_view name1, std::stri
       passed = enabled && holds;
     } catch (const ScriptError&) {
     }
+    // A test that failed for want of budget is no pass: the whole walk stops.
+    if (m_work.Exhausted()) break;
     if (!passed) continue;
     try {
       passed = EventParamsMatch(*trigger, firstValue);
@@ -348,6 +397,7 @@ bool ScriptEngine::RaiseTriggerEvent(int kind, std::string_view name1, std::stri
       if (m_eventStackData.Empty()) StopContinuation();
       break;
     }
+    if (m_work.Exhausted()) break;
   }
   m_dispatchPosition = 0;
   if (m_activeWaits == 0) {
@@ -421,6 +471,7 @@ void ScriptEngine::WaitTime(int milliseconds) {
     m_newEventStack = m_loop.StartTimer(1, [this] { ContinuationTick(); });
   }
   ++m_activeWaits;
+  const SuspendedWork suspended(*this);
   m_loop.RunUntil([done] { return *done; });
   --m_activeWaits;
   m_loop.StopTimer(*timer);
@@ -464,11 +515,13 @@ void ScriptEngine::DialogClosedByUser(int dialogId) {
 
 std::string ScriptEngine::EvaluateScript(std::string_view text, bool& waitReport) {
   DepthGuard guard(*this);
+  // An evaluation begun outside any dispatch or tick (by the window itself) is one of its own.
+  WorkScope work(*this);
   const ScriptEvaluator evaluator(
       [this](const std::string& name, const std::string& argumentText, bool& report) {
         return CallScriptFunction(name, argumentText, report);
       },
-      m_variables);
+      m_variables, m_work);
   return evaluator.EvaluateScript(std::string(text), waitReport);
 }
 
@@ -605,6 +658,7 @@ void ScriptEngine::ShowCustomDialog(std::int64_t index, std::string_view showIt)
   }
   dialog.ShowDialog();
   m_host->ShowCustomDialog(dialog);
+  const SuspendedWork suspended(*this);
   // Looked up on every pass: a cleared dialog is a new one, and a new test has none.
   m_loop.RunUntil([this, index] {
     const CustomDialog* current = Dialog(index);

@@ -5,6 +5,7 @@
 #include "core/script/ScriptHost.h"
 #include "core/script/Triggers.h"
 #include "core/script/VariableStore.h"
+#include "core/script/WorkBudget.h"
 #include "core/util/EventLoop.h"
 #include "core/util/KeyedCollection.h"
 
@@ -135,6 +136,8 @@ class ScriptEngine {
  private:
   class RunScope;
   class DepthGuard;
+  class WorkScope;
+  class SuspendedWork;
   struct ElapsedRegistration {
     Triggers::TriggerPtr trigger;
     std::string atTime;
@@ -178,6 +181,9 @@ class ScriptEngine {
   std::optional<EventLoop::TimerId> m_newEventStack;
 
   std::size_t m_steps = 0;
+  /// The budget of the running dispatch or tick, and how many work scopes are open on it.
+  WorkBudget m_work;
+  int m_workScopes = 0;
   int m_depth = 0;
   int m_runScopes = 0;
 };

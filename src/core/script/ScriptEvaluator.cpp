@@ -8,9 +8,11 @@ namespace orvane {
 
 std::string ScriptEvaluator::EvaluateScript(std::string text, bool& waitReport) const {
   CheckScriptTextLength(text);
+  m_budget.Spend(text.size());
   ConstructPass(text, "If(", waitReport);
   ConstructPass(text, "And2(", waitReport);
   CallLoop(text, waitReport);
+  m_budget.Spend(text.size());
   return m_variables.SubstituteVariables(std::move(text));
 }
 
@@ -22,6 +24,7 @@ void ScriptEvaluator::ConstructPass(std::string& text, std::string_view construc
   for (int depth = 1;; ++depth) {
     const std::size_t start = text.find(construct);
     if (start == std::string::npos) return;
+    m_budget.Spend(text.size());
     const std::size_t close = CloseParenAtDepth(text, depth);
     if (close == std::string::npos || close + 1 < construct.size()) {
       throw ScriptError("No \")\" closes the " + name + " construct");
@@ -38,6 +41,7 @@ void ScriptEvaluator::CallLoop(std::string& text, bool& waitReport) const {
     const std::size_t open = text.rfind('(');
     if (open == std::string::npos) return;
     if (steps >= kMaxStepsPerRun) throw ScriptError("The script makes no progress");
+    m_budget.Spend(text.size());
     if (open == 0) throw ScriptError("A script text may not begin with \"(\"");
     const std::size_t close = text.find(')', open - 1);
     if (close == std::string::npos || close < open) {

@@ -99,6 +99,11 @@ class ScriptHost {
   /// Appends a line to an open channel's transcript (nothing is sent).
   virtual void AddChat(const std::string& channel, const std::string& sender,
                        const std::string& text) = 0;
+
+  // Scripts that were stopped.
+  /// The scripts of an event or a timer tick did more work than they may and were stopped with
+  /// the message; the test goes on. A window that says nothing of it loses nothing.
+  virtual void ScriptsStopped(const std::string& /*message*/) {}
 };
 
 }  // namespace orvane

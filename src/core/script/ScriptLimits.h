@@ -15,6 +15,17 @@ inline constexpr std::size_t kMaxScriptTextLength = 32767;
 /// over billions of passes and calls that keep rebuilding themselves.
 inline constexpr std::size_t kMaxStepsPerRun = 100000;
 
+/// Characters the evaluator may process for one event dispatch or one timer tick, shared by all
+/// the triggers it runs and by the dispatches their actions raise at once; each pass of the
+/// evaluator over a text counts that text's length. Steps alone let a loop rewrite a long text
+/// for seconds; this ends it within a few tens of milliseconds, and the demo and example
+/// documents need well under a thousandth of it.
+inline constexpr std::size_t kMaxWorkPerDispatch = 16 * 1024 * 1024;
+
+/// The error an over-budget dispatch or tick is stopped with.
+inline constexpr const char* kWorkBudgetMessage =
+    "The scripts of this event did too much work and were stopped.";
+
 /// How deeply evaluations may nest: branches of If and And2, loop bodies, RunTrig, conditions
 /// and the dispatches that run inside a Wait or a dialog all count.
 inline constexpr int kMaxNestingDepth = 64;

@@ -29,7 +29,10 @@ void PictureService::GetImage(Request& request) {
     request.Reply(kImageErrorCommand, name, "The picture name '" + name + "' is not a file name.");
     return;
   }
-  auto picture = m_context.store.FindPicture(name);
+  // Only a picture of a test he may take, so no one reads the pictures of another class's exam.
+  auto picture = m_context.store.MayViewPicture(request.Session().userName, name)
+                     ? m_context.store.FindPicture(name)
+                     : std::nullopt;
   if (!picture) {
     spdlog::info("{}: no picture '{}'", request.PeerText(), LogText(name));
     request.Reply(kImageErrorCommand, name, "The picture '" + name + "' does not exist.");

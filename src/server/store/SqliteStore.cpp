@@ -540,6 +540,15 @@ void SqliteStore::PutPicture(const std::string& name, const std::string& bytes) 
   statement.Bind(1, name).BindBlob(2, bytes).Run();
 }
 
+bool SqliteStore::MayViewPicture(const std::string& userName, const std::string& name) {
+  SqliteStatement statement(m_database,
+                            "SELECT 1 FROM tests t WHERE instr(lower(CAST(t.document AS TEXT)), "
+                            "lower(?2)) > 0 AND " +
+                                std::string(kMayTake) + " LIMIT 1");
+  statement.Bind(1, userName).Bind(2, name);
+  return statement.Step();
+}
+
 std::optional<std::string> SqliteStore::FindPicture(const std::string& name) {
   SqliteStatement statement(m_database, "SELECT data FROM pictures WHERE name = ?1");
   statement.Bind(1, name);

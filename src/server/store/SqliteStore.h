@@ -73,6 +73,7 @@ class SqliteStore : public Store {
 
   void PutPicture(const std::string& name, const std::string& bytes) override;
   std::optional<std::string> FindPicture(const std::string& name) override;
+  bool MayViewPicture(const std::string& userName, const std::string& name) override;
   std::vector<PictureSummary> Pictures() override;
   StoreStatus RemovePicture(const std::string& name) override;
 

@@ -168,6 +168,9 @@ class Store {
   /// Adds or replaces a picture under its file name (found without regard to letter case).
   virtual void PutPicture(const std::string& name, const std::string& bytes) = 0;
   virtual std::optional<std::string> FindPicture(const std::string& name) = 0;
+  /// Whether a test the user may take names the picture anywhere in its document (a question's
+  /// picture or a script's), letter case aside.
+  virtual bool MayViewPicture(const std::string& userName, const std::string& name) = 0;
   /// Every picture, by name.
   virtual std::vector<PictureSummary> Pictures() = 0;
   /// NotFound when there is no picture of that name.

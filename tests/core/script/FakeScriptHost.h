@@ -19,6 +19,8 @@ class FakeScriptHost : public ScriptHost {
   std::vector<std::string> messages;
   /// Boxes without a title of their own.
   std::vector<std::string> notices;
+  /// The messages of dispatches and ticks stopped for doing too much work.
+  std::vector<std::string> stoppedScripts;
   Questions questions;
   std::shared_ptr<Question> current;
   int curQuestion = 0;
@@ -129,6 +131,7 @@ class FakeScriptHost : public ScriptHost {
                const std::string& text) override {
     calls.push_back("Chat " + channel + " " + (sender.empty() ? text : sender + "> " + text));
   }
+  void ScriptsStopped(const std::string& message) override { stoppedScripts.push_back(message); }
 
   static const char* Name(TestButton button) {
     switch (button) {

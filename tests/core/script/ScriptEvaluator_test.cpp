@@ -20,13 +20,14 @@ class EvaluatorFixture : public ::testing::Test {
                  const auto found = results.find(name);
                  return found == results.end() ? std::string() : found->second;
                },
-               variables)
+               variables, budget)
         .EvaluateScript(text, waitReport);
   }
 
   std::map<std::string, std::string> results;
   std::vector<std::string> calls;
   VariableStore variables;
+  WorkBudget budget;
 };
 
 TEST_F(EvaluatorFixture, IdenticalCallsShareOneResult) {
@@ -79,6 +80,31 @@ TEST_F(EvaluatorFixture, ACallThatRebuildsItselfIsStopped) {
 TEST_F(EvaluatorFixture, AResultThatGrowsWithoutBoundIsStopped) {
   results["Grow"] = std::string(20000, 'x');
   EXPECT_THROW(Evaluate("Grow()Grow()|Grow()"), ScriptError);
+}
+
+// Every pass over the text spends its length: the text on entry (9), the pass that calls C (9),
+// then the one that would call B (6) goes past 20 and stops the evaluation before B runs.
+TEST_F(EvaluatorFixture, RunningOutOfWorkStopsBeforeTheNextCall) {
+  budget = WorkBudget(20);
+  try {
+    Evaluate("A(B(C()))");
+    ADD_FAILURE() << "the evaluation was not stopped";
+  } catch (const ScriptError& error) {
+    EXPECT_STREQ(error.what(), kWorkBudgetMessage);
+  }
+  EXPECT_EQ(calls, std::vector<std::string>{"C[]"});
+  // The budget stays spent until the next dispatch restarts it, however small the next text.
+  EXPECT_THROW(Evaluate("x"), ScriptError);
+  budget.Restart();
+  EXPECT_EQ(Evaluate("x"), "x");
+}
+
+TEST(WorkBudget, AHugeCountDoesNotWrapRoundToASmallTotal) {
+  WorkBudget budget(100);
+  budget.Spend(60);
+  EXPECT_THROW(budget.Spend(static_cast<std::size_t>(-1)), ScriptError);
+  EXPECT_TRUE(budget.Exhausted());
+  EXPECT_THROW(budget.Spend(0), ScriptError);
 }
 
 }  // namespace
