@@ -166,7 +166,7 @@ TEST_P(RecordingTest, ReportsChangeOnlyTheOpenTestsRecording) {
   }
   harness.Dispatch(sender, GetParam().code, GetParam().param, GetParam().data);
   EXPECT_TRUE(sender.Replies().empty());
-  EXPECT_EQ(session.progress.order, GetParam().order);
+  EXPECT_EQ(session.progress.Data().order, GetParam().order);
   EXPECT_EQ(session.testState, GetParam().testState);
 }
 

@@ -172,14 +172,14 @@ TEST_P(RecordingAfterScoreTest, OnlyAScoreForTheOpenTestStartsItsRecordingAfresh
   FakeRequest sender = harness.SignedIn("alice");
   SessionState& session = sender.Session();
   session.OpenTest("t-students");
-  session.progress.order = "q1";
+  session.progress.SetOrder("q1");
   session.testState = "Correct #1";
 
   harness.Dispatch(sender, "TestScore", GetParam().test, "1/1");
   ASSERT_EQ(sender.Replies().size(), 1u);
   EXPECT_EQ(sender.Replies()[0].RequestCC, GetParam().replyCode);
   EXPECT_EQ(session.testId, "t-students");
-  EXPECT_EQ(session.progress.order.has_value(), GetParam().recordingKept);
+  EXPECT_EQ(session.progress.Data().order.has_value(), GetParam().recordingKept);
   EXPECT_EQ(session.testState.empty(), !GetParam().recordingKept);
 }
 

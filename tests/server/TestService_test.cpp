@@ -78,14 +78,14 @@ TEST_P(OpenedTestTest, OnlyAnOpenedTestReplacesTheRecording) {
   FakeRequest sender = harness.SignedIn("alice");
   SessionState& session = sender.Session();
   session.OpenTest("t-earlier");
-  session.progress.order = "q1";
+  session.progress.SetOrder("q1");
   session.testState = "Correct #1";
 
   harness.Dispatch(sender, "GetTest", GetParam().test);
   ASSERT_EQ(sender.Replies().size(), 1u);
   EXPECT_EQ(sender.Replies()[0].RequestCC, GetParam().replyCode);
   EXPECT_EQ(session.testId, GetParam().openTest);
-  EXPECT_EQ(session.progress.order.has_value(), GetParam().recordingKept);
+  EXPECT_EQ(session.progress.Data().order.has_value(), GetParam().recordingKept);
   EXPECT_EQ(session.testState.empty(), !GetParam().recordingKept);
 }
 

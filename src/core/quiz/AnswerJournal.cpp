@@ -208,12 +208,12 @@ bool AnswerJournal::SetVariable(std::string_view name, std::string_view value) {
 }
 
 bool AnswerJournal::SetOrder(std::string_view order) {
-  m_session.order = std::string(order);
+  m_session.SetOrder(order);
   return Write();
 }
 
 bool AnswerJournal::Replace(SessionData session) {
-  m_session = std::move(session);
+  m_session = SessionRecording(session);
   return Write();
 }
 
@@ -221,7 +221,7 @@ bool AnswerJournal::Write() {
   try {
     std::string content = m_header;
     content += kLineEnd;
-    content += m_session.Build();
+    content += m_session.Data().Build();
     return WriteReplacing(m_folder, m_file, content);
   } catch (const std::exception&) {
     // Out of memory or a file system refusing in an unforeseen way: the journal is a safety net
@@ -243,7 +243,7 @@ std::optional<SessionData> AnswerJournal::Load() const {
 }
 
 bool AnswerJournal::Remove() {
-  m_session = SessionData{};
+  m_session = SessionRecording{};
   std::error_code error;
   fs::remove(m_file, error);
   return !error && !fs::exists(fs::symlink_status(m_file, error));

@@ -2,6 +2,7 @@
 
 #include "core/quiz/QuestionProgress.h"
 #include "core/quiz/SessionData.h"
+#include "core/quiz/SessionRecording.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,7 +43,7 @@ class AnswerJournal {
   /// The journal's file (which may not exist).
   const std::filesystem::path& File() const { return m_file; }
   /// What this run has recorded so far.
-  const SessionData& Session() const { return m_session; }
+  const SessionData& Session() const { return m_session.Data(); }
 
   /// Records a "Question#" report as the server does (SessionData::RecordProgress) and writes.
   bool Record(const QuestionProgress& progress);
@@ -65,7 +66,7 @@ class AnswerJournal {
   std::filesystem::path m_folder;
   std::filesystem::path m_file;
   std::string m_header;
-  SessionData m_session;
+  SessionRecording m_session;
 };
 
 /// Deletes every journal in `folder` that belongs to a user other than `userName` (letter case

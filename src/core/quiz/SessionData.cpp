@@ -74,13 +74,6 @@ std::optional<SessionAnswer> ReadAnswer(std::string_view line) {
   return answer;
 }
 
-std::string QuestionName(const QuestionProgress& progress) {
-  if (progress.uniqID.empty() || ReadDecimal(progress.uniqID)) {
-    return std::to_string(progress.position);
-  }
-  return progress.uniqID;
-}
-
 }  // namespace
 
 SessionData SessionData::Parse(std::string_view text) {
@@ -126,30 +119,6 @@ std::string SessionData::Build() const {
             answer.question + "|" + TruthText(answer.skipped) + std::string(kLineEnd);
   }
   return text;
-}
-
-void SessionData::RecordProgress(const QuestionProgress& progress) {
-  const std::string name = QuestionName(progress);
-  curQuestion = name;
-  SessionAnswer line{progress.uniqID, progress.answer, name, progress.skipped};
-  const auto existing = std::find_if(answers.begin(), answers.end(), [&name](const auto& answer) {
-    return answer.question == name;
-  });
-  if (existing != answers.end()) {
-    *existing = std::move(line);
-  } else {
-    answers.push_back(std::move(line));
-  }
-}
-
-void SessionData::SetVariable(std::string_view name, std::string_view value) {
-  const std::string folded = FoldKey(name);
-  for (SessionVariable& variable : variables) {
-    if (FoldKey(variable.name) != folded) continue;
-    variable.value = std::string(value);
-    return;
-  }
-  variables.push_back(SessionVariable{std::string(name), std::string(value)});
 }
 
 }  // namespace orvane

@@ -36,8 +36,8 @@ struct SessionVariable {
 ///   2. elements separated by "|:|", the first ignored, then name=value per variable;
 ///   3. "{ORDER}|<order text>" when the session carries an order;
 ///   4. and later: one answer per line, "label|answer|question|skipped", the texts escaped.
-/// The server keeps one per user and test, fed with RecordProgress, SetVariable and order as the
-/// client reports them, and sends Build(); the client reads it with Parse.
+/// The server keeps one per user and test, fed by a SessionRecording as the client reports, and
+/// sends Build(); the client reads it with Parse.
 struct SessionData {
   /// The question to show; empty means the session is not applied (the test starts anew).
   std::string curQuestion;
@@ -55,14 +55,6 @@ struct SessionData {
   /// question identifier holding "|" or a line break -- are left out, so one bad report from a
   /// client cannot corrupt the rest.
   std::string Build() const;
-
-  /// Records a "Question#" report: its question becomes the one to show and its answer line is
-  /// added or replaced. The question is named by its UniqID, or by its position when the UniqID is
-  /// empty or spells a number, since a digit text is looked up as a position key first.
-  void RecordProgress(const QuestionProgress& progress);
-  /// Records a "Session->VariableChange": replaces the value of a variable of that name (letter
-  /// case aside), keeping its place, or adds it at the end.
-  void SetVariable(std::string_view name, std::string_view value);
 
   bool operator==(const SessionData&) const = default;
 };

@@ -13,7 +13,6 @@
 #include "core/util/TextValues.h"
 
 #include <utility>
-#include <cstdio>
 
 namespace orvane {
 
@@ -65,7 +64,6 @@ class ScriptEngine::WorkScope {
     if (engine.m_workScopes++ == 0) engine.m_work.Restart();
   }
   ~WorkScope() {
-    if (m_engine.m_workScopes == 1 && m_engine.m_work.Spent() > 2000) fprintf(stderr, "TMPWORK %zu\n", m_engine.m_work.Spent());
     if (--m_engine.m_workScopes == 0 && m_engine.m_work.Exhausted() && m_engine.m_host) {
       m_engine.m_host->ScriptsStopped(kWorkBudgetMessage);
     }

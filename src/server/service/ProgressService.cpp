@@ -36,7 +36,10 @@ Dispatcher::Handler RecordingQuestions(const ActivityNotifier& activity) {
     auto progress = QuestionProgress::Parse(message.RequestParam, message.RequestData);
     if (!progress) return;
     SessionState& session = request.Session();
-    session.progress.RecordProgress(*progress);
+    if (!session.progress.RecordProgress(*progress)) {
+      spdlog::warn("{}: progress report past the session's bounds dropped", request.PeerText());
+      return;
+    }
     session.lastProgress = std::move(progress);
     activity.Reported(*request.Sender(), ClientActivity::AnsweredQuestion);
   };
@@ -47,7 +50,7 @@ Dispatcher::Handler RecordingQuestions(const ActivityNotifier& activity) {
 void ProgressService::Register(Dispatcher& dispatcher) {
   dispatcher.Add(kQuestionOrderCommand, Access::SignedIn,
                  Recording([](SessionState& session, const CommandMessage& message) {
-                   session.progress.order = message.RequestData;
+                   session.progress.SetOrder(message.RequestData);
                  }));
   dispatcher.Add(kTestStateCommand, Access::SignedIn,
                  Recording([](SessionState& session, const CommandMessage& message) {
@@ -74,8 +77,8 @@ void ProgressService::SaveSession(Request& request) {
     request.Reply(kOtherErrorCommand, "", "There is no open test to save.");
     return;
   }
-  if (m_context.store.SaveSession(session.userName, session.testId, session.progress.Build()) !=
-      StoreStatus::Ok) {
+  if (m_context.store.SaveSession(session.userName, session.testId,
+                                  session.progress.Data().Build()) != StoreStatus::Ok) {
     request.Reply(kOtherErrorCommand, "", "There is no open test to save.");
     return;
   }
@@ -90,8 +93,8 @@ void ProgressService::GetSession(Request& request) {
   if (!session.testId.empty())
     saved = m_context.store.FindSession(session.userName, session.testId);
   // With nothing saved the reply names no question, and the client starts the test anew.
-  session.progress = saved ? SessionData::Parse(*saved) : SessionData{};
-  request.Reply(kSessionDataCommand, "", session.progress.Build());
+  session.progress = SessionRecording(saved ? SessionData::Parse(*saved) : SessionData{});
+  request.Reply(kSessionDataCommand, "", session.progress.Data().Build());
 }
 
 }  // namespace orvane::server

@@ -32,8 +32,8 @@ void ScoreService::Score(Request& request) {
   ScoreRecord record{session.userName, test->id, test->name, message.RequestData,
                      message.RequestCC};
   // The answers the client reported count only for the test it has open.
-  const ScoreAudit audit =
-      AuditScore(test->document, session.testId == test->id ? session.progress : SessionData{});
+  const ScoreAudit audit = AuditScore(
+      test->document, session.testId == test->id ? session.progress.Data() : SessionData{});
   if (message.RequestCC == kTestScoreCommand) {
     const std::optional<WeightedScore> claimed = ParseTestScoreData(message.RequestData);
     if (!claimed) {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/quiz/SessionData.h"
+#include "core/quiz/SessionRecording.h"
 #include "core/session/Permissions.h"
 
 namespace orvane::server {
@@ -25,7 +25,7 @@ struct SessionState {
   /// The test the client opened last; progress reports and saves refer to it.
   std::string testId;
   /// What the client reported about that test since it was opened or its session resumed.
-  SessionData progress;
+  SessionRecording progress;
   /// The parameter of the last test state report, such as "Correct #3".
   std::string testState;
   /// The last "Question#" report of that test: the question he is on, as the administrators
@@ -42,7 +42,7 @@ struct SessionState {
   /// Starts recording a test afresh.
   void OpenTest(std::string id) {
     testId = std::move(id);
-    progress = SessionData{};
+    progress = SessionRecording{};
     testState.clear();
     lastProgress.reset();
     testScored = false;

@@ -1,5 +1,7 @@
 #include "core/quiz/JournalRestore.h"
 
+#include "core/quiz/SessionRecording.h"
+
 #include "core/quiz/QuestionProgress.h"
 #include "core/quiz/SessionResume.h"
 
@@ -36,8 +38,8 @@ class JournalRestoreTest : public testing::Test {
 
   // What the journal holds after the window reported these answers under the current order.
   SessionData JournalOf(const std::vector<std::pair<long long, std::string>>& answers) {
-    SessionData journal;
-    journal.order = set.QuestionOrder();
+    SessionRecording journal;
+    journal.SetOrder(set.QuestionOrder());
     for (const auto& [position, answer] : answers) {
       QuestionProgress progress;
       progress.position = position;
@@ -45,7 +47,7 @@ class JournalRestoreTest : public testing::Test {
       progress.answer = answer;
       journal.RecordProgress(progress);
     }
-    return journal;
+    return journal.Data();
   }
 
   Questions set;

@@ -79,37 +79,5 @@ TEST(SessionDataTest, BuildLeavesOutEntriesThatWouldBreakTheText) {
   EXPECT_EQ(unordered.answers, SampleSession().answers);
 }
 
-TEST(SessionDataTest, RecordProgressKeepsOneLinePerQuestion) {
-  SessionData session;
-  QuestionProgress progress;
-  progress.position = 1;
-  progress.uniqID = "q1";
-  progress.answer = "first";
-  session.RecordProgress(progress);
-  progress.answer = "second";
-  progress.skipped = true;
-  session.RecordProgress(progress);
-  // A UniqID made of digits would be looked up as a position key, so the position names it.
-  QuestionProgress digits;
-  digits.position = 2;
-  digits.uniqID = "17";
-  digits.answer = "x";
-  session.RecordProgress(digits);
-  EXPECT_EQ(session.curQuestion, "2");
-  EXPECT_EQ(session.answers,
-            (std::vector<SessionAnswer>{{"q1", "second", "q1", true}, {"17", "x", "2", false}}));
-  session.RecordProgress(progress);
-  EXPECT_EQ(session.curQuestion, "q1");
-  EXPECT_EQ(session.answers.size(), 2u);
-}
-
-TEST(SessionDataTest, SetVariableReplacesInPlaceOrAppends) {
-  SessionData session;
-  session.SetVariable("a", "1");
-  session.SetVariable("b", "2");
-  session.SetVariable("A", "3");
-  EXPECT_EQ(session.variables, (std::vector<SessionVariable>{{"a", "3"}, {"b", "2"}}));
-}
-
 }  // namespace
 }  // namespace orvane

@@ -1,34 +1,21 @@
 // The scripted demo test, run by the real engine: every trigger the demo shows off must do what
 // the test-author guide says it does.
 
+#include "DocumentFiles.h"
 #include "ScriptFixture.h"
 #include "core/quiz/TestDocument.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace orvane::test {
 namespace {
-
-/// A demo test file as the server sends it: lines end in CR LF whatever the file uses.
-std::string ReadDemoTest(const std::string& name) {
-  std::ifstream file(std::string(ORVANE_SOURCE_DIR) + "/demo/tests/" + name, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  std::string document;
-  for (const char character : text.str()) {
-    if (character == '\n' && (document.empty() || document.back() != '\r')) document += '\r';
-    document += character;
-  }
-  return document;
-}
 
 /// The scripted demo loaded the way the test window loads it, question 1 on screen.
 class DemoScript : public ScriptFixture {
  protected:
   DemoScript() {
-    LoadedTest test = LoadTestDocument(ReadDemoTest("scripted.txt"), [] { return 0.0; });
+    LoadedTest test =
+        LoadTestDocument(ReadDocumentFile("demo/tests/scripted.txt"), [] { return 0.0; });
     host.questions = std::move(test.QuizDat);
     host.timeLimit = test.settings.TimeLimit;
     host.mustAnswer = test.settings.MustAnswer;

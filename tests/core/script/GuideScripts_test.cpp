@@ -1,26 +1,16 @@
 // The script advice of the test-author guide, run by the real engine on the guide's own example
 // files: how to compare numbers, and how a ':' survives the evaluator.
 
+#include "DocumentFiles.h"
 #include "ScriptFixture.h"
 #include "core/quiz/TestDocument.h"
-
-#include <fstream>
-#include <sstream>
 
 namespace orvane::test {
 namespace {
 
 /// An example document of the guide, with the CR LF line ends the server sends.
 LoadedTest LoadExample(const std::string& name) {
-  std::ifstream file(std::string(ORVANE_SOURCE_DIR) + "/docs/examples/" + name, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  std::string document;
-  for (const char character : text.str()) {
-    if (character == '\n' && (document.empty() || document.back() != '\r')) document += '\r';
-    document += character;
-  }
-  return LoadTestDocument(document, [] { return 0.0; });
+  return LoadTestDocument(ReadDocumentFile("docs/examples/" + name), [] { return 0.0; });
 }
 
 class GuideScripts : public ScriptFixture {

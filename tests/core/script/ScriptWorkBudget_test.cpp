@@ -23,7 +23,17 @@ std::string LoopOverText(int passes, std::size_t length) {
 /// A loop that would run for seconds without the budget.
 const std::string kRunaway = LoopOverText(32767, 1600);
 
-class ScriptWorkBudget : public ScriptFixture {};
+class ScriptWorkBudget : public ScriptFixture {
+ protected:
+  /// A start trigger: a loop over about a quarter of the budget, then a caption naming it.
+  static std::string QuarterBudgetTrigger(int number) {
+    constexpr std::size_t kLength = 1000;
+    const int passes = static_cast<int>(kMaxWorkPerDispatch / (16 * kLength));
+    return TriggerLine(
+        "T" + std::to_string(number), "1,1", "Test starts;0;", "",
+        LoopOverText(passes, kLength) + "|Done;0;SBCaption(" + std::to_string(number) + ")");
+  }
+};
 
 struct RunawayCase {
   const char* name;
@@ -73,15 +83,6 @@ TEST_F(ScriptWorkBudget, EveryTickOfARunawayTimerIsStoppedWhileTheTestGoesOn) {
   EXPECT_EQ(host.statusCaption, "3s");
 }
 
-/// One trigger of an event: a loop over about a quarter of the budget, then a caption naming it.
-std::string QuarterBudgetTrigger(int number) {
-  constexpr std::size_t kLength = 1000;
-  const int passes = static_cast<int>(kMaxWorkPerDispatch / (16 * kLength));
-  return ScriptFixture::TriggerLine("T" + std::to_string(number), "1,1", "Test starts;0;", "",
-                                    LoopOverText(passes, kLength) + "|Done;0;SBCaption(" +
-                                        std::to_string(number) + ")");
-}
-
 TEST_F(ScriptWorkBudget, OneSuchTriggerAloneStaysWithinTheBudget) {
   Load({QuarterBudgetTrigger(1)});
   engine.RaiseTriggerEvent(0);
@@ -115,6 +116,17 @@ TEST_F(ScriptWorkBudget, ADispatchRaisedByAnActionSharesTheBudgetOfTheOneThatRai
   // The first display's triggers spend the whole budget, so the loop shows no second question.
   EXPECT_EQ(host.stoppedScripts, std::vector<std::string>{kWorkBudgetMessage});
   EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "DisplayQuestion 1"), 1);
+}
+
+// Time passes in a Wait: a tick that runs meanwhile spends a budget of its own, and the waiting
+// trigger goes on with what it had left.
+TEST_F(ScriptWorkBudget, ATickDuringAWaitIsNotChargedToTheWaitingDispatch) {
+  Load({TriggerLine("Waits", "1,1", "Test starts;0;", "",
+                    "Rest;0;Wait(1500)|After;0;SBCaption(After the wait)"),
+        TriggerLine("Runaway", "1,1", "Every second;1;TimePeriodic(1)", "", kRunaway)});
+  engine.RaiseTriggerEvent(0);
+  EXPECT_EQ(host.stoppedScripts, std::vector<std::string>{kWorkBudgetMessage});
+  EXPECT_EQ(host.statusCaption, "After the wait");
 }
 
 class ShippedDocuments : public ScriptWorkBudget,
