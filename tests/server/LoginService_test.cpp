@@ -164,13 +164,19 @@ TEST(LoginServiceTest, RepeatedFailuresLockTheAccountButNotOthers) {
   EXPECT_EQ(other->Request("Login", "PC02/bob", "secret").RequestCC, "Status->LoginSuccess");
 }
 
+// Logins handed to the service one by one, the hashing pool's results run when the test says.
+class PasswordCheckTest : public ::testing::Test {
+ protected:
+  PasswordCheckTest() { logins.Register(harness.Routes()); }
+
+  ServiceHarness<> harness;
+  TestService tests{harness.Context()};
+  LoginService logins{harness.Context(), tests};
+};
+
 // The lock is tested before the password check and the failure counted after it, so
 // guesses sent side by side must not all be checked.
-TEST(LoginServiceTest, GuessesSentSideBySideAreCheckedOneAtATime) {
-  ServiceHarness<> harness;
-  TestService tests(harness.Context());
-  LoginService logins(harness.Context(), tests);
-  logins.Register(harness.Routes());
+TEST_F(PasswordCheckTest, GuessesSentSideBySideAreCheckedOneAtATime) {
   std::vector<FakeRequest> guessers(20);
   for (FakeRequest& guesser : guessers) {
     harness.Dispatch(guesser, "Login", "PC/alice", "guess");
@@ -194,11 +200,7 @@ TEST(LoginServiceTest, GuessesSentSideBySideAreCheckedOneAtATime) {
   EXPECT_EQ(student.Replies().at(0).RequestCC, "Status->LoginSuccess");
 }
 
-TEST(LoginServiceTest, AClaimedCheckIsGivenBackWhenTheGuesserHangsUp) {
-  ServiceHarness<> harness;
-  TestService tests(harness.Context());
-  LoginService logins(harness.Context(), tests);
-  logins.Register(harness.Routes());
+TEST_F(PasswordCheckTest, AClaimedCheckIsGivenBackWhenTheGuesserHangsUp) {
   FakeRequest leaving;
   harness.Dispatch(leaving, "Login", "PC/alice", "guess");
   leaving.Close();
@@ -209,11 +211,7 @@ TEST(LoginServiceTest, AClaimedCheckIsGivenBackWhenTheGuesserHangsUp) {
   EXPECT_EQ(student.Replies().at(0).RequestCC, "Status->LoginSuccess");
 }
 
-TEST(LoginServiceTest, AnUnknownNameIsRefusedOnlyAfterAPasswordCheck) {
-  ServiceHarness<> harness;
-  TestService tests(harness.Context());
-  LoginService logins(harness.Context(), tests);
-  logins.Register(harness.Routes());
+TEST_F(PasswordCheckTest, AnUnknownNameIsRefusedOnlyAfterAPasswordCheck) {
   for (const char* password : {"guess", ""}) {
     FakeRequest guesser;
     harness.Dispatch(guesser, "Login", "PC/nobody", password);
