@@ -97,6 +97,19 @@ TEST_P(QuizClockTest, TheDialogsAnswerPicksWhatThePeriodicTimerShows) {
 INSTANTIATE_TEST_SUITE_P(BothAnswers, QuizClockTest,
                          testing::Values(ClockCase{1, " s elapsed"}, ClockCase{2, " s left"}));
 
+TEST_F(QuizScriptsTest, AScriptStoppedForTooMuchWorkSaysSoAndTheTestGoesOn) {
+  // A start trigger looping over a long text far longer than any test needs.
+  const std::string loop = "Loop;0;ForA(1,32767,SBCaption%61Concatenate%61" +
+                           std::string(1600, 'x') + "%70ForLoopIntA%61%60%60%60)";
+  ASSERT_TRUE(
+      m_quiz.Open("{HEADER}|Runaway\r\n"
+                  "q1|Still here?|1|1|1||Yes|No||||0|0|0|\r\n"
+                  "{TRIGGER}|:|Runaway|:||:|1,1|:|Test starts;0;|:||:|" +
+                  loop + "|:|\r\n"));
+  EXPECT_EQ(StatusCaption(), "The scripts of this event did too much work and were stopped.");
+  EXPECT_EQ(VisibleOptions(), 2);
+}
+
 TEST_F(QuizScriptsTest, ACustomButtonJumpsToTheReadingPassage) {
   ASSERT_TRUE(OpenAnswering(1));
   ASSERT_TRUE(Button("CustomBtn1")->isVisibleTo(m_quiz.Window()));

@@ -156,6 +156,10 @@ void QuizScriptHost::SetStatusCaption(const std::string& caption) {
   m_form.statusPanel1->setText(FromWire(caption));
 }
 
+void QuizScriptHost::ScriptsStopped(const std::string& message) {
+  SetStatusCaption(message);
+}
+
 void QuizScriptHost::ShowMessage(const std::string& text) {
   m_session.Prompts().Inform(FromWire(text), m_form.statusPanel1->window()->windowTitle());
 }

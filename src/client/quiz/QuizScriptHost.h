@@ -59,6 +59,9 @@ class QuizScriptHost : public orvane::ScriptHost {
   void ShowCustomButton(int number, const std::string& caption) override;
   std::string StatusCaption() override;
   void SetStatusCaption(const std::string& caption) override;
+  /// Shown in the status bar, where the test taker (and whoever helps him) sees why a script's
+  /// effect did not come; the test goes on.
+  void ScriptsStopped(const std::string& message) override;
   void ShowMessage(const std::string& text) override;
   void ShowNotice(const std::string& text) override;
   void RetrieveImage(const std::string& fileName) override;
