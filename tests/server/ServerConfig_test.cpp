@@ -42,6 +42,20 @@ registration_groups = ["Students", "Guests"]
 idle_timeout = 300
 max_connections = 50
 max_gradebook_results = 200
+max_unsent_bytes = 1000000
+max_waiting_requests = 16
+message_timeout = 20
+unfinished_messages_before_login = 3
+unfinished_bytes_before_login = 4096
+unfinished_messages = 32
+unfinished_bytes = 2000000
+init_timeout = 10
+login_timeout = 60
+max_unauthenticated_per_address = 40
+max_custom_score_length = 300
+min_password_length = 12
+login_free_failures = 5
+login_free_failures_per_account = 50
 chat_max_line_length = 400
 chat_max_channels_per_user = 5
 chat_max_members_per_channel = 60
@@ -57,6 +71,21 @@ demo_dir = "/usr/share/orvane/demo"
   EXPECT_EQ(config.idleTimeout, std::chrono::seconds(300));
   EXPECT_EQ(config.maxConnections, 50u);
   EXPECT_EQ(config.maxGradebookResults, 200u);
+  const ConnectionLimits& limits = config.connection;
+  EXPECT_EQ(limits.maxUnsentBytes, 1000000u);
+  EXPECT_EQ(limits.maxWaitingRequests, 16u);
+  EXPECT_EQ(limits.messageTimeout, std::chrono::seconds(20));
+  EXPECT_EQ(limits.unfinishedMessagesBeforeLogin, 3u);
+  EXPECT_EQ(limits.unfinishedBytesBeforeLogin, 4096u);
+  EXPECT_EQ(limits.unfinishedMessages, 32u);
+  EXPECT_EQ(limits.unfinishedBytes, 2000000u);
+  EXPECT_EQ(limits.initTimeout, std::chrono::seconds(10));
+  EXPECT_EQ(limits.loginTimeout, std::chrono::seconds(60));
+  EXPECT_EQ(limits.maxUnauthenticatedPerAddress, 40u);
+  EXPECT_EQ(config.maxCustomScoreLength, 300u);
+  EXPECT_EQ(config.minPasswordLength, 12u);
+  EXPECT_EQ(config.throttle.freeFailures, 5);
+  EXPECT_EQ(config.throttle.freeFailuresPerAccount, 50);
   EXPECT_EQ(config.chat.maxLineLength, 400u);
   EXPECT_EQ(config.chat.maxChannelsPerClient, 5u);
   EXPECT_EQ(config.chat.maxMembersPerChannel, 60u);
@@ -102,6 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "'chat_max_members_per_channel' must be at least 1"},
         BadFile{"chat_max_line_length = -5\n", "'chat_max_line_length' must be at least 1"},
         BadFile{"max_gradebook_results = 0\n", "'max_gradebook_results' must be at least 1"},
+        BadFile{"login_free_failures = 5000\n", "'login_free_failures' may be at most 1000"},
+        BadFile{"login_timeout = -1\n", "'login_timeout' may not be negative"},
+        BadFile{"unfinished_messages = 0\n", "'unfinished_messages' must be at least 1"},
         BadFile{"port = \n", "orvane.toml"}));
 
 TEST_F(ServerConfigTest, MissingFileIsAnError) {
