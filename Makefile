@@ -4,7 +4,7 @@ PACKAGE_BUILD ?= build-package
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test demo bench format install package
+.PHONY: all deps configure build test demo bench soak format install package
 
 all: build
 
@@ -37,6 +37,10 @@ package: deps
 
 bench: build
 	bash scripts/bench $(BUILD)
+
+# The server killed under load and restarted 50 times; CI runs the same test for a few cycles.
+soak: build
+	ORVANE_CRASH_CYCLES=50 $(BUILD)/tests/server_tests --gtest_filter='CrashSafety*'
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
