@@ -4,7 +4,7 @@ PACKAGE_BUILD ?= build-package
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test demo bench soak format install package
+.PHONY: all deps configure build test demo bench soak fuzz format install package
 
 all: build
 
@@ -41,6 +41,10 @@ bench: build
 # The server killed under load and restarted 50 times; CI runs the same test for a few cycles.
 soak: build
 	ORVANE_CRASH_CYCLES=50 $(BUILD)/tests/server_tests --gtest_filter='CrashSafety*'
+
+# Every fuzz target for 10 minutes over its corpus (CTest runs each for a few seconds).
+fuzz: build
+	bash scripts/fuzz $(BUILD)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

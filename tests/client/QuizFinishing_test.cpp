@@ -133,6 +133,8 @@ TEST_F(QuizFinishingTest, ATimedOutTestNeverScoresAboveItsPossible) {
       report.startsWith("Results for test Numbers.\nQuestions: 1 / 1 Correct.\n"
                         "Weighted Total: 1 / 1\nPercentage: 100%  Grade: A+"))
       << report.toStdString();
+  // The score reaches the server after the window has gone; on a busy machine that takes a while.
+  ASSERT_TRUE(WaitUntil([&] { return !m_quiz.Server().ReceivedWith("TestScore").empty(); }));
   EXPECT_EQ(m_quiz.Server().ReceivedWith("TestScore").back().RequestData, "1/1");
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/util/FieldRecord.h"
 #include "core/util/TextUtil.h"
 #include "core/util/TextValues.h"
 
@@ -16,7 +17,8 @@ HelpDeskRecord ReadHelpDeskRecord(std::string_view text) {
 
 std::string WriteHelpDeskRecord(const HelpDeskRecord& record) {
   const std::string seconds = record.waitedSeconds ? std::to_string(*record.waitedSeconds) : "";
-  return record.userName + "||" + record.alias + "||" + record.queue + "||" + seconds;
+  // An alias ending in "|" or holding "||" would otherwise shift the fields after it.
+  return WriteFields({record.userName, record.alias, record.queue, seconds}, "||");
 }
 
 }  // namespace orvane

@@ -23,7 +23,8 @@ struct HelpDeskRecord {
 /// are not a number.
 HelpDeskRecord ReadHelpDeskRecord(std::string_view text);
 
-/// Writes the record ReadHelpDeskRecord reads; seconds that are none are written empty.
+/// Writes the record ReadHelpDeskRecord reads (with WriteFields, so no field can shift the
+/// others); seconds that are none are written empty.
 std::string WriteHelpDeskRecord(const HelpDeskRecord& record);
 
 }  // namespace orvane

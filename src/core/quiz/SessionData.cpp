@@ -29,11 +29,13 @@ bool FitsField(std::string_view text) {
   return !HasLineBreak(text) && !Contains(text, "|");
 }
 
+// A value ending in "|:" would run into the separator after it: the reader would find the
+// separator two characters early and spoil the next variable.
 bool FitsVariable(const SessionVariable& variable) {
   return !variable.name.empty() && !Contains(variable.name, "=") &&
          !Contains(variable.name, kElementSeparator) &&
-         !Contains(variable.value, kElementSeparator) && FitsField(variable.name) &&
-         !HasLineBreak(variable.value);
+         !Contains(variable.value, kElementSeparator) && !variable.value.ends_with("|:") &&
+         FitsField(variable.name) && !HasLineBreak(variable.value);
 }
 
 std::string ReadCurQuestion(std::string_view line) {

@@ -51,9 +51,9 @@ struct SessionData {
   /// three fields are skipped, and a missing or unreadable skipped field reads as false.
   static SessionData Parse(std::string_view text);
   /// Writes the session text. Entries that could not be read back as written -- a variable name
-  /// that is empty or holds "=", a name or value holding "|:|" or a line break, an order or
-  /// question identifier holding "|" or a line break -- are left out, so one bad report from a
-  /// client cannot corrupt the rest.
+  /// that is empty or holds "=", a name or value holding "|:|" or a line break, a value ending in
+  /// "|:", an order or question identifier holding "|" or a line break -- are left out, so one bad
+  /// report from a client cannot corrupt the rest.
   std::string Build() const;
 
   bool operator==(const SessionData&) const = default;
