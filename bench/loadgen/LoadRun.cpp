@@ -1,0 +1,146 @@
+#include "LoadRun.h"
+
+#include <memory>
+#include <vector>
+
+#include <asio/io_context.hpp>
+#include <asio/steady_timer.hpp>
+
+#include "ProcessMemory.h"
+
+namespace orvane::loadgen {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Sign-ins under way at once: a class arriving, not a listen queue overrun.
+constexpr std::size_t kSigningInAtOnce = 200;
+// How long signing everyone in may take before the run goes on with those signed in.
+constexpr auto kSignInPatience = 300s;
+// How long the requests still unanswered when the timed part ends may take to be answered.
+constexpr auto kDrainPatience = 10s;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+class LoadRun {
+ public:
+  LoadRun(unsigned short port, pid_t serverPid, const RunSettings& settings)
+      : m_port(port), m_serverPid(serverPid), m_settings(settings), m_timer(m_io) {
+    for (std::size_t n = 1; n <= settings.takers; ++n) {
+      m_takers.push_back(std::make_unique<Taker>(m_io, settings.plan,
+                                                 settings.userPrefix + std::to_string(n),
+                                                 static_cast<unsigned>(n), m_result.stats));
+    }
+  }
+
+  RunResult Run() {
+    m_start = Clock::now();
+    for (std::size_t i = 0; i < kSigningInAtOnce && i < m_takers.size(); ++i) SignInNext();
+    m_timer.expires_after(kSignInPatience);
+    m_timer.async_wait([this](std::error_code error) {
+      if (!error) StartTimedPart();
+    });
+    if (m_takers.empty()) StartTimedPart();
+    m_io.run();
+    return std::move(m_result);
+  }
+
+ private:
+  void SignInNext() {
+    if (m_nextToSignIn == m_takers.size()) return;
+    Taker& taker = *m_takers[m_nextToSignIn++];
+    taker.SignIn(m_port, [this, &taker](bool ok) {
+      if (m_timedStarted) {
+        taker.Close();
+        return;
+      }
+      if (ok) {
+        m_ready.push_back(&taker);
+      } else {
+        taker.Close();
+      }
+      if (++m_signInsDone == m_takers.size()) {
+        StartTimedPart();
+      } else {
+        SignInNext();
+      }
+    });
+  }
+
+  void StartTimedPart() {
+    if (m_timedStarted) return;
+    m_timedStarted = true;
+    m_result.signedIn = m_ready.size();
+    m_result.signInSeconds = SecondsSince(m_start);
+    m_timedStart = Clock::now();
+    const Clock::time_point end = m_timedStart + m_settings.duration;
+    for (Taker* taker : m_ready) taker->RunUntil(end);
+    m_timer.expires_at(end);
+    m_timer.async_wait([this](std::error_code error) {
+      if (error) return;
+      m_result.timedSeconds = SecondsSince(m_timedStart);
+      m_result.serverKilobytes = ResidentKilobytes(m_serverPid);
+      WaitForAnswers(Clock::now() + kDrainPatience);
+    });
+  }
+
+  void WaitForAnswers(Clock::time_point patience) {
+    bool waiting = false;
+    for (Taker* taker : m_ready) waiting = waiting || taker->Waiting();
+    if (!waiting || Clock::now() >= patience) {
+      Score();
+      return;
+    }
+    m_timer.expires_after(100ms);
+    m_timer.async_wait([this, patience](std::error_code error) {
+      if (!error) WaitForAnswers(patience);
+    });
+  }
+
+  void Score() {
+    if (m_ready.empty()) {
+      End();
+      return;
+    }
+    for (Taker* taker : m_ready) {
+      taker->Finish([this](bool ok) {
+        if (ok) ++m_result.scored;
+        if (++m_finished == m_ready.size()) End();
+      });
+    }
+    m_timer.expires_after(kDrainPatience);
+    m_timer.async_wait([this](std::error_code error) {
+      if (!error) End();
+    });
+  }
+
+  void End() {
+    for (auto& taker : m_takers) taker->Close();
+    m_io.stop();
+  }
+
+  asio::io_context m_io;
+  unsigned short m_port;
+  pid_t m_serverPid;
+  const RunSettings& m_settings;
+  asio::steady_timer m_timer;
+  std::vector<std::unique_ptr<Taker>> m_takers;
+  std::vector<Taker*> m_ready;
+  std::size_t m_nextToSignIn = 0;
+  std::size_t m_signInsDone = 0;
+  std::size_t m_finished = 0;
+  bool m_timedStarted = false;
+  Clock::time_point m_start;
+  Clock::time_point m_timedStart;
+  RunResult m_result;
+};
+
+}  // namespace
+
+RunResult RunLoad(unsigned short port, pid_t serverPid, const RunSettings& settings) {
+  return LoadRun(port, serverPid, settings).Run();
+}
+
+}  // namespace orvane::loadgen
