@@ -11,16 +11,21 @@
 #include <string_view>
 #include <utility>
 
-#include "FuzzEventLoop.h"
-#include "FuzzScriptHost.h"
 #include "core/quiz/TestDocument.h"
+#include "core/script/FakeScriptHost.h"
 #include "core/script/ScriptEngine.h"
 #include "core/script/ScriptError.h"
 #include "core/script/TriggerEvent.h"
+#include "core/script/VirtualClockLoop.h"
 
 namespace {
 
+using orvane::test::FakeScriptHost;
+using orvane::test::VirtualClockLoop;
 using orvane::TriggerEvent::Kind;
+
+// Timer ticks one input may run in all, nested waits included.
+constexpr long long kMaxTicks = 64;
 
 void EvaluateAsAction(orvane::ScriptEngine& engine, std::string_view script) {
   bool waitReport = false;
@@ -31,8 +36,8 @@ void EvaluateAsAction(orvane::ScriptEngine& engine, std::string_view script) {
   }
 }
 
-void RunDocument(orvane::ScriptEngine& engine, orvane::fuzz::FuzzScriptHost& host,
-                 orvane::fuzz::FuzzEventLoop& loop, std::string_view document) {
+void RunDocument(orvane::ScriptEngine& engine, FakeScriptHost& host, VirtualClockLoop& loop,
+                 std::string_view document) {
   orvane::LoadedTest loaded = orvane::LoadTestDocument(document, [] { return 0.5; });
   host.questions = std::move(loaded.QuizDat);
   host.curQuestion = host.questions.Count() > 0 ? 1 : 0;
@@ -41,7 +46,9 @@ void RunDocument(orvane::ScriptEngine& engine, orvane::fuzz::FuzzScriptHost& hos
   engine.PhraseTriggers(loaded.TriggerData);
   engine.RegisterTimerEvents();
   engine.StartElapsedClock();
-  host.onDisplay = [&] { engine.RaiseTriggerEvent(Kind::QuestionChanges, "CurQuestion", "1"); };
+  host.onDisplay = [&](int) {
+    engine.RaiseTriggerEvent(Kind::QuestionChanges, "CurQuestion", "1");
+  };
   engine.RaiseTriggerEvent(Kind::TestStart);
   engine.RaiseTriggerEvent(Kind::QuestionChanges, "CurQuestion", "1");
   engine.RaiseTriggerEvent(Kind::DisplayingQuestion, "CurQuestion", "1");
@@ -62,8 +69,8 @@ void RunDocument(orvane::ScriptEngine& engine, orvane::fuzz::FuzzScriptHost& hos
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   if (size == 0) return 0;
   const std::string_view text(reinterpret_cast<const char*>(bytes + 1), size - 1);
-  orvane::fuzz::FuzzScriptHost host;
-  orvane::fuzz::FuzzEventLoop loop;
+  FakeScriptHost host;
+  VirtualClockLoop loop(kMaxTicks);
   orvane::ScriptEngine engine(host, loop, [] { return 0.25; });
   engine.SetTriggersActive(true);
   engine.TestWindowOpened();

@@ -13,9 +13,13 @@ namespace orvane::test {
 /// An event loop on a virtual clock: timers fire in order of their due time (ties in the order
 /// they were started), and time moves only as far as the next due timer. RunUntil gives up when
 /// no timer is left or the clock passes its horizon, so a test that would hang fails instead.
+/// With a tick limit it also gives up after that many timer ticks in all, as a user who closes
+/// the window would end a nested wait; the fuzzer uses that to keep each input short.
 class VirtualClockLoop : public EventLoop {
  public:
   static constexpr long long kHorizonMs = 24LL * 60 * 60 * 1000;
+
+  explicit VirtualClockLoop(long long maxTicks = -1) : m_ticksLeft(maxTicks) {}
 
   long long Now() const { return m_now; }
   /// Whether a RunUntil gave up before its predicate held.
@@ -76,11 +80,13 @@ class VirtualClockLoop : public EventLoop {
 
   /// Fires the earliest timer due no later than the limit; false when there is none.
   bool Step(long long limit) {
+    if (m_ticksLeft == 0) return false;
     auto next = m_timers.end();
     for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
       if (next == m_timers.end() || it->second.due < next->second.due) next = it;
     }
     if (next == m_timers.end() || next->second.due > limit) return false;
+    if (m_ticksLeft > 0) --m_ticksLeft;
     m_now = next->second.due;
     // A timer of 0 ms or less would fire forever at one instant; it moves on by 1 ms.
     next->second.due += next->second.interval > 0 ? next->second.interval : 1;
@@ -93,6 +99,8 @@ class VirtualClockLoop : public EventLoop {
   TimerId m_lastId = 0;
   std::map<TimerId, Timer> m_timers;
   bool m_stalled = false;
+  /// Negative: no limit.
+  long long m_ticksLeft;
 };
 
 }  // namespace orvane::test
