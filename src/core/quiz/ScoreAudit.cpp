@@ -18,7 +18,6 @@ ScoreRange RangeOf(const Questions& questions) {
     // and an answer key's negative entries can take points away.
     range.lowestTotal += std::min<std::int64_t>(weight, 0);
     range.highestTotal += std::max<std::int64_t>(weight, 0);
-    range.highestEarned += std::max<std::int64_t>(weight, 0);
     std::int64_t lowest = std::min<std::int64_t>(weight, 0);
     if (question->IsKeyedType()) {
       std::int64_t takenAway = 0;
@@ -37,7 +36,7 @@ ScoreRange RangeOf(const Questions& questions) {
 bool ScoreAudit::Allows(const WeightedScore& claimed) const {
   return claimed.weightTotal != 0 && claimed.weightTotal >= range.lowestTotal &&
          claimed.weightTotal <= range.highestTotal && claimed.weightCorrect >= range.lowestEarned &&
-         claimed.weightCorrect <= range.highestEarned;
+         claimed.weightCorrect <= range.highestTotal;
 }
 
 ScoreAudit AuditScore(std::string_view document, const SessionData& reported) {

@@ -9,12 +9,12 @@
 
 namespace orvane {
 
-/// The bounds of what a set of answers to a test's questions can add up to.
+/// The bounds of what a set of answers to a test's questions can add up to. A question earns at
+/// most its weight, so the highest total is also the most any answers earn.
 struct ScoreRange {
   std::int64_t lowestTotal = 0;
   std::int64_t highestTotal = 0;
   std::int64_t lowestEarned = 0;
-  std::int64_t highestEarned = 0;
 };
 
 /// What the server can tell about a score a client sends, from the test's document and the
