@@ -54,7 +54,10 @@ struct ConnectionLimits {
   std::size_t unfinishedBytes = 32 * 1024 * 1024;
   /// From connecting (or signing out) to the greeting and to a sign-in.
   std::chrono::seconds initTimeout{30};
-  std::chrono::seconds loginTimeout{300};
+  // Off unless set: a workstation left at the sign-in window is closed and reconnects, and
+  // a Login pressed in that moment would do nothing; the greeting deadline, the idle timer and
+  // the cap per address bound the connections that never sign in.
+  std::chrono::seconds loginTimeout{0};
   /// Connections not signed in that one address may hold; signed-in ones are not counted, so a
   /// hall behind one address signs in as fast as its students type.
   std::size_t maxUnauthenticatedPerAddress = 200;
