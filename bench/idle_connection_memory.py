@@ -7,13 +7,14 @@ server's resident set grew per connection. The figure is a ratio of two readings
 process, so it holds on any machine; nothing here is timed.
 
     bench/idle_connection_memory.py --server build/orvane-server [--connections 800]
-        [--setting key=value ...]
+        [--setting key=value ...] [--json FILE]
 
 --setting adds a line to the server's settings file (for example to raise a per-address limit,
 since every connection here comes from 127.0.0.1).
 """
 
 import argparse
+import json
 import os
 import socket
 import subprocess
@@ -59,6 +60,7 @@ def main():
     parser.add_argument("--server", required=True)
     parser.add_argument("--connections", type=int, default=800)
     parser.add_argument("--setting", action="append", default=[])
+    parser.add_argument("--json", help="also write the figures to this file")
     arguments = parser.parse_args()
 
     with tempfile.TemporaryDirectory() as folder:
@@ -94,6 +96,11 @@ def main():
             print(f"idle connections: {arguments.connections}")
             print(f"server resident before: {before} KiB, after: {after} KiB")
             print(f"resident per idle connection: {per_connection / 1024:.1f} KiB")
+            if arguments.json:
+                with open(arguments.json, "w") as file:
+                    json.dump({"connections": arguments.connections, "before_kib": before,
+                               "after_kib": after, "per_connection_kib": per_connection / 1024},
+                              file)
             for connection in connections:
                 connection.close()
         finally:

@@ -14,6 +14,8 @@ struct LoadStats {
   std::vector<std::uint32_t> latencies;
   /// The same by the request's command code.
   std::map<std::string, std::vector<std::uint32_t>> latenciesByCode;
+  /// Reply latency of each sign-in step ("Login", "GetImage", ...), by its command code.
+  std::map<std::string, std::vector<std::uint32_t>> signInLatenciesByCode;
   /// Messages of the timed part the server handled: requests answered, and reports known to be
   /// handled because a later request of the same connection was answered (at the latest the
   /// score that ends the run).

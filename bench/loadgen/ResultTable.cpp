@@ -47,9 +47,27 @@ void PrintCounts(std::ostream& out, const std::string& name, const RunResult& re
   }
 }
 
+void PrintBursts(std::ostream& out, const RunSettings& settings, const std::string& name,
+                 const RunResult& result) {
+  for (std::size_t b = 0; b < settings.bursts.size() && b < result.bursts.size(); ++b) {
+    const BurstResult& burst = result.bursts[b];
+    out << name << ", " << settings.bursts[b].name << ": " << burst.signedIn << " of "
+        << settings.bursts[b].count << " signed in within " << Format("%.2f", burst.seconds)
+        << " s";
+    for (const auto& [code, latencies] : burst.stats.signInLatenciesByCode) {
+      const LatencySummary summary = Summarize(latencies);
+      out << "; " << code << " p50 " << Format("%.2f", summary.p50 / 1000.0) << " ms, max "
+          << Format("%.2f", summary.max / 1000.0) << " ms";
+    }
+    for (const auto& [code, count] : burst.stats.errors) out << ", " << count << " x " << code;
+    out << "\n";
+  }
+}
+
 }  // namespace
 
-void PrintResults(std::ostream& out, const RunResult& echo, const RunResult& server) {
+void PrintResults(std::ostream& out, const RunSettings& settings, const RunResult& echo,
+                  const RunResult& server) {
   const Row rows[] = {RowOf("bare echo", echo), RowOf("orvane-server", server)};
   const auto ms = [](std::uint32_t micros) { return Format("%.2f", micros / 1000.0); };
   out << "server          messages/s    p50 ms    p99 ms    max ms    RSS MB\n";
@@ -71,6 +89,8 @@ void PrintResults(std::ostream& out, const RunResult& echo, const RunResult& ser
   out << line;
   PrintCounts(out, "bare echo", echo);
   PrintCounts(out, "orvane-server", server);
+  PrintBursts(out, settings, "bare echo", echo);
+  PrintBursts(out, settings, "orvane-server", server);
 }
 
 }  // namespace orvane::loadgen

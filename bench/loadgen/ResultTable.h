@@ -6,7 +6,9 @@
 
 namespace orvane::loadgen {
 
-/// Prints the bare echo's row, the server's row and the server's figures as ratios of the echo's.
-void PrintResults(std::ostream& out, const RunResult& echo, const RunResult& server);
+/// Prints the bare echo's row, the server's row and the server's figures as ratios of the echo's,
+/// then each burst of both runs.
+void PrintResults(std::ostream& out, const RunSettings& settings, const RunResult& echo,
+                  const RunResult& server);
 
 }  // namespace orvane::loadgen

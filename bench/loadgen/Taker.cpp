@@ -4,8 +4,8 @@
 
 namespace orvane::loadgen {
 
-Taker::Taker(asio::io_context& io, const TakerPlan& plan, std::string userName, unsigned seed,
-             LoadStats& stats)
+Taker::Taker(asio::io_context& io, const TakerPlan& plan, std::string userName,
+             std::string password, unsigned seed, LoadStats& stats)
     : m_io(io),
       m_plan(plan),
       m_userName(std::move(userName)),
@@ -14,8 +14,7 @@ Taker::Taker(asio::io_context& io, const TakerPlan& plan, std::string userName, 
       m_random(seed),
       m_timer(io) {
   m_signInSteps = {{kInitCommand, "", ""},
-                   // An empty password is identity sign-in, which costs no password hash.
-                   {kLoginCommand, "loadgen/" + m_userName, ""},
+                   {kLoginCommand, "loadgen/" + m_userName, std::move(password)},
                    {kGetTestCommand, m_plan.testId, ""}};
   if (!m_plan.picture.empty()) m_signInSteps.push_back({kGetImageCommand, m_plan.picture, ""});
 }
@@ -46,9 +45,9 @@ void Taker::SendNextSignInStep() {
   Send(m_signInSteps[m_nextSignInStep++], false);
 }
 
-void Taker::RunUntil(Clock::time_point end) {
-  m_end = end;
+void Taker::Run() {
   m_stage = Stage::Timed;
+  if (m_plan.idle) return;
   if (m_plan.rate <= 0) {
     FillWindow();
     return;
@@ -64,8 +63,14 @@ void Taker::RunUntil(Clock::time_point end) {
   });
 }
 
+void Taker::StopSending() {
+  if (m_stage != Stage::Timed) return;
+  m_stage = Stage::Between;
+  m_timer.cancel();
+}
+
 void Taker::OnTurn() {
-  if (!m_socket || !m_socket->IsOpen() || Clock::now() >= m_end) return;
+  if (!m_socket || !m_socket->IsOpen() || m_stage != Stage::Timed) return;
   if (m_unansweredRequests < m_plan.inFlight) {
     Send(m_mix.Next(), true);
   } else {
@@ -80,7 +85,7 @@ void Taker::OnTurn() {
 }
 
 void Taker::FillWindow() {
-  while (m_socket && m_socket->IsOpen() && Clock::now() < m_end &&
+  while (m_socket && m_socket->IsOpen() && m_stage == Stage::Timed &&
          m_unansweredRequests < m_plan.inFlight) {
     Send(m_mix.Next(), true);
   }
@@ -105,7 +110,8 @@ void Taker::Close() {
 
 void Taker::Send(const OutgoingMessage& message, bool timed) {
   const bool report = IsReport(message.code);
-  m_sent.push_back({Clock::now(), report, timed, report ? std::string() : message.code});
+  m_sent.push_back({Clock::now(), report, timed, report ? std::string() : message.code,
+                    m_stage == Stage::SigningIn});
   if (!report) ++m_unansweredRequests;
   m_socket->SendMessage(message.code, message.param, message.data);
 }
@@ -135,6 +141,10 @@ void Taker::OnMessage(const CommandMessage& message) {
     return;
   }
   const bool failed = IsErrorReply(message.RequestCC) && message.RequestCC != kImageErrorCommand;
+  if (request.signingIn) {
+    m_stats.signInLatenciesByCode[request.code].push_back(static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(now - request.at).count()));
+  }
   if (m_stage == Stage::SigningIn) {
     if (failed) {
       Complete(false);

@@ -30,23 +30,28 @@ struct TakerPlan {
   /// Requests one taker may have unanswered at once (reports are not counted: nothing answers
   /// them).
   std::size_t inFlight = 1;
+  /// Signed in, the taker sends nothing: an idle connection, measured for memory.
+  bool idle = false;
 };
 
 /// One simulated student on one connection: signs in, opens the test, sends the mix for the
-/// timed part, then scores. A server answers a connection's requests in order, and the replies
-/// a taker waits for carry no data during the timed part, so each reply belongs to the oldest
-/// unanswered request.
+/// timed part (or nothing when the plan is idle), then scores. A server answers a connection's
+/// requests in order, and the replies a taker waits for carry no data during the timed part, so
+/// each reply belongs to the oldest unanswered request.
 class Taker {
  public:
   using Done = std::function<void(bool ok)>;
 
-  Taker(asio::io_context& io, const TakerPlan& plan, std::string userName, unsigned seed,
-        LoadStats& stats);
+  /// An empty password signs in by identity, which costs the server no password check.
+  Taker(asio::io_context& io, const TakerPlan& plan, std::string userName, std::string password,
+        unsigned seed, LoadStats& stats);
 
-  /// Connects, then "Init", an identity "Login", "GetTest" and "GetImage", one after the other.
+  /// Connects, then "Init", "Login", "GetTest" and "GetImage", one after the other; each reply's
+  /// latency goes to the stats by request.
   void SignIn(unsigned short port, Done done);
-  /// Sends the mix until `end`; whatever is still unanswered then is answered later.
-  void RunUntil(Clock::time_point end);
+  /// Sends the mix until StopSending; whatever is still unanswered then is answered later.
+  void Run();
+  void StopSending();
   /// Whether a request of the timed part is still unanswered.
   bool Waiting() const { return m_unansweredRequests > 0; }
   /// Sends the score; `done` once it is answered or the connection is gone.
@@ -61,6 +66,7 @@ class Taker {
     bool report;
     bool timed;
     std::string code;
+    bool signingIn;
   };
 
   void Send(const OutgoingMessage& message, bool timed);
@@ -83,7 +89,6 @@ class Taker {
   std::size_t m_unansweredRequests = 0;
   std::vector<OutgoingMessage> m_signInSteps;
   std::size_t m_nextSignInStep = 0;
-  Clock::time_point m_end;
   Clock::time_point m_nextTurn;
   Stage m_stage = Stage::SigningIn;
   Done m_done;

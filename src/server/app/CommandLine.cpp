@@ -22,6 +22,7 @@
 #include "server/app/DemoDatabase.h"
 #include "server/app/FreshDatabase.h"
 #include "server/app/NearestName.h"
+#include "server/app/OpenFileLimit.h"
 #include "server/app/PasswordInput.h"
 #include "server/app/TestCheckCommand.h"
 #include "server/store/SqliteStore.h"
@@ -83,6 +84,7 @@ void SetUpLogging(const std::string& level) {
 int Serve(const ServerConfig& config) {
   if (!DatabaseExists(config)) return kExitFailure;
   SetUpLogging(config.logLevel);
+  RaiseOpenFileLimit();
   SqliteStore store(config.database);
   Server server(config, store);
   // Before anything is announced, so that a signal sent once the server is up always stops it
@@ -93,6 +95,9 @@ int Serve(const ServerConfig& config) {
     address = server.Listen();
   } catch (const std::system_error& error) {
     spdlog::error("cannot listen on {}:{}: {}", config.bind, config.port, error.code().message());
+    return kExitFailure;
+  } catch (const std::runtime_error& error) {
+    spdlog::error("{}", error.what());
     return kExitFailure;
   }
   spdlog::info("orvane-server {} serving {} ({} users, {} tests, {} scores) on {}:{}",
