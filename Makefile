@@ -4,7 +4,7 @@ PACKAGE_BUILD ?= build-package
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test demo bench soak fuzz format install package
+.PHONY: all deps configure build test test-asan tidy demo bench soak fuzz format install package
 
 all: build
 
@@ -19,6 +19,36 @@ build: configure
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The whole suite built and run under AddressSanitizer and UndefinedBehaviorSanitizer, in a folder
+# of its own; the server the tests start is the sanitized one too. Any report fails the run. The
+# benchmarks and fuzz targets are left out: they add build time and find nothing the suite misses.
+ASAN_BUILD ?= build-asan
+SANITIZE_FLAGS := -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+# With the sanitizers' checks inlined, g++ 12 imagines overlapping copies in std::string's assign
+# and uninitialised std::function members inside std::regex (known false positives); the normal
+# build keeps both warnings.
+SANITIZE_CXX_FLAGS := $(SANITIZE_FLAGS) -Wno-restrict -Wno-maybe-uninitialized
+SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:strict_string_checks=1:check_initialization_order=1:detect_stack_use_after_return=1 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0
+test-asan: deps
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_WERROR=ON \
+	  -DORVANE_BUILD_BENCH=OFF -DORVANE_BUILD_FUZZ=OFF -DCMAKE_CXX_FLAGS="$(SANITIZE_CXX_FLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE_FLAGS)"
+	$(SANITIZE_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS)
+	$(SANITIZE_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# clang-tidy with the checks of .clang-tidy over every source file of src/, using the compile
+# commands of $(BUILD); any finding fails. Compiler flags only g++ knows are not clang-tidy's error.
+TIDY_FILES := ^$(CURDIR)/src/.*\.cpp$$
+tidy: configure
+	if command -v run-clang-tidy >/dev/null; then \
+	  run-clang-tidy -quiet -p $(BUILD) -j $(JOBS) -extra-arg=-Wno-unknown-warning-option '$(TIDY_FILES)'; \
+	else \
+	  find $(CURDIR)/src -name '*.cpp' | xargs -P $(JOBS) -n 4 \
+	    clang-tidy --quiet -p $(BUILD) --extra-arg=-Wno-unknown-warning-option; \
+	fi
 
 demo: build
 	bash scripts/demo $(BUILD)

@@ -6,6 +6,10 @@
 #include <csignal>
 #include <cstring>
 
+#include "server/net/PlainStream.h"
+#include "server/net/ServerTlsContext.h"
+#include "server/net/TlsStream.h"
+
 namespace orvane::server {
 namespace {
 
@@ -19,32 +23,7 @@ Server::Server(ServerConfig config, Store& store)
     : m_config(std::move(config)),
       m_throttle(m_config.throttle),
       m_context{m_io, store, m_config, m_hashing, m_throttle, m_clients, m_activity},
-      m_tests(m_context),
-      m_login(m_context, m_tests),
-      m_passwords(m_context),
-      m_scores(m_context),
-      m_progress(m_context),
-      m_pictures(m_context),
-      m_chat(m_context),
-      m_helpDesk(m_context),
-      m_operator(m_context),
-      m_gradebook(m_context),
-      m_userAdmin(m_context),
-      m_userManager(m_context),
-      m_serverView(m_context) {
-  m_tests.Register(m_dispatcher);
-  m_login.Register(m_dispatcher);
-  m_passwords.Register(m_dispatcher);
-  m_scores.Register(m_dispatcher);
-  m_progress.Register(m_dispatcher);
-  m_pictures.Register(m_dispatcher);
-  m_chat.Register(m_dispatcher);
-  m_helpDesk.Register(m_dispatcher);
-  m_gradebook.Register(m_dispatcher);
-  m_userAdmin.Register(m_dispatcher);
-  m_userManager.Register(m_dispatcher);
-  m_serverView.Register(m_dispatcher);
-}
+      m_services(m_context, m_dispatcher) {}
 
 Server::~Server() {
   // The workers may still post results; they must finish before the loop goes away, and
@@ -53,12 +32,14 @@ Server::~Server() {
 }
 
 asio::ip::tcp::endpoint Server::Listen() {
+  if (m_config.tls.enabled) m_tls.emplace(MakeServerTlsContext(m_config.tls));
   const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(m_config.bind), m_config.port);
   m_listener.emplace(m_io, endpoint,
                      [this](asio::ip::tcp::socket socket) { Accept(std::move(socket)); });
   m_listener->Start();
-  const auto bound = m_listener->LocalEndpoint();
-  spdlog::info("listening on {}:{}", bound.address().to_string(), bound.port());
+  auto bound = m_listener->LocalEndpoint();
+  spdlog::info("listening on {}:{}{}", bound.address().to_string(), bound.port(),
+               m_tls ? " (TLS only)" : "");
   OpenControlSocket();
   return bound;
 }
@@ -68,7 +49,7 @@ void Server::OpenControlSocket() {
   if (m_config.database.empty() || m_config.database == ":memory:") return;
   try {
     m_control.emplace(m_io, m_config.ControlSocketPath(),
-                      [this](std::string_view line) { return m_operator.Handle(line); });
+                      [this](std::string_view line) { return m_services.Operator().Handle(line); });
     spdlog::info("operator commands on {}", m_control->Path());
   } catch (const std::exception& error) {
     spdlog::error("no operator commands: {}", error.what());
@@ -121,7 +102,13 @@ void Server::Accept(asio::ip::tcp::socket socket) {
                  peer.address().to_string());
     return;
   }
-  auto connection = std::make_shared<Connection>(std::move(socket), m_context, m_dispatcher,
+  std::unique_ptr<ClientStream> stream;
+  if (m_tls) {
+    stream = std::make_unique<TlsStream>(std::move(socket), *m_tls);
+  } else {
+    stream = std::make_unique<PlainStream>(std::move(socket));
+  }
+  auto connection = std::make_shared<Connection>(std::move(stream), m_context, m_dispatcher,
                                                  m_unauthenticated, [this](Connection* closed) {
                                                    // The services let the client go while he can
                                                    // still be told apart from the others.

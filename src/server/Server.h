@@ -7,6 +7,7 @@
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 #include <asio/signal_set.hpp>
+#include <asio/ssl/context.hpp>
 
 #include "server/config/ServerConfig.h"
 #include "server/net/Connection.h"
@@ -15,23 +16,11 @@
 #include "server/net/UnauthenticatedClients.h"
 #include "server/security/HashingPool.h"
 #include "server/service/ActivityNotifier.h"
-#include "server/service/ChatService.h"
 #include "server/service/ClientDirectory.h"
 #include "server/service/Dispatcher.h"
-#include "server/service/GradebookService.h"
-#include "server/service/HelpDeskService.h"
-#include "server/service/LoginService.h"
 #include "server/service/LoginThrottle.h"
-#include "server/service/OperatorService.h"
-#include "server/service/PasswordService.h"
-#include "server/service/PictureService.h"
-#include "server/service/ProgressService.h"
-#include "server/service/ScoreService.h"
 #include "server/service/ServerContext.h"
-#include "server/service/ServerViewFeed.h"
-#include "server/service/TestService.h"
-#include "server/service/UserAdminService.h"
-#include "server/service/UserManagerFeed.h"
+#include "server/service/ServerServices.h"
 #include "server/store/Store.h"
 
 namespace orvane::server {
@@ -46,9 +35,10 @@ class Server {
   Server& operator=(const Server&) = delete;
 
   /// Binds the configured address and port (0 picks a free one); returns where it listens.
-  /// Throws std::system_error when the address cannot be bound. Opens the operator's control
-  /// socket beside the database too; when it cannot, the reason is logged and serving goes on
-  /// without it.
+  /// Throws std::system_error when the address cannot be bound, and std::runtime_error saying
+  /// which file is wrong when TLS is enabled and its certificate or key cannot be used. Opens the
+  /// operator's control socket beside the database too; when it cannot, the reason is logged and
+  /// serving goes on without it.
   asio::ip::tcp::endpoint Listen();
   /// Stops on SIGINT, SIGTERM and SIGHUP.
   void StopOnSignals();
@@ -71,19 +61,9 @@ class Server {
   ActivityNotifier m_activity;
   ServerContext m_context;
   Dispatcher m_dispatcher;
-  TestService m_tests;
-  LoginService m_login;
-  PasswordService m_passwords;
-  ScoreService m_scores;
-  ProgressService m_progress;
-  PictureService m_pictures;
-  ChatService m_chat;
-  HelpDeskService m_helpDesk;
-  OperatorService m_operator;
-  GradebookService m_gradebook;
-  UserAdminService m_userAdmin;
-  UserManagerFeed m_userManager;
-  ServerViewFeed m_serverView;
+  ServerServices m_services;
+  // Set when the client port speaks TLS; before the connections, whose streams use it.
+  std::optional<asio::ssl::context> m_tls;
   std::optional<Listener> m_listener;
   std::optional<ControlListener> m_control;
   std::optional<asio::signal_set> m_signals;

@@ -390,5 +390,29 @@ TEST_F(QuizPictureTest, APictureOfTheWrongLengthIsNotShown) {
   EXPECT_EQ(Server().CountOf("Image->OK"), 0u);
 }
 
+TEST_F(QuizPictureTest, APictureLargerThanTheClientAcceptsEndsItsDownloadWithTheSize) {
+  ASSERT_TRUE(Open(Document()));
+  ASSERT_TRUE(WaitUntil([&] { return Server().CountOf("GetImage") == 1; }));
+  // Only the headers frame: the size it announces is refused before any data is held.
+  const std::string size = std::to_string(NetData::kClientMaxDataSize + 1);
+  const std::string body = "Image->Data\r\ndots.png " + size + "\r\n" + size + "\r\n";
+  Server().SendFrames("<BEGIN HEADERS ID='s900' PART='0->" + std::to_string(body.size()) +
+                      "'>\r\n" + body + "<END PACKET>\r\n");
+  ASSERT_TRUE(WaitUntil([&] { return m_harness.Session().ImageError; }));
+  const QString shown = QString::fromStdString(
+      "Error with image get request: The server sent more than this program accepts. A message "
+      "of " +
+      size + " bytes was refused; at most " + std::to_string(NetData::kClientMaxDataSize) +
+      " bytes are accepted.");
+  EXPECT_TRUE(m_harness.Showed(shown));
+  EXPECT_FALSE(PictureShown());
+  // Data frames of the refused message are dropped and later messages still arrive; a picture
+  // coming after the refusal is cached but no longer shown.
+  Server().SendFrames("<BEGIN PACKET ID='s900' PART='0->3'>\r\nabc\r\n<END PACKET>\r\n");
+  Server().Send({"Image->Data", "dots.png 3", "abc", ""});
+  ASSERT_TRUE(WaitUntil([&] { return Server().CountOf("Image->OK") == 1; }));
+  EXPECT_FALSE(PictureShown());
+}
+
 }  // namespace
 }  // namespace orvane::client

@@ -16,9 +16,11 @@ namespace orvane::e2e {
 
 using support::WaitUntil;
 
-ClientUnderTest::ClientUnderTest(const QString& serverAddress, const std::string& commandLine)
+ClientUnderTest::ClientUnderTest(const QString& serverAddress, const std::string& commandLine,
+                                 const std::vector<std::pair<QString, QString>>& machineSettings)
     : m_settings(m_folder.path()) {
   m_settings.WriteMachine("LastServer", serverAddress);
+  for (const auto& [name, value] : machineSettings) m_settings.WriteMachine(name, value);
   client::SignInOptions options;
   options.commandLine = commandLine;
   options.reconnectIntervalMs = 200;

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "client/ClientApplication.h"
 #include "client/platform/QtEventLoop.h"
@@ -22,7 +24,9 @@ class ClientUnderTest {
  public:
   /// commandLine is what follows the program's name ("-launch demo-x"). An ending of the program
   /// is counted and, as the real ending does, drops whatever has not been written yet.
-  explicit ClientUnderTest(const QString& serverAddress, const std::string& commandLine = {});
+  /// machineSettings (name, value) go into the machine's settings before the client starts.
+  explicit ClientUnderTest(const QString& serverAddress, const std::string& commandLine = {},
+                           const std::vector<std::pair<QString, QString>>& machineSettings = {});
 
   client::SignIn& Window() { return *m_signIn; }
   client::ClientApplication& Windows() { return *m_application; }

@@ -28,6 +28,10 @@ ServerProcess::~ServerProcess() {
   Stop();
 }
 
+void ServerProcess::UseConfig(const QString& path) {
+  m_process.setArguments(m_process.arguments() << "--config" << path);
+}
+
 bool ServerProcess::Start() {
   m_process.start();
   if (!m_process.waitForStarted(10000)) return false;

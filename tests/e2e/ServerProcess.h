@@ -16,6 +16,8 @@ class ServerProcess {
   ServerProcess();
   ~ServerProcess();
 
+  /// Serves with the settings of this TOML file as well; call before Start.
+  void UseConfig(const QString& path);
   /// Starts the server and waits until it accepts connections.
   bool Start();
   /// Ends the server as SIGTERM would, and waits for it.

@@ -101,7 +101,8 @@ TEST_F(CommandLineTest, ImportedPictureIsServedUnderItsFileName) {
   auto imported = RunProgram("picture import '" + folder.File("logo.png") + "'" + Db());
   ASSERT_EQ(imported.exitCode, 0) << imported.output;
   EXPECT_EQ(imported.output, "Imported picture logo.png\n");
-  std::ofstream(folder.File("logo-quiz.txt")) << "q1|Whose logo?|1|1|1|logo.png|Ours|Theirs||||0|0|0|\n";
+  std::ofstream(folder.File("logo-quiz.txt"))
+      << "q1|Whose logo?|1|1|1|logo.png|Ours|Theirs||||0|0|0|\n";
   ASSERT_EQ(
       RunProgram("test import '" + folder.File("logo-quiz.txt") + "' --groups Students" + Db())
           .exitCode,
@@ -184,6 +185,20 @@ TEST_F(CommandLineTest, ConfigFileErrorsStopTheCommand) {
   auto outcome = RunProgram("user list --config '" + config + "'" + Db());
   EXPECT_EQ(outcome.exitCode, 1);
   EXPECT_NE(outcome.output.find("unknown key 'databse'"), std::string::npos) << outcome.output;
+}
+
+// Serving stops before it starts, naming the file, rather than serving without the encryption
+// asked for.
+TEST_F(CommandLineTest, ServeWithAMissingTlsCertificateRefusesToStart) {
+  const std::string config = folder.File("tls.toml");
+  const std::string certificate = folder.File("none.crt");
+  std::ofstream(config) << "[tls]\nenabled = true\ncertificate = \"" << certificate
+                        << "\"\nprivate_key = \"" << folder.File("none.key") << "\"\n";
+  auto outcome = RunProgram("serve --port 0 --config '" + config + "'" + Db());
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_NE(outcome.output.find("the certificate " + certificate + " cannot be read"),
+            std::string::npos)
+      << outcome.output;
 }
 
 TEST(OperatorCommandLineTest, MessageBootAndUnlockReachTheRunningServerOfTheDatabase) {

@@ -87,6 +87,8 @@ class ServingProgram {
 
   // The port it listens on; 0 when it did not start.
   unsigned short Port() const { return m_port; }
+  /// The serving process, to read what /proc says of it.
+  pid_t Pid() const { return m_pid; }
   std::string Log() const { return ReadFile(m_log); }
 
   // Sends the signal and waits for the process; its exit code, or -1 when the signal ended it.

@@ -28,6 +28,9 @@ TEST_F(ServerConfigTest, DefaultsAreSafe) {
   EXPECT_FALSE(config.useNtAuth);
   EXPECT_FALSE(config.registration);
   EXPECT_FALSE(config.OffersNtAuth(asio::ip::make_address("127.0.0.1")));
+  EXPECT_FALSE(config.tls.enabled);
+  EXPECT_EQ(config.tls.certificate, "/etc/orvane/server.crt");
+  EXPECT_EQ(config.tls.privateKey, "/etc/orvane/server.key");
 }
 
 TEST_F(ServerConfigTest, EveryKeyIsRead) {
@@ -61,6 +64,11 @@ chat_max_channels_per_user = 5
 chat_max_members_per_channel = 60
 log_level = "debug"
 demo_dir = "/usr/share/orvane/demo"
+
+[tls]
+enabled = true
+certificate = "/srv/orvane/tls/exam.crt"
+private_key = "/srv/orvane/tls/exam.key"
 )"),
             "");
   EXPECT_EQ(config.bind, "0.0.0.0");
@@ -91,6 +99,9 @@ demo_dir = "/usr/share/orvane/demo"
   EXPECT_EQ(config.chat.maxMembersPerChannel, 60u);
   EXPECT_EQ(config.logLevel, "debug");
   EXPECT_EQ(config.demoDir, "/usr/share/orvane/demo");
+  EXPECT_TRUE(config.tls.enabled);
+  EXPECT_EQ(config.tls.certificate, "/srv/orvane/tls/exam.crt");
+  EXPECT_EQ(config.tls.privateKey, "/srv/orvane/tls/exam.key");
   EXPECT_TRUE(config.OffersNtAuth(asio::ip::make_address("10.20.3.4")));
   EXPECT_TRUE(config.OffersNtAuth(asio::ip::make_address("127.0.0.1")));
   EXPECT_FALSE(config.OffersNtAuth(asio::ip::make_address("10.21.0.1")));
@@ -134,6 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"login_free_failures = 5000\n", "'login_free_failures' may be at most 1000"},
         BadFile{"login_timeout = -1\n", "'login_timeout' may not be negative"},
         BadFile{"unfinished_messages = 0\n", "'unfinished_messages' must be at least 1"},
+        BadFile{"tls = true\n", "'tls' must be a table"},
+        BadFile{"[tls]\nenabled = \"yes\"\n", "'tls.enabled' has the wrong type"},
+        BadFile{"[tls]\ncertificate = 7\n", "'tls.certificate' has the wrong type"},
+        BadFile{"[tls]\nkey = \"/etc/orvane/server.key\"\n", "unknown key 'tls.key'"},
         BadFile{"port = \n", "orvane.toml"}));
 
 TEST_F(ServerConfigTest, MissingFileIsAnError) {

@@ -1,6 +1,8 @@
 #include "client/platform/SocketLink.h"
 
 #include <QMetaObject>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 
 namespace orvane::client {
 
@@ -20,8 +22,9 @@ SocketLink::SocketLink(std::string keyCode, QObject* parent)
   m_netData.DataError = [] {};
   // A message is held whole until it is complete, so its size is bounded rather than trusted.
   m_netData.SetMaxDataSize(orvane::NetData::kClientMaxDataSize);
-  m_netData.MessageRefused = [this](const std::string& reason) {
-    Enqueue(Event{EventKind::Refused, orvane::CommandMessage{{}, {}, reason, {}}});
+  m_netData.MessageRefused = [this](const orvane::CommandMessage& refused,
+                                    const std::string& reason) {
+    Enqueue(Event{EventKind::Refused, refused, 0, 0, 0, reason});
   };
   connect(&m_socket, &QTcpSocket::connected, this, [this] {
     m_open = true;
@@ -33,6 +36,13 @@ SocketLink::SocketLink(std::string keyCode, QObject* parent)
   connect(&m_socket, &QTcpSocket::bytesWritten, this, &SocketLink::OnBytesWritten);
   connect(&m_socket, &QTcpSocket::disconnected, this, &SocketLink::OnDisconnected);
   connect(&m_socket, &QTcpSocket::errorOccurred, this, &SocketLink::OnErrorOccurred);
+  // The errors are not ignored: the handshake fails and the error that follows reports them.
+  connect(&m_socket, &QSslSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
+    for (const QSslError& error : errors) {
+      if (!m_certificateProblems.empty()) m_certificateProblems += " ";
+      m_certificateProblems += error.errorString().toStdString() + ".";
+    }
+  });
 }
 
 SocketLink::~SocketLink() {
@@ -41,10 +51,43 @@ SocketLink::~SocketLink() {
   m_socket.abort();
 }
 
-void SocketLink::ConnectTo(const QString& host, std::uint16_t port) {
+void SocketLink::ConnectTo(const QString& host, std::uint16_t port, const LinkSecurity& security) {
   Close();
   ++m_generation;
-  m_socket.connectToHost(host, port);
+  m_useTls = security.useTls;
+  if (!m_useTls) {
+    m_socket.connectToHost(host, port);
+  } else if (PrepareTls(security)) {
+    // Verifies the certificate against the name the user gave, as typed.
+    m_socket.connectToHostEncrypted(host, port);
+  }
+}
+
+bool SocketLink::PrepareTls(const LinkSecurity& security) {
+  m_certificateProblems.clear();
+  if (!QSslSocket::supportsSsl()) {
+    ReportUntrusted("This computer has no TLS support installed.");
+    return false;
+  }
+  QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+  configuration.setProtocol(QSsl::TlsV1_2OrLater);
+  configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+  if (!security.caFile.isEmpty()) {
+    const QList<QSslCertificate> authorities = QSslCertificate::fromPath(
+        security.caFile, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
+    if (authorities.isEmpty()) {
+      ReportUntrusted("The certificate file " + security.caFile.toStdString() +
+                      " cannot be read or holds no PEM certificate.");
+      return false;
+    }
+    configuration.addCaCertificates(authorities);
+  }
+  m_socket.setSslConfiguration(configuration);
+  return true;
+}
+
+void SocketLink::ReportUntrusted(const std::string& reason) {
+  Enqueue(Event{EventKind::Untrusted, orvane::CommandMessage{}, 0, 0, m_generation, reason});
 }
 
 void SocketLink::Close() {
@@ -56,7 +99,7 @@ void SocketLink::Close() {
 SocketLink::State SocketLink::LinkState() const {
   switch (m_socket.state()) {
     case QAbstractSocket::ConnectedState:
-      return State::Connected;
+      return m_useTls && !m_socket.isEncrypted() ? State::Connecting : State::Connected;
     case QAbstractSocket::HostLookupState:
     case QAbstractSocket::ConnectingState:
       return State::Connecting;
@@ -66,7 +109,7 @@ SocketLink::State SocketLink::LinkState() const {
 }
 
 void SocketLink::Send(std::string_view frame) {
-  if (m_socket.state() != QAbstractSocket::ConnectedState) return;
+  if (LinkState() != State::Connected) return;
   const qint64 written = m_socket.write(frame.data(), static_cast<qint64>(frame.size()));
   // A frame the socket refused never completes; the error that follows ends the connection.
   if (written == static_cast<qint64>(frame.size())) m_written.Add(frame.size());
@@ -101,6 +144,10 @@ void SocketLink::OnErrorOccurred(QAbstractSocket::SocketError error) {
   if (error == QAbstractSocket::RemoteHostClosedError && m_open) return;
   m_open = false;
   m_written.Clear();
+  if (error == QAbstractSocket::SslHandshakeFailedError && !m_certificateProblems.empty()) {
+    ReportUntrusted(m_certificateProblems);
+    return;
+  }
   Enqueue(Event{EventKind::Error, {}, 0, 0, m_generation});
 }
 
@@ -122,7 +169,12 @@ void SocketLink::DeliverNext() {
         MessageStatus(event.message.RequestCC, event.bytesReceived, event.bytesTotal);
       break;
     case EventKind::Refused:
-      if (MessageRefused) MessageRefused(event.message.RequestData);
+      if (MessageRefused) MessageRefused(event.message, event.reason);
+      break;
+    case EventKind::Untrusted:
+      if (event.generation != m_generation) break;
+      DropConnectionState();
+      if (CertificateRefused) CertificateRefused(event.reason);
       break;
     case EventKind::Closed:
     case EventKind::Error:

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QObject>
-#include <QTcpSocket>
+#include <QSslError>
+#include <QSslSocket>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -15,7 +16,16 @@
 
 namespace orvane::client {
 
-/// The client's one connection: a TCP socket and the packet transport on it.
+/// How the link protects its connection: plain TCP, or TLS that trusts the system's certificate
+/// authorities and those in `caFile` (PEM), when one is named. Over TLS the server's certificate
+/// and host name are always verified.
+struct LinkSecurity {
+  bool useTls = false;
+  QString caFile;
+};
+
+/// The client's one connection: a TCP socket, optionally with TLS, and the packet transport on
+/// it.
 ///
 /// Every read is fed to the transport, and one send-complete reaches it per frame written.
 /// What the transport and the socket report (completed messages, progress, the peer closing,
@@ -35,8 +45,9 @@ class SocketLink : public QObject, public orvane::PacketSink {
   orvane::NetData& NetDat() { return m_netData; }
   const orvane::NetData& NetDat() const { return m_netData; }
 
-  /// Starts connecting, dropping any connection there is; LinkState tells when it is done.
-  void ConnectTo(const QString& host, std::uint16_t port);
+  /// Starts connecting, dropping any connection there is; LinkState tells when it is done. Over
+  /// TLS the link counts as connected once the handshake is through.
+  void ConnectTo(const QString& host, std::uint16_t port, const LinkSecurity& security = {});
   /// Closes the connection at once. Closing it ourselves is not reported as the peer closing.
   void Close();
   State LinkState() const;
@@ -58,29 +69,38 @@ class SocketLink : public QObject, public orvane::PacketSink {
   /// The connection failed or could not be made.
   std::function<void()> SocketError;
   /// The server sent a message larger than this client accepts (NetData::kClientMaxDataSize),
-  /// or more unfinished messages than it keeps; the message was dropped. The reason is for the
-  /// user to read.
-  std::function<void(const std::string& reason)> MessageRefused;
+  /// or more unfinished messages than it keeps; the message was dropped. `refused` carries its
+  /// command code and parameter; the reason is for the user to read.
+  std::function<void(const orvane::CommandMessage& refused, const std::string& reason)>
+      MessageRefused;
+  /// No TLS connection was made because the server's certificate is not trusted, or the trust
+  /// asked for cannot be set up; the reason is for the user to read. Comes instead of
+  /// SocketError.
+  std::function<void(const std::string& reason)> CertificateRefused;
 
  private:
-  enum class EventKind { Message, Status, Refused, Closed, Error };
+  enum class EventKind { Message, Status, Refused, Closed, Error, Untrusted };
   struct Event {
     EventKind kind;
     orvane::CommandMessage message;
     std::int32_t bytesReceived = 0;
     std::int32_t bytesTotal = 0;
     unsigned generation = 0;
+    std::string reason = {};  // of a refusal, for the user to read
   };
 
   void OnReadyRead();
   void OnBytesWritten(qint64 bytes);
   void OnDisconnected();
   void OnErrorOccurred(QAbstractSocket::SocketError error);
+  /// Sets up TLS for the next connection; false, with the user told why, when it cannot be.
+  bool PrepareTls(const LinkSecurity& security);
+  void ReportUntrusted(const std::string& reason);
   void Enqueue(Event event);
   void DeliverNext();
   void DropConnectionState();
 
-  QTcpSocket m_socket;
+  QSslSocket m_socket;
   orvane::NetData m_netData;
   FrameWriteTracker m_written;
   std::deque<Event> m_pending;
@@ -89,6 +109,9 @@ class SocketLink : public QObject, public orvane::PacketSink {
   unsigned m_generation = 0;
   // Connected and not closed by us: only then is a disconnect the peer's doing.
   bool m_open = false;
+  bool m_useTls = false;
+  // What the TLS handshake found wrong with the server's certificate, for the user.
+  std::string m_certificateProblems;
 };
 
 }  // namespace orvane::client

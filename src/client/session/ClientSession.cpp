@@ -3,11 +3,13 @@
 #include <QStandardPaths>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "client/platform/Prompter.h"
 #include "client/platform/SettingsStore.h"
 #include "client/platform/WireText.h"
 #include "client/quiz/PictureCache.h"
+#include "core/quiz/PictureTransfer.h"
 #include "core/quiz/RandomSource.h"
 #include "core/script/ScriptEngine.h"
 #include "core/session/Permissions.h"
@@ -43,10 +45,31 @@ ClientSession::ClientSession(SignInServices services, SignInOptions options, QOb
     m_net.Close();
     if (ConnectionLost) ConnectionLost(true);
   };
-  m_net.MessageRefused = [this](const std::string& reason) {
-    m_services.prompter.Inform(
-        QString::fromStdString("The server sent more than this program accepts. " + reason), {},
-        PromptIcon::Warning);
+  m_net.CertificateRefused = [this](const std::string& reason) {
+    if (!std::exchange(m_toldUntrusted, true)) {
+      m_services.prompter.Inform(
+          QString::fromStdString(
+              "The server's certificate is not trusted, so this computer did not connect. " +
+              reason +
+              " Ask the operator of the testing server for the certificate of the authority "
+              "that signed it, and name that file in this computer's TlsCaFile setting."),
+          {}, PromptIcon::Warning);
+    }
+    m_state.WaitingForResponse = false;
+    if (ConnectionLost) ConnectionLost(true);
+  };
+  m_net.MessageRefused = [this](const orvane::CommandMessage& refused, const std::string& reason) {
+    const std::string text = "The server sent more than this program accepts. " + reason;
+    // A refused picture is the answer to the test window's request: it ends that download the
+    // way the server's own refusal would, rather than leaving it waiting.
+    if (refused.RequestCC == orvane::kImageDataCommand && MessageReceived) {
+      MessageReceived({orvane::kImageErrorCommand,
+                       orvane::ReadImageDataParameter(refused.RequestParam).name,
+                       text,
+                       {}});
+      return;
+    }
+    m_services.prompter.Inform(QString::fromStdString(text), {}, PromptIcon::Warning);
   };
 
   m_noopTimer.setObjectName("NOOPTimer");
@@ -113,11 +136,13 @@ bool ClientSession::Connect(const QString& serverText) {
   m_connecting = true;
   m_net.Close();
   const orvane::ServerAddress address = orvane::ParseServerAddress(ToWire(serverText));
-  m_net.ConnectTo(FromWire(address.host), address.port);
+  const LinkSecurity security{GetSetting2(kUseTlsSetting) == "1", GetSetting2(kTlsCaFileSetting)};
+  m_net.ConnectTo(FromWire(address.host), address.port, security);
   m_services.eventLoop.RunUntil(
       [this] { return m_net.LinkState() != SocketLink::State::Connecting; });
   m_connecting = false;
   if (!m_net.IsConnected()) return false;
+  m_toldUntrusted = false;
   m_reconnectTimer.stop();
   // A keep-alive left unanswered by the previous connection says nothing about this one; kept,
   // it would drop the new connection at its first tick.

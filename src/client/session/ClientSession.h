@@ -92,10 +92,14 @@ class ClientSession : public QObject {
   /// Whether flag perm (from 0) of the signed-in user's permissions is set.
   bool HasPermission(int perm) const;
 
-  /// Connects to the address typed in the server box, waiting while it connects. On success the
-  /// retries stop, "Init" goes out and the keep-alive starts; false when it failed (the socket's
-  /// error follows as a lost connection).
+  /// Connects to the address typed in the server box, waiting while it connects: over TLS when
+  /// the setting kUseTlsSetting is "1", trusting the file named by kTlsCaFileSetting too. On
+  /// success the retries stop, "Init" goes out and the keep-alive starts; false when it failed
+  /// (the socket's error follows as a lost connection, after the user is told when the server's
+  /// certificate is not trusted).
   bool Connect(const QString& serverText);
+  static constexpr const char* kUseTlsSetting = "UseTls";
+  static constexpr const char* kTlsCaFileSetting = "TlsCaFile";
   /// Whether a Connect is waiting for its connection.
   bool Connecting() const { return m_connecting; }
   /// The connection is gone: the keep-alive stops, the retries start, nothing waits any more.
@@ -132,6 +136,9 @@ class ClientSession : public QObject {
   QTimer m_noopTimer;
   QTimer m_reconnectTimer;
   bool m_connecting = false;
+  // The retries would repeat the same warning every few seconds; it is shown again only after
+  // a connection has been made.
+  bool m_toldUntrusted = false;
 };
 
 }  // namespace orvane::client

@@ -212,7 +212,7 @@ bool AnswerJournal::SetOrder(std::string_view order) {
   return Write();
 }
 
-bool AnswerJournal::Replace(SessionData session) {
+bool AnswerJournal::Replace(const SessionData& session) {
   m_session = SessionRecording(session);
   return Write();
 }

@@ -52,7 +52,7 @@ class AnswerJournal {
   /// Records a "QuestionOrder" report and writes.
   bool SetOrder(std::string_view order);
   /// Replaces the whole content (for example with what was restored) and writes.
-  bool Replace(SessionData session);
+  bool Replace(const SessionData& session);
 
   /// The session the file holds; none when the file is missing, empty, larger than
   /// kMaxJournalBytes, not a regular file, unreadable, or not this user's and test's journal.

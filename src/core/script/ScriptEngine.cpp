@@ -238,6 +238,8 @@ void ScriptEngine::RegisterTimerEvents() {
     if (!events) continue;
     for (const auto& entry : *events) {
       const std::optional<int> kind = EntryKind(entry.value);
+      // Two different kinds: clang-tidy takes std::optional's comparison template for one side.
+      // NOLINTNEXTLINE(misc-redundant-expression)
       if (kind != TriggerEvent::Periodic && kind != TriggerEvent::ElapsedTime) continue;
       // An entry whose parameter cannot be evaluated registers nothing; the others still do.
       try {

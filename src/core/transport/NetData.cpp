@@ -379,11 +379,12 @@ void NetData::AddHeader(std::string_view id, std::string_view cc, std::string_vi
   const auto dataSize = ParseWholeNumber(size);
   if (!dataSize) return;
   if (*dataSize > m_maxDataSize) {
-    Refuse("A message of " + std::to_string(*dataSize) + " bytes was refused; at most " +
-           std::to_string(m_maxDataSize) + " bytes are accepted.");
+    Refuse(cc, param,
+           "A message of " + std::to_string(*dataSize) + " bytes was refused; at most " +
+               std::to_string(m_maxDataSize) + " bytes are accepted.");
     return;
   }
-  if (!MakeRoomForIncoming(static_cast<std::size_t>(*dataSize))) return;
+  if (!MakeRoomForIncoming(cc, param, static_cast<std::size_t>(*dataSize))) return;
   auto packet = std::make_shared<DataPacket>();
   packet->SetPacketID(std::string(id));
   packet->SetRequestCC(std::string(cc));
@@ -430,13 +431,15 @@ void NetData::Complete(const std::shared_ptr<DataPacket>& packet) {
   if (stillThere && *stillThere == packet) Remove(message.pID);
 }
 
-bool NetData::MakeRoomForIncoming(std::size_t announced) {
+bool NetData::MakeRoomForIncoming(std::string_view cc, std::string_view param,
+                                  std::size_t announced) {
   if (announced > m_maxAnnouncedBytes) {
-    Refuse("A message announcing " + std::to_string(announced) + " bytes was refused; at most " +
-           std::to_string(m_maxAnnouncedBytes) + " bytes may be on their way at once.");
+    Refuse(cc, param,
+           "A message announcing " + std::to_string(announced) + " bytes was refused; at most " +
+               std::to_string(m_maxAnnouncedBytes) + " bytes may be on their way at once.");
     return false;
   }
-  bool dropped = false;
+  std::shared_ptr<DataPacket> firstDropped;
   while (true) {
     std::size_t incoming = 0;
     std::size_t announcedSoFar = 0;
@@ -448,15 +451,19 @@ bool NetData::MakeRoomForIncoming(std::size_t announced) {
       announcedSoFar += static_cast<std::size_t>(packet.DataSize());
     }
     if (incoming < m_maxOpenIncoming && announcedSoFar + announced <= m_maxAnnouncedBytes) break;
+    if (!firstDropped) firstDropped = *m_packets.ItemAt(oldest);
     RemoveAt(oldest);
-    dropped = true;
   }
-  if (dropped) Refuse("Too many unfinished messages; the oldest were dropped.");
+  if (firstDropped) {
+    Refuse(firstDropped->RequestCC(), firstDropped->RequestParam(),
+           "Too many unfinished messages; the oldest were dropped.");
+  }
   return true;
 }
 
-void NetData::Refuse(const std::string& reason) {
-  if (MessageRefused) MessageRefused(reason);
+void NetData::Refuse(std::string_view cc, std::string_view param, const std::string& reason) {
+  if (MessageRefused)
+    MessageRefused(CommandMessage{std::string(cc), std::string(param), {}, {}}, reason);
 }
 
 std::string NetData::ExtractTag(std::string_view dta, std::string_view tag) {

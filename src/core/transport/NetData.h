@@ -56,8 +56,10 @@ class NetData {
       DataStatus;
   /// A data frame named a packet that is not in the table.
   std::function<void()> DataError;
-  /// An incoming message was refused or dropped by a limit; the reason is for a person to read.
-  std::function<void(const std::string& reason)> MessageRefused;
+  /// An incoming message was refused or dropped by a limit. `refused` carries its command code
+  /// and parameter (no data), so a request waiting for it can be ended; when several unfinished
+  /// messages are dropped at once it is the first of them. The reason is for a person to read.
+  std::function<void(const CommandMessage& refused, const std::string& reason)> MessageRefused;
 
   /// Queues a command message and sends its headers frame at once; returns the new packet.
   std::shared_ptr<DataPacket> SendData(std::string_view RequestCC, std::string_view RequestParam,
@@ -131,8 +133,8 @@ class NetData {
   void SendFrame(const std::string& frame);
   /// Makes room for one more unfinished message announcing this many bytes; false when it can
   /// never fit.
-  bool MakeRoomForIncoming(std::size_t announced);
-  void Refuse(const std::string& reason);
+  bool MakeRoomForIncoming(std::string_view cc, std::string_view param, std::size_t announced);
+  void Refuse(std::string_view cc, std::string_view param, const std::string& reason);
 
   std::string m_keyCode;
   PacketSink* m_netObj = nullptr;

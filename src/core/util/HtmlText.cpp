@@ -52,7 +52,7 @@ std::pair<char, std::size_t> ReadReference(std::string_view text) {
   }
   if (text.size() < 4 || text[1] != '#') return {0, 0};
   const std::size_t semicolon = text.find(';');
-  if (semicolon == std::string_view::npos || semicolon > 8) return {0, 0};
+  if (semicolon > 8) return {0, 0};  // no semicolon (npos) included
   const bool hex = text[2] == 'x' || text[2] == 'X';
   const std::string_view digits = text.substr(hex ? 3 : 2, semicolon - (hex ? 3 : 2));
   unsigned value = 0;

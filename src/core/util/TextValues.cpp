@@ -157,7 +157,7 @@ std::string FormatNumber(double value) {
     result += digits;
     result.append(static_cast<std::size_t>(exponent - (digitCount - 1)), '0');
   } else {
-    const auto wholeDigits = static_cast<std::size_t>(exponent + 1);
+    const auto wholeDigits = static_cast<std::size_t>(exponent) + 1;
     result += digits.substr(0, wholeDigits);
     result += '.';
     result += digits.substr(wholeDigits);

@@ -57,6 +57,27 @@ std::string ReadFreeFailures(const toml::node& node, std::string_view key, int& 
   return error;
 }
 
+// The [tls] table; its keys are named with the table in errors, as "tls.enabled".
+std::string ReadTls(const toml::node& node, TlsSettings& out) {
+  const toml::table* table = node.as_table();
+  if (!table) return "'tls' must be a table";
+  for (auto&& [keyNode, value] : *table) {
+    const std::string key = "tls." + std::string(keyNode.str());
+    std::string error;
+    if (key == "tls.enabled") {
+      error = ReadValue(value, key, out.enabled);
+    } else if (key == "tls.certificate") {
+      error = ReadValue(value, key, out.certificate);
+    } else if (key == "tls.private_key") {
+      error = ReadValue(value, key, out.privateKey);
+    } else {
+      error = "unknown key '" + key + "'";
+    }
+    if (!error.empty()) return error;
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string ServerConfig::ReadFile(const std::string& path) {
@@ -145,6 +166,8 @@ std::string ServerConfig::ReadFile(const std::string& path) {
       if (error.empty() && !kLevels.contains(logLevel)) error = "'log_level' is not a level";
     } else if (key == "demo_dir") {
       error = ReadValue(node, key, demoDir);
+    } else if (key == "tls") {
+      error = ReadTls(node, tls);
     } else {
       error = "unknown key '" + key + "'";
     }

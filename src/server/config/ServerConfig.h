@@ -63,6 +63,14 @@ struct ConnectionLimits {
   std::size_t maxUnauthenticatedPerAddress = 200;
 };
 
+/// The encrypted connection: when enabled, the client port speaks TLS only, with this
+/// certificate chain and its private key (PEM files, the key without a passphrase).
+struct TlsSettings {
+  bool enabled = false;
+  std::string certificate = "/etc/orvane/server.crt";
+  std::string privateKey = "/etc/orvane/server.key";
+};
+
 /// The settings of one server process: defaults, then the TOML file, then the command line.
 struct ServerConfig {
   std::string bind = "127.0.0.1";
@@ -93,6 +101,7 @@ struct ServerConfig {
   ThrottlePolicy throttle;
   ChatLimits chat;
   ConnectionLimits connection;
+  TlsSettings tls;
 
   /// Reads the TOML file over the current values. Returns an empty text on success, otherwise
   /// what is wrong, naming the file and the key; unknown keys are errors so typos show.

@@ -7,7 +7,6 @@
 #include <spdlog/spdlog.h>
 
 #include <asio/post.hpp>
-#include <asio/write.hpp>
 
 #include "server/service/Dispatcher.h"
 #include "server/service/Request.h"
@@ -30,24 +29,21 @@ std::optional<std::uint64_t> PacketSequence(std::string_view pID) {
 
 }  // namespace
 
-Connection::Connection(asio::ip::tcp::socket socket, ServerContext& context,
+Connection::Connection(std::unique_ptr<ClientStream> stream, ServerContext& context,
                        const Dispatcher& dispatcher, UnauthenticatedClients& unauthenticated,
                        std::function<void(Connection*)> onClosed)
-    : m_socket(std::move(socket)),
+    : m_stream(std::move(stream)),
       m_context(context),
       m_dispatcher(dispatcher),
       m_onClosed(std::move(onClosed)),
-      m_idleTimer(m_socket.get_executor()),
-      m_signInTimer(m_socket.get_executor()),
-      m_messageTimer(m_socket.get_executor()),
+      m_peer(m_stream->RemoteEndpoint()),
+      m_idleTimer(m_stream->Executor()),
+      m_signInTimer(m_stream->Executor()),
+      m_messageTimer(m_stream->Executor()),
       m_unauthenticated(unauthenticated) {
-  std::error_code error;
-  m_peer = m_socket.remote_endpoint(error);
-  m_peerText =
-      error ? "unknown peer" : m_peer.address().to_string() + ":" + std::to_string(m_peer.port());
-  // Replies with data go out as a headers frame and then data frames; without this each waits
-  // for the client's delayed acknowledgement of the one before.
-  m_socket.set_option(asio::ip::tcp::no_delay(true), error);
+  m_peerText = m_peer.port() == 0
+                   ? "unknown peer"
+                   : m_peer.address().to_string() + ":" + std::to_string(m_peer.port());
   m_netData.SetNetObj(this);
   m_netData.SetMaxDataSize(context.config.maxClientMessage);
   m_netData.DataComplete = [this](const CommandMessage& message) {
@@ -61,7 +57,9 @@ Connection::Connection(asio::ip::tcp::socket socket, ServerContext& context,
     }
     m_inbox.push_back(message);
   };
-  m_netData.MessageRefused = [this](const std::string& reason) { Drop(reason); };
+  m_netData.MessageRefused = [this](const CommandMessage&, const std::string& reason) {
+    Drop(reason);
+  };
   m_unauthenticated.Add(m_peer.address());
   m_countedUnauthenticated = true;
   m_unauthenticatedSince = std::chrono::steady_clock::now();
@@ -73,6 +71,21 @@ Connection::Connection(asio::ip::tcp::socket socket, ServerContext& context,
 void Connection::Start() {
   ArmIdleTimer();
   ArmSignInDeadline();
+  m_stream->AsyncStart(
+      [self = shared_from_this()](const std::error_code& error) { self->OnStarted(error); });
+}
+
+void Connection::OnStarted(const std::error_code& error) {
+  if (m_closed) return;
+  if (error) {
+    // Someone speaking plain TCP to a TLS port, or a certificate the client refused.
+    spdlog::info("{}: the connection could not be set up: {}", m_peerText, error.message());
+    Close();
+    return;
+  }
+  m_started = true;
+  // Whatever was sent meanwhile waited for the stream.
+  if (!m_writeQueue.empty()) WriteNext();
   ReadNext();
 }
 
@@ -99,9 +112,7 @@ void Connection::CloseAfterSending() {
 void Connection::Close() {
   if (m_closed) return;
   m_closed = true;
-  std::error_code ignored;
-  m_socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-  m_socket.close(ignored);
+  m_stream->Close();
   m_idleTimer.cancel();
   m_signInTimer.cancel();
   m_messageTimer.cancel();
@@ -117,7 +128,7 @@ void Connection::Drop(std::string_view reason) {
   if (m_closed || m_dropping) return;
   spdlog::warn("{}: {}; closing", m_peerText, reason);
   m_dropping = true;
-  asio::post(m_socket.get_executor(), [self = shared_from_this()] { self->Close(); });
+  asio::post(m_stream->Executor(), [self = shared_from_this()] { self->Close(); });
 }
 
 void Connection::Send(std::string_view frame) {
@@ -129,13 +140,13 @@ void Connection::Send(std::string_view frame) {
     return;
   }
   m_writeQueue.emplace_back(frame);
-  if (!m_writing) WriteNext();
+  if (m_started && !m_writing) WriteNext();
 }
 
 void Connection::ReadNext() {
-  if (m_reading || m_closed || m_dropping) return;
+  if (!m_started || m_reading || m_closed || m_dropping) return;
   m_reading = true;
-  m_socket.async_read_some(
+  m_stream->AsyncReadSome(
       asio::buffer(m_readBuffer),
       [self = shared_from_this()](const std::error_code& error, std::size_t length) {
         self->OnRead(error, length);
@@ -279,10 +290,10 @@ void Connection::DispatchInbox() {
 
 void Connection::WriteNext() {
   m_writing = true;
-  asio::async_write(m_socket, asio::buffer(m_writeQueue.front()),
-                    [self = shared_from_this()](const std::error_code& error, std::size_t) {
-                      self->OnWritten(error);
-                    });
+  m_stream->AsyncWrite(asio::buffer(m_writeQueue.front()),
+                       [self = shared_from_this()](const std::error_code& error, std::size_t) {
+                         self->OnWritten(error);
+                       });
 }
 
 void Connection::OnWritten(const std::error_code& error) {

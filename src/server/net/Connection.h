@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include <asio/ip/tcp.hpp>
 #include <asio/steady_timer.hpp>
 
 #include "core/transport/CommandMessage.h"
 #include "core/transport/NetData.h"
 #include "core/transport/PacketSink.h"
+#include "server/net/ClientStream.h"
 #include "server/net/UnauthenticatedClients.h"
 #include "server/service/ClientChannel.h"
 #include "server/service/SessionState.h"
@@ -25,7 +25,7 @@ namespace orvane::server {
 class Dispatcher;
 struct ServerContext;
 
-/// One client socket with its own NetData (prefix "s"). Frames go out through a write queue,
+/// One client stream with its own NetData (prefix "s"). Frames go out through a write queue,
 /// one async_write at a time, and each completed write moves NetData on by one data frame, so
 /// large data goes out a frame at a time. Incoming messages are dispatched strictly in order:
 /// a handler that waits for the hashing pool holds the rest until it resumes, and reading
@@ -48,9 +48,11 @@ class Connection : public std::enable_shared_from_this<Connection>,
 
   /// The connection counts itself in `unauthenticated` until it signs in, and again after it
   /// signs out; the counter must outlive it.
-  Connection(asio::ip::tcp::socket socket, ServerContext& context, const Dispatcher& dispatcher,
-             UnauthenticatedClients& unauthenticated, std::function<void(Connection*)> onClosed);
+  Connection(std::unique_ptr<ClientStream> stream, ServerContext& context,
+             const Dispatcher& dispatcher, UnauthenticatedClients& unauthenticated,
+             std::function<void(Connection*)> onClosed);
 
+  /// Starts the stream (a TLS handshake, which counts against the time to greet), then reads.
   void Start();
 
   void Reply(std::string_view requestCC, std::string_view requestParam,
@@ -74,6 +76,7 @@ class Connection : public std::enable_shared_from_this<Connection>,
   void Send(std::string_view frame) override;
 
  private:
+  void OnStarted(const std::error_code& error);
   void ReadNext();
   void OnRead(const std::error_code& error, std::size_t length);
   void WriteNext();
@@ -97,7 +100,7 @@ class Connection : public std::enable_shared_from_this<Connection>,
   void OnDeadline(asio::steady_timer& timer, std::string reason);
   bool Drained() const;
 
-  asio::ip::tcp::socket m_socket;
+  std::unique_ptr<ClientStream> m_stream;
   ServerContext& m_context;
   const Dispatcher& m_dispatcher;
   std::function<void(Connection*)> m_onClosed;
@@ -115,6 +118,8 @@ class Connection : public std::enable_shared_from_this<Connection>,
   // A deque keeps the frame being written in place while later frames are appended.
   std::deque<std::string> m_writeQueue;
   std::size_t m_queuedBytes = 0;
+  // Reading and writing wait until the stream has started.
+  bool m_started = false;
   bool m_reading = false;
   bool m_writing = false;
   bool m_held = false;

@@ -62,7 +62,8 @@ void LoginService::Login(Request& request) {
                  LogText(name));
     request.Reply(kLoginFailedCommand,
                   "Too many failed logins for this user. Try again in " +
-                      std::to_string(locked->count()) + " seconds.",
+                      std::to_string(locked->count()) +
+                      (locked->count() == 1 ? " second." : " seconds."),
                   "");
     return;
   }

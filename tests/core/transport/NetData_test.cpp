@@ -25,7 +25,10 @@ struct Endpoint {
       statuses.emplace_back(received, total);
     };
     net.DataError = [this] { ++errors; };
-    net.MessageRefused = [this](const std::string& reason) { refusals.push_back(reason); };
+    net.MessageRefused = [this](const CommandMessage& refused, const std::string& reason) {
+      refusals.push_back(reason);
+      refusedCodes.push_back(refused.RequestCC);
+    };
   }
 
   /// Acts as the socket: reports one send-complete for every frame handed over, in order,
@@ -52,6 +55,7 @@ struct Endpoint {
   std::vector<std::pair<std::int32_t, std::int32_t>> statuses;
   int errors = 0;
   std::vector<std::string> refusals;
+  std::vector<std::string> refusedCodes;  // the command code of each refused message
 
  private:
   std::size_t m_acknowledged = 0;
@@ -425,6 +429,8 @@ TEST(NetDataMalformedStream, TooLargeAMessageIsRefusedWithItsSize) {
   EXPECT_FALSE(client.net.IdExists("s1"));
   ASSERT_EQ(client.refusals.size(), 1u);
   EXPECT_NE(client.refusals[0].find("99999999"), std::string::npos) << client.refusals[0];
+  // The code tells the client which request will get no answer.
+  EXPECT_EQ(client.refusedCodes, std::vector<std::string>{"Image->Data"});
 }
 
 struct BudgetCase {

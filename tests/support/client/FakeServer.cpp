@@ -83,13 +83,19 @@ void FakeServer::Script(const std::string& requestCC, std::vector<orvane::Comman
   m_replies[requestCC] = std::move(replies);
 }
 
-void FakeServer::Send(const orvane::CommandMessage& message) {
+FakeServer::Connection* FakeServer::Newest() {
   for (auto it = m_connections.rbegin(); it != m_connections.rend(); ++it) {
-    if ((*it)->IsOpen()) {
-      (*it)->SendMessage(message);
-      return;
-    }
+    if ((*it)->IsOpen()) return it->get();
   }
+  return nullptr;
+}
+
+void FakeServer::Send(const orvane::CommandMessage& message) {
+  if (Connection* connection = Newest()) connection->SendMessage(message);
+}
+
+void FakeServer::SendFrames(std::string_view frames) {
+  if (Connection* connection = Newest()) connection->Send(frames);
 }
 
 void FakeServer::DropConnections() {

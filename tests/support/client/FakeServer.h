@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/transport/CommandMessage.h"
@@ -33,6 +34,8 @@ class FakeServer : public QObject {
   void Script(const std::string& requestCC, std::vector<orvane::CommandMessage> replies);
   /// Sends a message unasked on the newest connection.
   void Send(const orvane::CommandMessage& message);
+  /// Writes these bytes as they are on the newest connection, for frames no honest server sends.
+  void SendFrames(std::string_view frames);
   /// Closes every connection from the server's side.
   void DropConnections();
   /// Stops accepting new connections (the server is gone) or starts again on the same port.
@@ -51,6 +54,8 @@ class FakeServer : public QObject {
   class Connection;
 
   void OnNewConnection();
+  /// The newest connection still open, if any.
+  Connection* Newest();
   void OnMessage(Connection& connection, const orvane::CommandMessage& message);
 
   QTcpServer m_listener;

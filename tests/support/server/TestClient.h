@@ -10,28 +10,38 @@
 #include <asio/connect.hpp>
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
+#include <asio/ssl/context.hpp>
+#include <asio/ssl/stream.hpp>
 #include <asio/write.hpp>
 
 #include "core/transport/NetData.h"
 
 namespace orvane::server::testing {
 
-/// A client over loopback that speaks through the core's NetData, as the real client does.
-/// Reads wait at most `kPatience` so a missing reply fails the test instead of hanging it.
+/// A client over loopback that speaks through the core's NetData, as the real client does,
+/// over plain TCP or over TLS. Reads wait at most `kPatience` so a missing reply fails the test
+/// instead of hanging it.
 class TestClient : public PacketSink {
  public:
   static constexpr std::chrono::seconds kPatience{15};
 
   explicit TestClient(unsigned short port) : m_socket(m_io) {
     m_socket.connect({asio::ip::make_address("127.0.0.1"), port});
-    m_netData.SetNetObj(this);
-    m_netData.DataComplete = [this](const CommandMessage& message) {
-      if (!message.pID.starts_with("c")) m_received.push_back(message);
-    };
-    m_netData.DataStatus = [this](const DataPacket&, std::int32_t received, std::int32_t) {
-      m_partial.push_back(received);
-    };
+    SetUpNetData();
   }
+
+  /// Connects over TLS, trusting what `tls` trusts; a failed handshake shows in
+  /// HandshakeError, and the client then counts as closed.
+  TestClient(unsigned short port, asio::ssl::context& tls) : m_socket(m_io) {
+    m_socket.connect({asio::ip::make_address("127.0.0.1"), port});
+    m_tls.emplace(std::move(m_socket), tls);
+    m_tls->set_verify_mode(asio::ssl::verify_peer);
+    m_tls->handshake(asio::ssl::stream_base::client, m_handshakeError);
+    m_closed = static_cast<bool>(m_handshakeError);
+    SetUpNetData();
+  }
+
+  const std::error_code& HandshakeError() const { return m_handshakeError; }
 
   /// The amount received so far after each data frame of a message that was not yet complete,
   /// for every message in arrival order: a long reply shows its frames as steps.
@@ -59,7 +69,7 @@ class TestClient : public PacketSink {
   /// Writes raw bytes, bypassing the framing.
   void WriteRaw(std::string_view bytes) {
     std::error_code ignored;
-    asio::write(m_socket, asio::buffer(bytes), ignored);
+    OnStream([&](auto& stream) { asio::write(stream, asio::buffer(bytes), ignored); });
   }
 
   /// The next message from the server; nothing when the connection closes or nothing comes.
@@ -126,6 +136,16 @@ class TestClient : public PacketSink {
   void Send(std::string_view frame) override { m_pendingFrames.emplace_back(frame); }
 
  private:
+  void SetUpNetData() {
+    m_netData.SetNetObj(this);
+    m_netData.DataComplete = [this](const CommandMessage& message) {
+      if (!message.pID.starts_with("c")) m_received.push_back(message);
+    };
+    m_netData.DataStatus = [this](const DataPacket&, std::int32_t received, std::int32_t) {
+      m_partial.push_back(received);
+    };
+  }
+
   // Frames are written after NetData returns, and each written frame is reported back, the
   // way the client's socket does it.
   void FlushFrames() {
@@ -142,20 +162,32 @@ class TestClient : public PacketSink {
     return message.RequestData.empty() ? line : line + " " + message.RequestData;
   }
 
+  // Runs the action on the TLS stream when there is one, else on the plain socket.
+  template <typename Action>
+  void OnStream(Action action) {
+    if (m_tls) {
+      action(*m_tls);
+    } else {
+      action(m_socket);
+    }
+  }
+
   bool ReadOnce(std::chrono::steady_clock::time_point deadline) {
     bool done = false;
     std::error_code readError;
     std::size_t length = 0;
-    m_socket.async_read_some(asio::buffer(m_buffer),
+    OnStream([&](auto& stream) {
+      stream.async_read_some(asio::buffer(m_buffer),
                              [&](const std::error_code& error, std::size_t count) {
                                done = true;
                                readError = error;
                                length = count;
                              });
+    });
     m_io.restart();
     m_io.run_until(deadline);
     if (!done) {
-      m_socket.cancel();
+      (m_tls ? m_tls->next_layer() : m_socket).cancel();
       m_io.restart();
       m_io.run();
       return false;
@@ -170,6 +202,9 @@ class TestClient : public PacketSink {
 
   asio::io_context m_io;
   asio::ip::tcp::socket m_socket;
+  // Set on a TLS client, which holds the socket inside it.
+  std::optional<asio::ssl::stream<asio::ip::tcp::socket>> m_tls;
+  std::error_code m_handshakeError;
   NetData m_netData{"c"};
   std::deque<std::string> m_pendingFrames;
   std::deque<CommandMessage> m_received;
