@@ -96,21 +96,22 @@ void NetData::CancelData(std::string_view pID) {
 }
 
 void NetData::Remove(std::string_view pID) {
-  if (const auto* packet = m_packets.Item(pID)) {
-    if ((*packet)->packetType() == DataPacket::kOutgoing)
-      m_outgoingOwed -= (*packet)->UnsentBytes();
-  }
-  m_lastIncoming.reset();
+  if (const auto* packet = m_packets.Item(pID)) Forget(**packet);
   m_packets.Remove(pID);
 }
 
 void NetData::RemoveAt(std::size_t position) {
-  if (const auto* packet = m_packets.ItemAt(position)) {
-    if ((*packet)->packetType() == DataPacket::kOutgoing)
-      m_outgoingOwed -= (*packet)->UnsentBytes();
+  if (const auto* packet = m_packets.ItemAt(position)) Forget(**packet);
+  m_packets.RemoveAt(position);
+}
+
+void NetData::Forget(const DataPacket& packet) {
+  if (packet.packetType() == DataPacket::kOutgoing) {
+    m_outgoingOwed -= packet.UnsentBytes();
+  } else {
+    --m_incomingCount;
   }
   m_lastIncoming.reset();
-  m_packets.RemoveAt(position);
 }
 
 void NetData::SetIncomingBudget(std::size_t messages, std::size_t announcedBytes) {
@@ -122,6 +123,7 @@ void NetData::ResetConnection() {
   m_lastIncoming.reset();
   m_packets.Clear();
   m_outgoingOwed = 0;
+  m_incomingCount = 0;
   m_scanner = Scanner{};
   m_deferred.clear();
 }
@@ -392,6 +394,7 @@ void NetData::AddHeader(std::string_view id, std::string_view cc, std::string_vi
   packet->SetDataSize(*dataSize);
   packet->SetPacketType(DataPacket::kIncoming);
   m_packets.Add(packet->PacketID(), packet);
+  ++m_incomingCount;
   if (*dataSize == 0) Complete(packet);
 }
 
@@ -440,7 +443,9 @@ bool NetData::MakeRoomForIncoming(std::string_view cc, std::string_view param,
     return false;
   }
   std::shared_ptr<DataPacket> firstDropped;
-  while (true) {
+  // With nothing unfinished there is nothing to drop; the table may hold thousands of replies
+  // owed to a client that does not read, and is not searched for each of its requests.
+  while (m_incomingCount > 0) {
     std::size_t incoming = 0;
     std::size_t announcedSoFar = 0;
     std::size_t oldest = 0;

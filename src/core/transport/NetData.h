@@ -90,6 +90,8 @@ class NetData {
   /// The data bytes of outgoing messages not yet handed to the socket: what this side still
   /// owes its peer beyond the frames already sent.
   std::size_t OutgoingBytesOwed() const { return m_outgoingOwed; }
+  /// Incoming messages still unfinished.
+  std::size_t IncomingCount() const { return m_incomingCount; }
   /// The packet under an identifier or at a 1-based position, or nullptr.
   std::shared_ptr<DataPacket> Item(std::string_view pID) const;
   std::shared_ptr<DataPacket> ItemAt(std::size_t position) const;
@@ -128,6 +130,8 @@ class NetData {
   // previous chunk is never one that has left the table.
   void Remove(std::string_view pID);
   void RemoveAt(std::size_t position);
+  /// Drops what the counters hold of a packet leaving the table.
+  void Forget(const DataPacket& packet);
   void Complete(const std::shared_ptr<DataPacket>& packet);
   std::shared_ptr<DataPacket> FirstOutgoing() const;
   void SendFrame(const std::string& frame);
@@ -142,6 +146,7 @@ class NetData {
   std::size_t m_maxOpenIncoming = kMaxOpenIncoming;
   std::size_t m_maxAnnouncedBytes = SIZE_MAX;
   std::size_t m_outgoingOwed = 0;
+  std::size_t m_incomingCount = 0;
   KeyedCollection<std::shared_ptr<DataPacket>> m_packets;
   std::int32_t m_packetCounter = 0;
   Scanner m_scanner;

@@ -181,7 +181,9 @@ void Connection::FitReadBuffer(std::size_t lastRead) {
 
 void Connection::WatchUnfinishedIncoming() {
   std::shared_ptr<DataPacket> oldest;
-  for (std::size_t position = 1; position <= m_netData.Count() && !oldest; ++position) {
+  // The table also holds every reply owed; it is searched only when something is unfinished.
+  const std::size_t count = m_netData.IncomingCount() > 0 ? m_netData.Count() : 0;
+  for (std::size_t position = 1; position <= count && !oldest; ++position) {
     std::shared_ptr<DataPacket> packet = m_netData.ItemAt(position);
     if (packet->packetType() == DataPacket::kIncoming) oldest = std::move(packet);
   }
@@ -260,7 +262,7 @@ std::optional<std::size_t> Connection::NextInSendingOrder() const {
   }
   if (!lowest) return std::nullopt;
   const std::optional<std::uint64_t> sequence = PacketSequence(m_inbox[*lowest].pID);
-  if (!sequence) return lowest;
+  if (!sequence || m_netData.IncomingCount() == 0) return lowest;
   // The transport's table counts from 1.
   for (std::size_t position = 1; position <= m_netData.Count(); ++position) {
     const std::shared_ptr<DataPacket> packet = m_netData.ItemAt(position);
