@@ -39,9 +39,10 @@ std::size_t DataPacket::UnsentBytes() const {
 
 void DataPacket::RecData(std::string_view chunk) {
   // The announced size is reserved when the first data comes, not at the headers: a peer that
-  // announces megabytes and sends nothing costs nothing, and one that sends is held to the
-  // incoming budget, which bounds the sizes announced. Growing the text as it comes instead
-  // costs a copy and fresh pages at every doubling, which made reassembly many times slower.
+  // announces megabytes and sends nothing costs nothing. What one that sends can reserve is
+  // bounded by the largest message accepted and, on the server, by the incoming budget; pages
+  // reserved but not yet written take no memory. Growing the text as it comes instead costs a
+  // copy and fresh pages at every doubling, which made reassembly many times slower.
   if (m_data.empty() && static_cast<std::int64_t>(chunk.size()) < m_dataSize) {
     m_data.reserve(static_cast<std::size_t>(m_dataSize));
   }
