@@ -157,21 +157,9 @@ def transport_table(folder):
     return table, runs
 
 
-def document_table(folder):
-    table = Table("A long exam on the client",
-                  "A generated 1,000-question, 200-trigger document (bench/document_bench.cpp), "
-                  "each step beside the least any implementation must do with the same bytes.")
-    runs = benchmark_medians(folder, "document_bench")
-    rows = (
-        ("Loading it to the first question", "BM_LoadToFirstQuestion", "BM_SplitDocumentLines",
-         "splitting it into lines", "bytes_per_second", 1e-6, "MB/s"),
-        ("ScoreTest, every question answered", "BM_ScoreTest", "BM_SumWeights",
-         "summing the weights", "items_per_second", 1e-6, "M questions/s"),
-        ("Building its session text", "BM_BuildSessionText", "BM_CopySessionText",
-         "copying the text", "bytes_per_second", 1e-6, "MB/s"),
-        ("Parsing its session text", "BM_ParseSessionText", "BM_SplitSessionLines",
-         "splitting the text into lines", "bytes_per_second", 1e-6, "MB/s"),
-    )
+def add_compared(table, runs, rows):
+    """Adds one row per (figure, benchmark, baseline benchmark, baseline label, counter, scale,
+    unit): the benchmark's rate beside its baseline's and their ratio."""
     for figure, name, base, label, counter, scale, unit in rows:
         value = rate(runs.get(name), counter, scale)
         base_value = rate(runs.get(base), counter, scale)
@@ -182,35 +170,40 @@ def document_table(folder):
     return table
 
 
+def document_table(folder):
+    table = Table("A long exam on the client",
+                  "A generated 1,000-question, 200-trigger document (bench/document_bench.cpp), "
+                  "each step beside the least any implementation must do with the same bytes.")
+    return add_compared(table, benchmark_medians(folder, "document_bench"), (
+        ("Loading it to the first question", "BM_LoadToFirstQuestion", "BM_SplitDocumentLines",
+         "splitting it into lines", "bytes_per_second", 1e-6, "MB/s"),
+        ("ScoreTest, every question answered", "BM_ScoreTest", "BM_SumWeights",
+         "summing the weights", "items_per_second", 1e-6, "M questions/s"),
+        ("Building its session text", "BM_BuildSessionText", "BM_CopySessionText",
+         "copying the text", "bytes_per_second", 1e-6, "MB/s"),
+        ("Parsing its session text", "BM_ParseSessionText", "BM_SplitSessionLines",
+         "splitting the text into lines", "bytes_per_second", 1e-6, "MB/s"),
+    ))
+
+
 def script_table(folder):
     table = Table("Script work", "A runaway 17 KB document (bench/script_work_bench.cpp): the "
                   "work budget stops each dispatch; one pass over the same bytes is the baseline.")
-    runs = benchmark_medians(folder, "script_work_bench")
-    base = rate(runs.get("BM_ScanDocumentBaseline"), "items_per_second")
-    base_text = with_rate(runs.get("BM_ScanDocumentBaseline"), "items_per_second", 1, "runs/s")
-    for name, figure in (("BM_TenStartTriggers17KB", "Ten start triggers, one dispatch"),
-                         ("BM_TwoPeriodicTriggers15Ticks", "Two periodic triggers, 15 ticks")):
-        value = rate(runs.get(name), "items_per_second")
-        table.add(figure, with_rate(runs.get(name), "items_per_second", 1, "runs/s"),
-                  f"one 17 KB scan: {base_text}" if base_text else "not measured",
-                  fmt_ratio(ratio(value, base)))
-    return table
+    return add_compared(table, benchmark_medians(folder, "script_work_bench"), tuple(
+        (figure, name, "BM_ScanDocumentBaseline", "one 17 KB scan", "items_per_second", 1,
+         "runs/s")
+        for name, figure in (("BM_TenStartTriggers17KB", "Ten start triggers, one dispatch"),
+                             ("BM_TwoPeriodicTriggers15Ticks", "Two periodic triggers, 15 ticks"))))
 
 
 def script_evaluation_table(folder):
     table = Table("Script evaluation", "A typical trigger condition and action "
                   "(bench/script_bench.cpp) beside a plain find-and-replace of a variable "
                   "reference.")
-    runs = benchmark_medians(folder, "script_bench")
-    base = rate(runs.get("BM_FindReplaceBaseline"), "items_per_second")
-    base_text = with_rate(runs.get("BM_FindReplaceBaseline"), "items_per_second", 1e-3,
-                          "k runs/s")
-    for name, figure in (("BM_Condition", "A condition"), ("BM_Action", "An action")):
-        value = rate(runs.get(name), "items_per_second")
-        table.add(figure, with_rate(runs.get(name), "items_per_second", 1e-3, "k runs/s"),
-                  f"find/replace: {base_text}" if base_text else "not measured",
-                  fmt_ratio(ratio(value, base)))
-    return table
+    return add_compared(table, benchmark_medians(folder, "script_bench"), tuple(
+        (figure, name, "BM_FindReplaceBaseline", "find/replace", "items_per_second", 1e-3,
+         "k runs/s")
+        for name, figure in (("BM_Condition", "A condition"), ("BM_Action", "An action"))))
 
 
 def durability_table(folder):
