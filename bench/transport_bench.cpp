@@ -1,5 +1,5 @@
 // Framing and reassembly of a 10 MB message, next to a memcpy of the same bytes measured in
-// the same run. The goal is reassembly at no less than a quarter of memcpy's speed; the
+// the same run, and replies owed to a slow reader. The goal is reassembly at no less than a quarter of memcpy's speed; the
 // closing lines print each speed as a ratio of memcpy's.
 #include <benchmark/benchmark.h>
 
@@ -115,11 +115,35 @@ void BM_Reassembly(benchmark::State& state) {
 }
 BENCHMARK(BM_Reassembly)->Unit(benchmark::kMillisecond);
 
+/// A client that reads slowly is owed many replies at once: each is queued, then its frames are
+/// acknowledged one by one. The rate per reply should not depend on how many are owed; one reply
+/// owed at a time is the baseline.
+void BM_OwedReplies(benchmark::State& state) {
+  const auto owed = static_cast<std::size_t>(state.range(0));
+  const std::string reply(200, 'r');
+  for (auto _ : state) {
+    WireCollector socket;
+    orvane::NetData net("s");
+    net.SetNetObj(&socket);
+    for (std::size_t i = 0; i < owed; ++i) net.SendData("Image->Data", "picture.png 200", reply);
+    while (socket.pending > 0) {
+      --socket.pending;
+      net.SendNextChunk("");
+    }
+    if (net.Count() != 0) state.SkipWithError("replies were left unsent");
+    benchmark::DoNotOptimize(socket.wire.data());
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * owed));
+}
+BENCHMARK(BM_OwedReplies)->Arg(1)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   orvane::bench::RatioReporter reporter("bytes_per_second", "BM_Memcpy", "memcpy", "MB/s", 1e-6);
+  reporter.CompareWith("BM_OwedReplies/10000", "BM_OwedReplies/1", "one reply owed",
+                       "items_per_second");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double reassembly = reporter.Ratio("BM_Reassembly");
   std::cout << "reassembly / memcpy = " << reassembly << " (goal: at least 0.25) "

@@ -141,8 +141,8 @@ def machine(folder, hard_limit):
 
 
 def transport_table(folder):
-    table = Table("Transport", "A 10 MB message framed and reassembled in socket-sized reads "
-                  "(bench/transport_bench.cpp).")
+    table = Table("Transport", "A 10 MB message framed and reassembled in socket-sized reads, "
+                  "and replies owed to a client that reads slowly (bench/transport_bench.cpp).")
     runs = benchmark_medians(folder, "transport_bench")
     memcpy = rate(runs.get("BM_Memcpy"), "bytes_per_second", 1e-6)
     baseline = with_rate(runs.get("BM_Memcpy"), "bytes_per_second", 1e-6, "MB/s") or "—"
@@ -154,6 +154,9 @@ def transport_table(folder):
                   "memcpy " + baseline, fmt_ratio(share),
                   f"≥ {goal} of memcpy" if goal else "—",
                   None if goal is None or share is None else share >= goal)
+    add_compared(table, runs, (
+        ("A slow reader owed 10,000 replies, per reply sent", "BM_OwedReplies/10000",
+         "BM_OwedReplies/1", "one reply owed", "items_per_second", 1e-3, "k replies/s"),))
     return table, runs
 
 

@@ -109,7 +109,7 @@ void NetData::Forget(const DataPacket& packet) {
   if (packet.packetType() == DataPacket::kOutgoing) {
     m_outgoingOwed -= packet.UnsentBytes();
   } else {
-    --m_incomingCount;
+    std::erase_if(m_unfinished, [&packet](const auto& open) { return open.get() == &packet; });
   }
   m_lastIncoming.reset();
 }
@@ -123,7 +123,7 @@ void NetData::ResetConnection() {
   m_lastIncoming.reset();
   m_packets.Clear();
   m_outgoingOwed = 0;
-  m_incomingCount = 0;
+  m_unfinished.clear();
   m_scanner = Scanner{};
   m_deferred.clear();
 }
@@ -394,7 +394,7 @@ void NetData::AddHeader(std::string_view id, std::string_view cc, std::string_vi
   packet->SetDataSize(*dataSize);
   packet->SetPacketType(DataPacket::kIncoming);
   m_packets.Add(packet->PacketID(), packet);
-  ++m_incomingCount;
+  m_unfinished.push_back(packet);
   if (*dataSize == 0) Complete(packet);
 }
 
@@ -443,21 +443,16 @@ bool NetData::MakeRoomForIncoming(std::string_view cc, std::string_view param,
     return false;
   }
   std::shared_ptr<DataPacket> firstDropped;
-  // With nothing unfinished there is nothing to drop; the table may hold thousands of replies
-  // owed to a client that does not read, and is not searched for each of its requests.
-  while (m_incomingCount > 0) {
-    std::size_t incoming = 0;
-    std::size_t announcedSoFar = 0;
-    std::size_t oldest = 0;
-    for (std::size_t position = 1; position <= m_packets.Count(); ++position) {
-      const DataPacket& packet = **m_packets.ItemAt(position);
-      if (packet.packetType() != DataPacket::kIncoming) continue;
-      if (incoming++ == 0) oldest = position;
-      announcedSoFar += static_cast<std::size_t>(packet.DataSize());
-    }
-    if (incoming < m_maxOpenIncoming && announcedSoFar + announced <= m_maxAnnouncedBytes) break;
-    if (!firstDropped) firstDropped = *m_packets.ItemAt(oldest);
-    RemoveAt(oldest);
+  auto announcedSoFar = [this] {
+    std::size_t bytes = 0;
+    for (const auto& packet : m_unfinished) bytes += static_cast<std::size_t>(packet->DataSize());
+    return bytes;
+  };
+  while (!m_unfinished.empty() && (m_unfinished.size() >= m_maxOpenIncoming ||
+                                   announcedSoFar() + announced > m_maxAnnouncedBytes)) {
+    const std::shared_ptr<DataPacket> oldest = m_unfinished.front();
+    if (!firstDropped) firstDropped = oldest;
+    Remove(oldest->PacketID());
   }
   if (firstDropped) {
     Refuse(firstDropped->RequestCC(), firstDropped->RequestParam(),

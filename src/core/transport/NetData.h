@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/transport/CommandMessage.h"
 #include "core/transport/DataPacket.h"
@@ -90,8 +91,9 @@ class NetData {
   /// The data bytes of outgoing messages not yet handed to the socket: what this side still
   /// owes its peer beyond the frames already sent.
   std::size_t OutgoingBytesOwed() const { return m_outgoingOwed; }
-  /// Incoming messages still unfinished.
-  std::size_t IncomingCount() const { return m_incomingCount; }
+  /// Incoming messages still unfinished, oldest first. Kept apart from the table, which also
+  /// holds every reply owed, so the owner can watch them without searching the replies.
+  const std::vector<std::shared_ptr<DataPacket>>& Unfinished() const { return m_unfinished; }
   /// The packet under an identifier or at a 1-based position, or nullptr.
   std::shared_ptr<DataPacket> Item(std::string_view pID) const;
   std::shared_ptr<DataPacket> ItemAt(std::size_t position) const;
@@ -146,7 +148,7 @@ class NetData {
   std::size_t m_maxOpenIncoming = kMaxOpenIncoming;
   std::size_t m_maxAnnouncedBytes = SIZE_MAX;
   std::size_t m_outgoingOwed = 0;
-  std::size_t m_incomingCount = 0;
+  std::vector<std::shared_ptr<DataPacket>> m_unfinished;
   KeyedCollection<std::shared_ptr<DataPacket>> m_packets;
   std::int32_t m_packetCounter = 0;
   Scanner m_scanner;

@@ -180,13 +180,8 @@ void Connection::FitReadBuffer(std::size_t lastRead) {
 }
 
 void Connection::WatchUnfinishedIncoming() {
-  std::shared_ptr<DataPacket> oldest;
-  // The table also holds every reply owed; it is searched only when something is unfinished.
-  const std::size_t count = m_netData.IncomingCount() > 0 ? m_netData.Count() : 0;
-  for (std::size_t position = 1; position <= count && !oldest; ++position) {
-    std::shared_ptr<DataPacket> packet = m_netData.ItemAt(position);
-    if (packet->packetType() == DataPacket::kIncoming) oldest = std::move(packet);
-  }
+  const auto& unfinished = m_netData.Unfinished();
+  const std::shared_ptr<DataPacket> oldest = unfinished.empty() ? nullptr : unfinished.front();
   if (!oldest) {
     if (!m_watchedMessage.empty()) m_messageTimer.cancel();
     m_watchedMessage.clear();
@@ -262,11 +257,8 @@ std::optional<std::size_t> Connection::NextInSendingOrder() const {
   }
   if (!lowest) return std::nullopt;
   const std::optional<std::uint64_t> sequence = PacketSequence(m_inbox[*lowest].pID);
-  if (!sequence || m_netData.IncomingCount() == 0) return lowest;
-  // The transport's table counts from 1.
-  for (std::size_t position = 1; position <= m_netData.Count(); ++position) {
-    const std::shared_ptr<DataPacket> packet = m_netData.ItemAt(position);
-    if (!packet || packet->packetType() != DataPacket::kIncoming) continue;
+  if (!sequence) return lowest;
+  for (const auto& packet : m_netData.Unfinished()) {
     const std::optional<std::uint64_t> unfinished = PacketSequence(packet->PacketID());
     if (unfinished && *unfinished < *sequence) return std::nullopt;
   }
@@ -315,11 +307,7 @@ void Connection::OnWritten(const std::error_code& error) {
 }
 
 bool Connection::Drained() const {
-  if (m_writing || !m_writeQueue.empty()) return false;
-  for (std::size_t position = 1; position <= m_netData.Count(); ++position) {
-    if (m_netData.ItemAt(position)->packetType() == DataPacket::kOutgoing) return false;
-  }
-  return true;
+  return !m_writing && m_writeQueue.empty() && !m_netData.HasOutgoing();
 }
 
 void Connection::ArmIdleTimer() {

@@ -458,7 +458,9 @@ TEST_P(NetDataIncomingBudget, KeepsWhatFitsAndReportsTheRest) {
     open.push_back(server.net.ItemAt(position)->PacketID());
   }
   EXPECT_EQ(open, GetParam().expectedOpen);
-  EXPECT_EQ(server.net.IncomingCount(), open.size());
+  std::vector<std::string> unfinished;
+  for (const auto& packet : server.net.Unfinished()) unfinished.push_back(packet->PacketID());
+  EXPECT_EQ(unfinished, open);
   EXPECT_EQ(server.refusals.size(), GetParam().expectedRefusals);
 }
 
@@ -470,28 +472,28 @@ INSTANTIATE_TEST_SUITE_P(
                     BudgetCase{"MoreThanTheWholeBudget", {10, 101}, {"c1"}, 1}),
     [](const testing::TestParamInfo<BudgetCase>& info) { return info.param.name; });
 
-// The server skips its search for unfinished messages when this says none, so a count that
-// drifts would let a request overtake one sent before it.
-TEST(NetDataIncomingCount, FollowsMessagesAsTheyOpenCompleteAndGo) {
+// The server orders requests by this list alone, so one that drifts from the table would let a
+// request overtake one sent before it.
+TEST(NetDataUnfinished, FollowsMessagesAsTheyOpenCompleteAndGo) {
   Endpoint server("s");
   Endpoint client("c");
   client.net.SendData("Big", "", std::string(3000, 'b'));
   const std::string wire = client.Flush();
   const std::size_t firstData = wire.find("<BEGIN PACKET");
   server.Receive(wire.substr(0, firstData), 4096);
-  EXPECT_EQ(server.net.IncomingCount(), 1u);
+  EXPECT_EQ(server.net.Unfinished().size(), 1u);
   server.net.SendData("Reply", "", std::string(5000, 'r'));  // owed, not incoming
-  EXPECT_EQ(server.net.IncomingCount(), 1u);
+  EXPECT_EQ(server.net.Unfinished().size(), 1u);
   server.Receive(wire.substr(firstData), 4096);
   ASSERT_EQ(Codes(server.completed), std::vector<std::string>{"Big"});
-  EXPECT_EQ(server.net.IncomingCount(), 0u);
+  EXPECT_EQ(server.net.Unfinished().size(), 0u);
 
   client.net.SendData("Again", "", std::string(3000, 'a'));
   const std::string again = client.Flush();
   server.Receive(again.substr(0, again.find("<BEGIN PACKET")), 4096);
-  EXPECT_EQ(server.net.IncomingCount(), 1u);
+  EXPECT_EQ(server.net.Unfinished().size(), 1u);
   server.net.ResetConnection();
-  EXPECT_EQ(server.net.IncomingCount(), 0u);
+  EXPECT_EQ(server.net.Unfinished().size(), 0u);
 }
 
 TEST(NetDataMalformedStream, AnnouncedSizeIsNotReservedBeforeTheDataComes) {
