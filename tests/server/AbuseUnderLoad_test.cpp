@@ -80,6 +80,14 @@ constexpr std::size_t kPerConnectionBytes =
 constexpr std::size_t kMutatedBytes = kMutatedFrames * 512;
 constexpr std::size_t kServerRssBound =
     kProgramBytes + kHashingBytes + kOwedBytes + kPerConnectionBytes + kMutatedBytes;
+// Under AddressSanitizer freed memory waits in a quarantine and every block carries shadow and
+// redzones: hundreds of MiB that are the checker's, not the server's. There the bound is not
+// checked; everything else is.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kChecksMemory = false;
+#else
+constexpr bool kChecksMemory = true;
+#endif
 
 // Whatever a NetData frames for the messages, in the order they would go out.
 class FrameRecorder : public PacketSink {
@@ -498,7 +506,9 @@ TEST(AbuseUnderLoadTest, TakersScoreAndTheServerStaysWithinItsMemoryWhileAttacke
   const std::size_t peak = PeakResidentBytes(server.Pid());
   EXPECT_EQ(waitpid(server.Pid(), nullptr, WNOHANG), 0) << "the server ended";
   EXPECT_GT(peak, 0u);
-  EXPECT_LT(peak, kServerRssBound);
+  if (kChecksMemory) {
+    EXPECT_LT(peak, kServerRssBound);
+  }
 
   std::cout << "attack over in " << seconds << " s: " << kMutatedFrames << " mutated frames ("
             << mutatorReconnects.load() << " reconnections), " << opened.load()

@@ -33,7 +33,7 @@ bool CanCreateFileIn(const std::filesystem::path& folder) {
 
 std::filesystem::path PictureCacheFolderBelow(const std::filesystem::path& programFolder,
                                               const std::filesystem::path& userCacheFolder) {
-  const std::filesystem::path besideProgram = programFolder / kCacheFolderName;
+  std::filesystem::path besideProgram = programFolder / kCacheFolderName;
   orvane::MakeFolder(besideProgram);
   if (CanCreateFileIn(besideProgram)) return besideProgram;
   return userCacheFolder / kCacheFolderName;

@@ -129,6 +129,9 @@ ControlListener::ControlListener(asio::io_context& io, std::string path, Handler
   AcceptNext();
 }
 
+// Stop() could throw only if cancelling the retry timer failed, which Asio's reactor never
+// reports.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 ControlListener::~ControlListener() {
   Stop();
   struct stat status {};

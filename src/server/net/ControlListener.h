@@ -28,7 +28,7 @@ class ControlListener {
   /// Creates the socket and starts accepting; throws std::runtime_error saying why it cannot.
   ControlListener(asio::io_context& io, std::string path, Handler handler);
   /// Removes the socket file, if it is still the one this listener made.
-  ~ControlListener();
+  ~ControlListener();  // NOLINT(bugprone-exception-escape): see the definition
   ControlListener(const ControlListener&) = delete;
   ControlListener& operator=(const ControlListener&) = delete;
 

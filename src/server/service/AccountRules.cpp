@@ -60,8 +60,8 @@ std::string CheckAlias(std::string_view alias) {
 }
 
 std::string CheckPermissions(std::string_view permissions) {
-  const std::string reason = "Permissions must be numbers joined by ',', as 1,0,0";
-  if (permissions.empty() || permissions.size() > 256) return reason;
+  const std::string_view reason = "Permissions must be numbers joined by ',', as 1,0,0";
+  if (permissions.empty() || permissions.size() > 256) return std::string(reason);
   bool expectDigit = true;
   for (char character : permissions) {
     if (character >= '0' && character <= '9') {
@@ -69,10 +69,10 @@ std::string CheckPermissions(std::string_view permissions) {
     } else if (character == ',' && !expectDigit) {
       expectDigit = true;
     } else {
-      return reason;
+      return std::string(reason);
     }
   }
-  return expectDigit ? reason : std::string();
+  return expectDigit ? std::string(reason) : std::string();
 }
 
 std::string CheckTestId(std::string_view id) {

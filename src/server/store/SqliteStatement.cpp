@@ -11,8 +11,40 @@ SqliteStatement::SqliteStatement(sqlite3* database, std::string_view sql) : m_da
                            nullptr));
 }
 
+SqliteStatement::SqliteStatement(sqlite3* database, SqliteStatementCache& cache,
+                                 std::string_view sql)
+    : m_database(database) {
+  auto found = cache.m_slots.find(sql);
+  if (found != cache.m_slots.end() && found->second.inUse) {
+    Check(sqlite3_prepare_v2(database, sql.data(), static_cast<int>(sql.size()), &m_statement,
+                             nullptr));
+    return;
+  }
+  if (found == cache.m_slots.end()) {
+    sqlite3_stmt* prepared = nullptr;
+    Check(sqlite3_prepare_v2(database, sql.data(), static_cast<int>(sql.size()), &prepared,
+                             nullptr));
+    found = cache.m_slots.emplace(std::string(sql), SqliteStatementCache::Slot{prepared}).first;
+  }
+  m_slot = &found->second;
+  m_slot->inUse = true;
+  m_statement = m_slot->statement;
+}
+
 SqliteStatement::~SqliteStatement() {
-  sqlite3_finalize(m_statement);
+  if (!m_slot) {
+    sqlite3_finalize(m_statement);
+    return;
+  }
+  // Resetting ends the statement's read of the database, as finalizing would.
+  sqlite3_reset(m_statement);
+  sqlite3_clear_bindings(m_statement);
+  m_slot->inUse = false;
+}
+
+void SqliteStatementCache::Clear() {
+  for (auto& [sql, slot] : m_slots) sqlite3_finalize(slot.statement);
+  m_slots.clear();
 }
 
 SqliteStatement& SqliteStatement::Bind(int index, std::string_view text) {

@@ -151,12 +151,14 @@ SqliteStore::SqliteStore(const std::string& path, Clock clock) : m_clock(std::mo
     Execute("PRAGMA foreign_keys = ON");
     Migrate();
   } catch (...) {
+    m_statements.Clear();
     sqlite3_close(m_database);
     throw;
   }
 }
 
 SqliteStore::~SqliteStore() {
+  m_statements.Clear();
   sqlite3_close(m_database);
 }
 
@@ -217,7 +219,7 @@ auto SqliteStore::InTransaction(Change change) {
 }
 
 int SqliteStore::SchemaVersion() {
-  SqliteStatement statement(m_database, "PRAGMA user_version");
+  SqliteStatement statement(m_database, m_statements, "PRAGMA user_version");
   return statement.Step() ? static_cast<int>(statement.Integer(0)) : 0;
 }
 
@@ -243,7 +245,7 @@ void SqliteStore::Migrate() {
 }
 
 StoreStatus SqliteStore::AddGroup(const GroupRecord& group) {
-  SqliteStatement statement(m_database,
+  SqliteStatement statement(m_database, m_statements,
                             "INSERT INTO groups (name, permissions, authorization) VALUES (?1, ?2, "
                             "?3) ON CONFLICT (name) DO NOTHING");
   statement.Bind(1, group.name).Bind(2, group.permissions).Bind(3, group.authorization).Run();
@@ -251,7 +253,7 @@ StoreStatus SqliteStore::AddGroup(const GroupRecord& group) {
 }
 
 std::optional<GroupRecord> SqliteStore::FindGroup(const std::string& name) {
-  SqliteStatement statement(m_database,
+  SqliteStatement statement(m_database, m_statements,
                             "SELECT name, permissions, authorization FROM groups WHERE name = ?1");
   statement.Bind(1, name);
   if (!statement.Step()) return std::nullopt;
@@ -259,7 +261,7 @@ std::optional<GroupRecord> SqliteStore::FindGroup(const std::string& name) {
 }
 
 std::vector<GroupRecord> SqliteStore::Groups() {
-  SqliteStatement statement(m_database,
+  SqliteStatement statement(m_database, m_statements,
                             "SELECT name, permissions, authorization FROM groups ORDER BY id");
   std::vector<GroupRecord> groups;
   while (statement.Step()) {
@@ -269,14 +271,14 @@ std::vector<GroupRecord> SqliteStore::Groups() {
 }
 
 StoreStatus SqliteStore::RemoveGroup(const std::string& name) {
-  SqliteStatement statement(m_database, "DELETE FROM groups WHERE name = ?1");
+  SqliteStatement statement(m_database, m_statements, "DELETE FROM groups WHERE name = ?1");
   statement.Bind(1, name).Run();
   return Changes() == 1 ? StoreStatus::Ok : StoreStatus::NotFound;
 }
 
 StoreStatus SqliteStore::AddUser(const UserRecord& user) {
   if (!FindGroup(user.group)) return StoreStatus::NotFound;
-  SqliteStatement statement(m_database,
+  SqliteStatement statement(m_database, m_statements,
                             "INSERT INTO users (name, alias, group_id, password_hash) "
                             "SELECT ?1, ?2, id, ?4 FROM groups WHERE name = ?3 "
                             "ON CONFLICT (name) DO NOTHING");
@@ -286,26 +288,26 @@ StoreStatus SqliteStore::AddUser(const UserRecord& user) {
 }
 
 std::optional<UserRecord> SqliteStore::FindUser(const std::string& name) {
-  SqliteStatement statement(m_database, std::string(kSelectUser) + "WHERE u.name = ?1");
+  SqliteStatement statement(m_database, m_statements, std::string(kSelectUser) + "WHERE u.name = ?1");
   statement.Bind(1, name);
   if (!statement.Step()) return std::nullopt;
   return ReadUser(statement);
 }
 
 StoreStatus SqliteStore::SetPasswordHash(const std::string& name, const std::string& hash) {
-  SqliteStatement statement(m_database, "UPDATE users SET password_hash = ?2 WHERE name = ?1");
+  SqliteStatement statement(m_database, m_statements, "UPDATE users SET password_hash = ?2 WHERE name = ?1");
   statement.Bind(1, name).Bind(2, hash).Run();
   return Changes() == 1 ? StoreStatus::Ok : StoreStatus::NotFound;
 }
 
 StoreStatus SqliteStore::RemoveUser(const std::string& name) {
-  SqliteStatement statement(m_database, "DELETE FROM users WHERE name = ?1");
+  SqliteStatement statement(m_database, m_statements, "DELETE FROM users WHERE name = ?1");
   statement.Bind(1, name).Run();
   return Changes() == 1 ? StoreStatus::Ok : StoreStatus::NotFound;
 }
 
 std::vector<UserRecord> SqliteStore::Users() {
-  SqliteStatement statement(m_database, std::string(kSelectUser) + "ORDER BY u.name");
+  SqliteStatement statement(m_database, m_statements, std::string(kSelectUser) + "ORDER BY u.name");
   std::vector<UserRecord> users;
   while (statement.Step()) users.push_back(ReadUser(statement));
   return users;
@@ -317,7 +319,7 @@ StoreStatus SqliteStore::UpdateUser(const std::string& oldName, const UserRecord
     if (!current || !FindGroup(user.group)) return StoreStatus::NotFound;
     if (auto holder = FindUser(user.name); holder && holder->name != current->name)
       return StoreStatus::AlreadyExists;
-    SqliteStatement update(m_database,
+    SqliteStatement update(m_database, m_statements,
                            "UPDATE users SET name = ?2, alias = ?3, "
                            "group_id = (SELECT id FROM groups WHERE name = ?4), "
                            "password_hash = CASE WHEN ?5 = '' THEN password_hash ELSE ?5 END "
@@ -329,7 +331,7 @@ StoreStatus SqliteStore::UpdateUser(const std::string& oldName, const UserRecord
         .Bind(5, user.passwordHash)
         .Run();
     // The gradebook keeps entries by name, so a renamed user takes his along.
-    SqliteStatement scores(m_database, "UPDATE scores SET user_name = ?2 WHERE user_name = ?1");
+    SqliteStatement scores(m_database, m_statements, "UPDATE scores SET user_name = ?2 WHERE user_name = ?1");
     scores.Bind(1, oldName).Bind(2, user.name).Run();
     return StoreStatus::Ok;
   });
@@ -337,7 +339,7 @@ StoreStatus SqliteStore::UpdateUser(const std::string& oldName, const UserRecord
 
 void SqliteStore::PutTest(const TestRecord& test) {
   SqliteStatement statement(
-      m_database,
+      m_database, m_statements,
       "INSERT INTO tests (id, name, document, preview) VALUES (?1, ?2, ?3, ?4) "
       "ON CONFLICT (id) DO UPDATE SET name = excluded.name, "
       "document = excluded.document, preview = excluded.preview, "
@@ -350,18 +352,18 @@ void SqliteStore::PutTest(const TestRecord& test) {
 }
 
 std::vector<TestSummary> SqliteStore::Tests() {
-  SqliteStatement statement(m_database, "SELECT id, name, preview FROM tests ORDER BY rowid");
+  SqliteStatement statement(m_database, m_statements, "SELECT id, name, preview FROM tests ORDER BY rowid");
   return ReadTestSummaries(statement);
 }
 
 StoreStatus SqliteStore::RemoveTest(const std::string& testId) {
-  SqliteStatement statement(m_database, "DELETE FROM tests WHERE id = ?1");
+  SqliteStatement statement(m_database, m_statements, "DELETE FROM tests WHERE id = ?1");
   statement.Bind(1, testId).Run();
   return Changes() == 1 ? StoreStatus::Ok : StoreStatus::NotFound;
 }
 
 StoreStatus SqliteStore::RevokeTestFromGroup(const std::string& testId, const std::string& group) {
-  SqliteStatement statement(m_database,
+  SqliteStatement statement(m_database, m_statements,
                             "DELETE FROM test_groups WHERE test_id = ?1 AND "
                             "group_id = (SELECT id FROM groups WHERE name = ?2)");
   statement.Bind(1, testId).Bind(2, group).Run();
@@ -371,12 +373,12 @@ StoreStatus SqliteStore::RevokeTestFromGroup(const std::string& testId, const st
 StoreStatus SqliteStore::GrantTestToUser(const std::string& testId, const std::string& userName) {
   return InTransaction([&] {
     if (!FindUser(userName) || !FindTest(testId)) return StoreStatus::NotFound;
-    SqliteStatement lift(m_database,
+    SqliteStatement lift(m_database, m_statements,
                          "DELETE FROM test_withdrawals WHERE test_id = ?1 AND "
                          "user_id = (SELECT id FROM users WHERE name = ?2)");
     lift.Bind(1, testId).Bind(2, userName).Run();
     if (!FindTestFor(userName, testId)) {
-      SqliteStatement grant(m_database,
+      SqliteStatement grant(m_database, m_statements,
                             "INSERT INTO test_users (test_id, user_id) SELECT ?1, id FROM users "
                             "WHERE name = ?2 ON CONFLICT DO NOTHING");
       grant.Bind(1, testId).Bind(2, userName).Run();
@@ -386,13 +388,13 @@ StoreStatus SqliteStore::GrantTestToUser(const std::string& testId, const std::s
 }
 
 StoreStatus SqliteStore::GrantTestToGroup(const std::string& testId, const std::string& group) {
-  SqliteStatement statement(m_database,
+  SqliteStatement statement(m_database, m_statements,
                             "INSERT INTO test_groups (test_id, group_id) "
                             "SELECT t.id, g.id FROM tests t, groups g WHERE t.id = ?1 AND "
                             "g.name = ?2 ON CONFLICT DO NOTHING");
   statement.Bind(1, testId).Bind(2, group).Run();
   if (Changes() == 1) return StoreStatus::Ok;
-  SqliteStatement exists(m_database,
+  SqliteStatement exists(m_database, m_statements,
                          "SELECT 1 FROM test_groups tg JOIN groups g ON g.id = tg.group_id "
                          "WHERE tg.test_id = ?1 AND g.name = ?2");
   exists.Bind(1, testId).Bind(2, group);
@@ -400,7 +402,7 @@ StoreStatus SqliteStore::GrantTestToGroup(const std::string& testId, const std::
 }
 
 std::vector<TestSummary> SqliteStore::TestsFor(const std::string& userName) {
-  SqliteStatement statement(m_database, "SELECT t.id, t.name, t.preview FROM tests t WHERE " +
+  SqliteStatement statement(m_database, m_statements, "SELECT t.id, t.name, t.preview FROM tests t WHERE " +
                                             std::string(kMayTake) + " ORDER BY t.rowid");
   statement.Bind(1, userName);
   return ReadTestSummaries(statement);
@@ -409,7 +411,7 @@ std::vector<TestSummary> SqliteStore::TestsFor(const std::string& userName) {
 std::optional<TestRecord> SqliteStore::FindTestFor(const std::string& userName,
                                                    const std::string& testId) {
   SqliteStatement statement(
-      m_database, "SELECT t.id, t.name, t.document, t.preview FROM tests t WHERE t.id = ?2 AND " +
+      m_database, m_statements, "SELECT t.id, t.name, t.document, t.preview FROM tests t WHERE t.id = ?2 AND " +
                       std::string(kMayTake));
   statement.Bind(1, userName).Bind(2, testId);
   if (!statement.Step()) return std::nullopt;
@@ -418,7 +420,7 @@ std::optional<TestRecord> SqliteStore::FindTestFor(const std::string& userName,
 }
 
 StoreStatus SqliteStore::WithdrawTest(const std::string& userName, const std::string& testId) {
-  SqliteStatement statement(m_database,
+  SqliteStatement statement(m_database, m_statements,
                             "INSERT INTO test_withdrawals (test_id, user_id) "
                             "SELECT t.id, u.id FROM tests t, users u WHERE t.id = ?2 AND "
                             "u.name = ?1 ON CONFLICT DO NOTHING");
@@ -428,7 +430,7 @@ StoreStatus SqliteStore::WithdrawTest(const std::string& userName, const std::st
 }
 
 bool SqliteStore::FindTest(const std::string& testId) {
-  SqliteStatement statement(m_database, "SELECT 1 FROM tests WHERE id = ?1");
+  SqliteStatement statement(m_database, m_statements, "SELECT 1 FROM tests WHERE id = ?1");
   statement.Bind(1, testId);
   return statement.Step();
 }
@@ -436,7 +438,7 @@ bool SqliteStore::FindTest(const std::string& testId) {
 void SqliteStore::RecordScore(const ScoreRecord& score) {
   InTransaction([&] {
     SqliteStatement insert(
-        m_database,
+        m_database, m_statements,
         "INSERT INTO scores (user_name, test_id, test_name, score, details, recount, "
         "submitted_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     insert.Bind(1, score.userName)
@@ -453,14 +455,14 @@ void SqliteStore::RecordScore(const ScoreRecord& score) {
 }
 
 void SqliteStore::EndSession(const std::string& userName, const std::string& testId) {
-  SqliteStatement end(m_database,
+  SqliteStatement end(m_database, m_statements,
                       "DELETE FROM sessions WHERE test_id = ?2 AND user_id = "
                       "(SELECT id FROM users WHERE name = ?1)");
   end.Bind(1, userName).Bind(2, testId).Run();
 }
 
 std::vector<ScoreRecord> SqliteStore::ScoresFor(const std::string& userName) {
-  SqliteStatement statement(m_database,
+  SqliteStatement statement(m_database, m_statements,
                             "SELECT user_name, test_id, test_name, score, details, recount "
                             "FROM scores WHERE user_name = ?1 ORDER BY id");
   statement.Bind(1, userName);
@@ -473,7 +475,7 @@ std::vector<GradebookEntry> SqliteStore::SearchScores(const GradebookFilter& fil
   // Entries are kept in UTC and searched by the server's local calendar. The latest entries
   // are taken first, so a cap drops the oldest, then turned round.
   SqliteStatement statement(
-      m_database,
+      m_database, m_statements,
       "SELECT id, datetime(submitted_at, 'localtime'), user_name, test_id, test_name, score, "
       "details, recount FROM scores WHERE (?1 = '' OR date(submitted_at, 'localtime') >= ?1) "
       "AND (?2 = '' OR date(submitted_at, 'localtime') <= ?2) "
@@ -495,25 +497,25 @@ std::vector<GradebookEntry> SqliteStore::SearchScores(const GradebookFilter& fil
 }
 
 std::size_t SqliteStore::CountAllScores() {
-  SqliteStatement statement(m_database, "SELECT count(*) FROM scores");
+  SqliteStatement statement(m_database, m_statements, "SELECT count(*) FROM scores");
   return statement.Step() ? static_cast<std::size_t>(statement.Integer(0)) : 0;
 }
 
 StoreStatus SqliteStore::RemoveScore(std::int64_t id) {
-  SqliteStatement statement(m_database, "DELETE FROM scores WHERE id = ?1");
+  SqliteStatement statement(m_database, m_statements, "DELETE FROM scores WHERE id = ?1");
   statement.Bind(1, id).Run();
   return Changes() == 1 ? StoreStatus::Ok : StoreStatus::NotFound;
 }
 
 std::size_t SqliteStore::CountScores(const std::string& userName) {
-  SqliteStatement statement(m_database, "SELECT count(*) FROM scores WHERE user_name = ?1");
+  SqliteStatement statement(m_database, m_statements, "SELECT count(*) FROM scores WHERE user_name = ?1");
   statement.Bind(1, userName);
   return statement.Step() ? static_cast<std::size_t>(statement.Integer(0)) : 0;
 }
 
 StoreStatus SqliteStore::SaveSession(const std::string& userName, const std::string& testId,
                                      const std::string& data) {
-  SqliteStatement statement(m_database,
+  SqliteStatement statement(m_database, m_statements,
                             "INSERT INTO sessions (user_id, test_id, data) "
                             "SELECT u.id, t.id, ?3 FROM users u, tests t WHERE u.name = ?1 AND "
                             "t.id = ?2 ON CONFLICT (user_id, test_id) DO UPDATE SET "
@@ -524,7 +526,7 @@ StoreStatus SqliteStore::SaveSession(const std::string& userName, const std::str
 
 std::optional<std::string> SqliteStore::FindSession(const std::string& userName,
                                                     const std::string& testId) {
-  SqliteStatement statement(m_database,
+  SqliteStatement statement(m_database, m_statements,
                             "SELECT s.data FROM sessions s JOIN users u ON u.id = s.user_id "
                             "WHERE u.name = ?1 AND s.test_id = ?2");
   statement.Bind(1, userName).Bind(2, testId);
@@ -533,7 +535,7 @@ std::optional<std::string> SqliteStore::FindSession(const std::string& userName,
 }
 
 void SqliteStore::PutPicture(const std::string& name, const std::string& bytes) {
-  SqliteStatement statement(m_database,
+  SqliteStatement statement(m_database, m_statements,
                             "INSERT INTO pictures (name, data) VALUES (?1, ?2) "
                             "ON CONFLICT (name) DO UPDATE SET data = excluded.data, "
                             "imported_at = CURRENT_TIMESTAMP");
@@ -541,7 +543,7 @@ void SqliteStore::PutPicture(const std::string& name, const std::string& bytes) 
 }
 
 bool SqliteStore::MayViewPicture(const std::string& userName, const std::string& name) {
-  SqliteStatement statement(m_database,
+  SqliteStatement statement(m_database, m_statements,
                             "SELECT 1 FROM tests t WHERE instr(lower(CAST(t.document AS TEXT)), "
                             "lower(?2)) > 0 AND " +
                                 std::string(kMayTake) + " LIMIT 1");
@@ -550,14 +552,14 @@ bool SqliteStore::MayViewPicture(const std::string& userName, const std::string&
 }
 
 std::optional<std::string> SqliteStore::FindPicture(const std::string& name) {
-  SqliteStatement statement(m_database, "SELECT data FROM pictures WHERE name = ?1");
+  SqliteStatement statement(m_database, m_statements, "SELECT data FROM pictures WHERE name = ?1");
   statement.Bind(1, name);
   if (!statement.Step()) return std::nullopt;
   return statement.Text(0);
 }
 
 std::vector<PictureSummary> SqliteStore::Pictures() {
-  SqliteStatement statement(m_database, "SELECT name, length(data) FROM pictures ORDER BY name");
+  SqliteStatement statement(m_database, m_statements, "SELECT name, length(data) FROM pictures ORDER BY name");
   std::vector<PictureSummary> pictures;
   while (statement.Step()) {
     pictures.push_back(
@@ -567,7 +569,7 @@ std::vector<PictureSummary> SqliteStore::Pictures() {
 }
 
 StoreStatus SqliteStore::RemovePicture(const std::string& name) {
-  SqliteStatement statement(m_database, "DELETE FROM pictures WHERE name = ?1");
+  SqliteStatement statement(m_database, m_statements, "DELETE FROM pictures WHERE name = ?1");
   statement.Bind(1, name).Run();
   return Changes() == 1 ? StoreStatus::Ok : StoreStatus::NotFound;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "server/store/SqliteStatement.h"
 #include "server/store/Store.h"
 
 struct sqlite3;
@@ -88,6 +89,7 @@ class SqliteStore : public Store {
   auto InTransaction(Change change);
 
   sqlite3* m_database = nullptr;
+  SqliteStatementCache m_statements;
   Clock m_clock;
 };
 
