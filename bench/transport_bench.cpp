@@ -135,7 +135,7 @@ void BM_OwedReplies(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * owed));
 }
-BENCHMARK(BM_OwedReplies)->Arg(1)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OwedReplies)->Arg(1)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
