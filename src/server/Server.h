@@ -46,6 +46,8 @@ class Server {
   void Run();
   /// Closes the listener and every connection; Run returns. Callable from any thread.
   void Stop();
+  /// The pool password checks run on; tests fill it to make a sign-in wait.
+  HashingPool& Hashing() { return m_hashing; }
 
  private:
   void Accept(asio::ip::tcp::socket socket);

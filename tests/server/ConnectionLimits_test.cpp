@@ -133,6 +133,19 @@ TEST_F(ConnectionLimitsTest, ByteByByteTrickleDoesNotCountAsHearingFromTheClient
   EXPECT_EQ(harness.SignedIn("bob")->Request("NOOP").RequestCC, "NOOP->OK");
 }
 
+// The client is waiting for the server's answer, so the wait is not its silence.
+TEST_F(ConnectionLimitsTest, ASignInWaitingLongerThanTheIdleTimeForItsPasswordCheckGoesThrough) {
+  ServerConfig config;
+  config.idleTimeout = 1s;
+  ServerHarness harness = Start(config);
+  auto client = harness.Connect();
+  client->Request("Init");
+  harness.OccupyHashingPool(2500ms);
+  EXPECT_EQ(client->Request("Login", "PC01/alice", ServerHarness::kPassword).RequestCC,
+            "Status->LoginSuccess");
+  EXPECT_EQ(client->Request("NOOP").RequestCC, "NOOP->OK");
+}
+
 TEST_F(ConnectionLimitsTest, OnlyConnectionsNotSignedInAreCountedPerAddress) {
   ServerConfig config;
   config.connection.maxUnauthenticatedPerAddress = 2;

@@ -97,10 +97,14 @@ void Connection::Reply(std::string_view requestCC, std::string_view requestParam
 
 void Connection::Hold() {
   m_held = true;
+  // The client waits for this answer, so its silence meanwhile is not idleness: a sign-in
+  // queued behind a burst of password checks must not be closed for it.
+  m_idleTimer.cancel();
 }
 
 void Connection::Resume() {
   m_held = false;
+  if (!m_closed) ArmIdleTimer();
   DispatchInbox();
 }
 

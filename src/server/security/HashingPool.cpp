@@ -1,6 +1,22 @@
 #include "server/security/HashingPool.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+
 namespace orvane::server {
+namespace {
+
+void LowerThisThreadsPriority() {
+  // On Linux each thread has a nice value of its own, set through its thread id. When it cannot
+  // be lowered, hashing runs as before; only the others' latency pays.
+  const int current = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()),
+              std::min(current + HashingPool::kNiceIncrement, 19));
+}
+
+}  // namespace
 
 HashingPool::HashingPool(std::size_t threads) {
   for (std::size_t i = 0; i < threads; ++i) m_workers.emplace_back([this] { Work(); });
@@ -24,6 +40,7 @@ void HashingPool::Post(std::function<void()> job) {
 }
 
 void HashingPool::Work() {
+  LowerThisThreadsPriority();
   for (;;) {
     std::function<void()> job;
     {

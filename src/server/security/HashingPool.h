@@ -12,8 +12,13 @@ namespace orvane::server {
 
 /// A few worker threads for slow work (password hashing) that must not stall the io thread.
 /// A job runs on a worker; it hands its result back by posting to the io_context itself.
+/// The workers run at a lower priority than the io thread: a hash takes a core for hundreds of
+/// milliseconds, and a burst of sign-ins must not make every other client's replies wait.
 class HashingPool {
  public:
+  /// How much nicer than the process a worker runs (the kernel caps the result at 19).
+  static constexpr int kNiceIncrement = 10;
+
   explicit HashingPool(std::size_t threads = 2);
   /// Finishes the jobs already queued, then joins the workers.
   ~HashingPool();
@@ -21,6 +26,7 @@ class HashingPool {
   HashingPool& operator=(const HashingPool&) = delete;
 
   void Post(std::function<void()> job);
+  std::size_t Threads() const { return m_workers.size(); }
 
  private:
   void Work();

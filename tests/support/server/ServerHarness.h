@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -52,6 +53,14 @@ class ServerHarness {
   /// The operator's control socket of the running server.
   std::string ControlSocketPath() const { return m_database + ".control"; }
   std::unique_ptr<TestClient> Connect() const { return std::make_unique<TestClient>(m_port); }
+
+  /// Keeps every thread of the hashing pool busy for this long, so a sign-in sent now waits.
+  void OccupyHashingPool(std::chrono::milliseconds duration) {
+    HashingPool& pool = m_server->Hashing();
+    for (std::size_t thread = 0; thread < pool.Threads(); ++thread) {
+      pool.Post([duration] { std::this_thread::sleep_for(duration); });
+    }
+  }
 
   /// A connected client that has sent "Init" and signed in with the password.
   std::unique_ptr<TestClient> SignedIn(const std::string& user) const {
