@@ -6,25 +6,35 @@
 
 namespace orvane::server {
 
-SqliteStatement::SqliteStatement(sqlite3* database, std::string_view sql) : m_database(database) {
-  Check(sqlite3_prepare_v2(database, sql.data(), static_cast<int>(sql.size()), &m_statement,
-                           nullptr));
+namespace {
+
+sqlite3_stmt* Prepare(sqlite3* database, std::string_view sql) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(database, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) !=
+      SQLITE_OK) {
+    sqlite3_finalize(statement);
+    throw StoreError(sqlite3_errmsg(database));
+  }
+  return statement;
 }
+
+}  // namespace
+
+SqliteStatement::SqliteStatement(sqlite3* database, std::string_view sql)
+    : m_database(database), m_statement(Prepare(database, sql)) {}
 
 SqliteStatement::SqliteStatement(sqlite3* database, SqliteStatementCache& cache,
                                  std::string_view sql)
     : m_database(database) {
   auto found = cache.m_slots.find(sql);
   if (found != cache.m_slots.end() && found->second.inUse) {
-    Check(sqlite3_prepare_v2(database, sql.data(), static_cast<int>(sql.size()), &m_statement,
-                             nullptr));
+    m_statement = Prepare(database, sql);
     return;
   }
   if (found == cache.m_slots.end()) {
-    sqlite3_stmt* prepared = nullptr;
-    Check(sqlite3_prepare_v2(database, sql.data(), static_cast<int>(sql.size()), &prepared,
-                             nullptr));
-    found = cache.m_slots.emplace(std::string(sql), SqliteStatementCache::Slot{prepared}).first;
+    found =
+        cache.m_slots.emplace(std::string(sql), SqliteStatementCache::Slot{Prepare(database, sql)})
+            .first;
   }
   m_slot = &found->second;
   m_slot->inUse = true;
