@@ -62,10 +62,13 @@ class MemoryStream : public ClientStream {
     Finish(std::move(done), {}, length);
   }
 
-  void AsyncWrite(asio::const_buffer buffer, IoHandler done) override {
+  void AsyncWrite(std::span<const asio::const_buffer> buffers, IoHandler done) override {
     if (m_closed) return Finish(std::move(done), asio::error::operation_aborted, 0);
-    m_written.append(static_cast<const char*>(buffer.data()), buffer.size());
-    Finish(std::move(done), {}, buffer.size());
+    const std::size_t before = m_written.size();
+    for (const asio::const_buffer& buffer : buffers) {
+      m_written.append(static_cast<const char*>(buffer.data()), buffer.size());
+    }
+    Finish(std::move(done), {}, m_written.size() - before);
   }
 
   void Close() override {

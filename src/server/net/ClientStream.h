@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <system_error>
+#include <span>
 
 #include <asio/any_io_executor.hpp>
 #include <asio/buffer.hpp>
@@ -22,8 +23,9 @@ class ClientStream {
   /// Runs once before the first read: the TLS handshake, or nothing at all for plain TCP.
   virtual void AsyncStart(std::function<void(const std::error_code&)> done) = 0;
   virtual void AsyncReadSome(asio::mutable_buffer buffer, IoHandler done) = 0;
-  /// Writes the whole buffer, which must stay in place until done runs.
-  virtual void AsyncWrite(asio::const_buffer buffer, IoHandler done) = 0;
+  /// Writes the buffers one after another, whole; the list and the bytes must stay in place
+  /// until done runs.
+  virtual void AsyncWrite(std::span<const asio::const_buffer> buffers, IoHandler done) = 0;
   /// Closes at once; operations still outstanding end with an error. Safe to call twice.
   virtual void Close() = 0;
   /// The peer's address; a default endpoint when it is not known.

@@ -1,5 +1,6 @@
 #include "server/net/Connection.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <utility>
@@ -85,7 +86,7 @@ void Connection::OnStarted(const std::error_code& error) {
   }
   m_started = true;
   // Whatever was sent meanwhile waited for the stream.
-  if (!m_writeQueue.empty()) WriteNext();
+  WriteQueued();
   ReadNext();
 }
 
@@ -144,7 +145,7 @@ void Connection::Send(std::string_view frame) {
     return;
   }
   m_writeQueue.emplace_back(frame);
-  if (m_started && !m_writing) WriteNext();
+  WriteQueued();
 }
 
 void Connection::ReadNext() {
@@ -270,6 +271,8 @@ std::optional<std::size_t> Connection::NextInSendingOrder() const {
 }
 
 void Connection::DispatchInbox() {
+  // The replies to all the requests handled now go out together, after the last of them.
+  const bool wasGathering = std::exchange(m_gatheringReplies, true);
   NoticeSignIn();
   while (!m_held && !m_closed && !m_dropping) {
     const std::optional<std::size_t> next = NextInSendingOrder();
@@ -279,6 +282,8 @@ void Connection::DispatchInbox() {
     m_dispatcher.Dispatch(request);
     NoticeSignIn();
   }
+  m_gatheringReplies = wasGathering;
+  WriteQueued();
   if (m_inbox.size() > m_context.config.connection.maxWaitingRequests) {
     Drop("too many requests are waiting");
     return;
@@ -286,9 +291,18 @@ void Connection::DispatchInbox() {
   if (!m_held && !m_closeWhenDrained) ReadNext();
 }
 
-void Connection::WriteNext() {
+void Connection::WriteQueued() {
+  // Past this many buffers the kernel's gathered write takes no more in one call.
+  constexpr std::size_t kMostFramesPerWrite = 64;
+  if (!m_started || m_closed || m_writing || m_gatheringReplies || m_writeQueue.empty()) return;
+  const std::size_t count = std::min(m_writeQueue.size(), kMostFramesPerWrite);
+  m_writeBuffers.clear();
+  for (std::size_t index = 0; index < count; ++index) {
+    m_writeBuffers.push_back(asio::buffer(m_writeQueue[index]));
+  }
   m_writing = true;
-  m_stream->AsyncWrite(asio::buffer(m_writeQueue.front()),
+  m_framesInFlight = count;
+  m_stream->AsyncWrite(m_writeBuffers,
                        [self = shared_from_this()](const std::error_code& error, std::size_t) {
                          self->OnWritten(error);
                        });
@@ -301,12 +315,21 @@ void Connection::OnWritten(const std::error_code& error) {
     Close();
     return;
   }
-  m_queuedBytes -= m_writeQueue.front().size();
-  m_writeQueue.pop_front();
-  // Exactly one send-complete per frame: this is what paces the data frames.
-  m_netData.SendNextChunk("");
+  const std::size_t written = std::exchange(m_framesInFlight, 0);
+  for (std::size_t frame = 0; frame < written; ++frame) {
+    m_queuedBytes -= m_writeQueue.front().size();
+    m_writeQueue.pop_front();
+  }
+  // After a burst the list of buffers goes, so an idle connection holds room for a few only.
+  constexpr std::size_t kBuffersKept = 4;
+  if (m_writeBuffers.capacity() > kBuffersKept) std::vector<asio::const_buffer>().swap(m_writeBuffers);
+  // Exactly one send-complete per frame written: this is what paces the data frames. The
+  // frames they bring go out together.
+  const bool wasGathering = std::exchange(m_gatheringReplies, true);
+  for (std::size_t frame = 0; frame < written && !m_closed; ++frame) m_netData.SendNextChunk("");
+  m_gatheringReplies = wasGathering;
   if (m_closed) return;
-  if (!m_writing && !m_writeQueue.empty()) WriteNext();
+  WriteQueued();
   if (m_closeWhenDrained && Drained()) Close();
 }
 

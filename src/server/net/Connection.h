@@ -26,8 +26,9 @@ class Dispatcher;
 struct ServerContext;
 
 /// One client stream with its own NetData (prefix "s"). Frames go out through a write queue,
-/// one async_write at a time, and each completed write moves NetData on by one data frame, so
-/// large data goes out a frame at a time. Incoming messages are dispatched strictly in order:
+/// one gathered write at a time of all the frames ready then, and each frame written moves
+/// NetData on by one data frame, so large data goes out a frame at a time. The replies to the
+/// requests of one read wait until all of them are handled, and then go out in one write. Incoming messages are dispatched strictly in order:
 /// a handler that waits for the hashing pool holds the rest until it resumes, and reading
 /// pauses meanwhile. Messages are handled in the order the client sent them, not the order their
 /// data completed. Each is handed to the dispatcher as a Request over this connection's
@@ -79,7 +80,8 @@ class Connection : public std::enable_shared_from_this<Connection>,
   void OnStarted(const std::error_code& error);
   void ReadNext();
   void OnRead(const std::error_code& error, std::size_t length);
-  void WriteNext();
+  /// Starts a write of the frames queued, unless one is in flight or replies are being gathered.
+  void WriteQueued();
   void OnWritten(const std::error_code& error);
   void DispatchInbox();
   /// The inbox entry to handle next: the one the client sent first, once no message it sent
@@ -118,10 +120,14 @@ class Connection : public std::enable_shared_from_this<Connection>,
   // A deque keeps the frame being written in place while later frames are appended.
   std::deque<std::string> m_writeQueue;
   std::size_t m_queuedBytes = 0;
+  // The frames at the front of the queue that the write in flight carries, and their buffers.
+  std::size_t m_framesInFlight = 0;
+  std::vector<asio::const_buffer> m_writeBuffers;
   // Reading and writing wait until the stream has started.
   bool m_started = false;
   bool m_reading = false;
   bool m_writing = false;
+  bool m_gatheringReplies = false;
   bool m_held = false;
   bool m_closeWhenDrained = false;
   bool m_dropping = false;

@@ -21,8 +21,9 @@ void PlainStream::AsyncReadSome(asio::mutable_buffer buffer, IoHandler done) {
   m_socket.async_read_some(buffer, std::move(done));
 }
 
-void PlainStream::AsyncWrite(asio::const_buffer buffer, IoHandler done) {
-  asio::async_write(m_socket, buffer, std::move(done));
+void PlainStream::AsyncWrite(std::span<const asio::const_buffer> buffers, IoHandler done) {
+  // One gathered write per call: the frames ready at once cost one system call.
+  asio::async_write(m_socket, buffers, std::move(done));
 }
 
 void PlainStream::Close() {

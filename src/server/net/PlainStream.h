@@ -11,7 +11,7 @@ class PlainStream : public ClientStream {
 
   void AsyncStart(std::function<void(const std::error_code&)> done) override;
   void AsyncReadSome(asio::mutable_buffer buffer, IoHandler done) override;
-  void AsyncWrite(asio::const_buffer buffer, IoHandler done) override;
+  void AsyncWrite(std::span<const asio::const_buffer> buffers, IoHandler done) override;
   void Close() override;
   asio::ip::tcp::endpoint RemoteEndpoint() const override;
   asio::any_io_executor Executor() override { return m_socket.get_executor(); }

@@ -21,8 +21,22 @@ void TlsStream::AsyncReadSome(asio::mutable_buffer buffer, IoHandler done) {
   m_stream.async_read_some(buffer, std::move(done));
 }
 
-void TlsStream::AsyncWrite(asio::const_buffer buffer, IoHandler done) {
-  asio::async_write(m_stream, buffer, std::move(done));
+void TlsStream::AsyncWrite(std::span<const asio::const_buffer> buffers, IoHandler done) {
+  if (buffers.size() == 1) {
+    asio::async_write(m_stream, buffers.front(), std::move(done));
+    return;
+  }
+  m_joined.clear();
+  for (const asio::const_buffer& buffer : buffers) {
+    m_joined.append(static_cast<const char*>(buffer.data()), buffer.size());
+  }
+  asio::async_write(m_stream, asio::buffer(m_joined),
+                    [this, done = std::move(done)](const std::error_code& error, std::size_t n) {
+                      // An idle connection keeps no copy of its last burst; done holds the
+                      // connection, and with it this stream, until it returns.
+                      std::string().swap(m_joined);
+                      done(error, n);
+                    });
 }
 
 void TlsStream::Close() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <asio/ssl/context.hpp>
 #include <asio/ssl/stream.hpp>
 
@@ -15,7 +17,7 @@ class TlsStream : public ClientStream {
 
   void AsyncStart(std::function<void(const std::error_code&)> done) override;
   void AsyncReadSome(asio::mutable_buffer buffer, IoHandler done) override;
-  void AsyncWrite(asio::const_buffer buffer, IoHandler done) override;
+  void AsyncWrite(std::span<const asio::const_buffer> buffers, IoHandler done) override;
   /// Closes the socket without the TLS goodbye: the connection ends either because the client
   /// misbehaved or is gone, or because the server stops, and neither waits for the peer.
   void Close() override;
@@ -24,6 +26,8 @@ class TlsStream : public ClientStream {
 
  private:
   asio::ssl::stream<asio::ip::tcp::socket> m_stream;
+  // Several frames joined for one write: TLS writes one buffer at a time, a record each.
+  std::string m_joined;
 };
 
 }  // namespace orvane::server
