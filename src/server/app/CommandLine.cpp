@@ -1,6 +1,5 @@
 #include "server/app/CommandLine.h"
 
-#include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <unistd.h>
@@ -24,6 +23,7 @@
 #include "server/app/NearestName.h"
 #include "server/app/OpenFileLimit.h"
 #include "server/app/PasswordInput.h"
+#include "server/app/ServerLog.h"
 #include "server/app/TestCheckCommand.h"
 #include "server/store/SqliteStore.h"
 
@@ -76,14 +76,9 @@ bool DatabaseExists(const ServerConfig& config) {
   return false;
 }
 
-void SetUpLogging(const std::string& level) {
-  spdlog::set_default_logger(spdlog::stderr_color_mt("orvane-server"));
-  spdlog::set_level(spdlog::level::from_str(level));
-}
-
 int Serve(const ServerConfig& config) {
   if (!DatabaseExists(config)) return kExitFailure;
-  SetUpLogging(config.logLevel);
+  const ServerLog log(config.logLevel);
   RaiseOpenFileLimit();
   SqliteStore store(config.database);
   Server server(config, store);
@@ -103,6 +98,8 @@ int Serve(const ServerConfig& config) {
   spdlog::info("orvane-server {} serving {} ({} users, {} tests, {} scores) on {}:{}",
                ServerVersion(), config.database, store.Users().size(), store.Tests().size(),
                store.CountAllScores(), address.address().to_string(), address.port());
+  // Whoever started the server waits for this line.
+  ServerLog::Flush();
   server.Run();
   spdlog::info("stopped");
   return 0;
