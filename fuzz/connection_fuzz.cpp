@@ -177,7 +177,8 @@ struct ServerParts {
   SqliteStore store{":memory:"};
   ClientDirectory clients;
   ActivityNotifier activity;
-  ServerContext context{io, store, config, *hashing, throttle, clients, activity};
+  CommitInPlace commits{store};
+  ServerContext context{io, store, config, *hashing, throttle, clients, activity, commits};
   Dispatcher dispatcher;
   ServerServices services{context, dispatcher};
   UnauthenticatedClients unauthenticated{config.connection.maxUnauthenticatedPerAddress};

@@ -9,6 +9,8 @@
 #include "server/net/PlainStream.h"
 #include "server/net/ServerTlsContext.h"
 #include "server/net/TlsStream.h"
+#include "server/store/CommitThread.h"
+#include "server/store/SqliteStore.h"
 
 namespace orvane::server {
 namespace {
@@ -17,12 +19,22 @@ namespace {
 // margin they are closed at once.
 constexpr std::size_t kRefusalMargin = 64;
 
+std::unique_ptr<CommitQueue> MakeCommitQueue(const ServerConfig& config, Store& store,
+                                             asio::io_context& io) {
+  // No second connection sees a database in memory.
+  if (config.database == ":memory:") return std::make_unique<CommitInPlace>(store);
+  return std::make_unique<CommitThread>(
+      std::make_unique<SqliteStore>(config.database),
+      [&io](std::function<void()> done) { asio::post(io, std::move(done)); });
+}
+
 }  // namespace
 
 Server::Server(ServerConfig config, Store& store)
     : m_config(std::move(config)),
       m_throttle(m_config.throttle),
-      m_context{m_io, store, m_config, m_hashing, m_throttle, m_clients, m_activity},
+      m_commits(MakeCommitQueue(m_config, store, m_io)),
+      m_context{m_io, store, m_config, m_hashing, m_throttle, m_clients, m_activity, *m_commits},
       m_services(m_context, m_dispatcher) {}
 
 Server::~Server() {

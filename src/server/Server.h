@@ -21,12 +21,15 @@
 #include "server/service/LoginThrottle.h"
 #include "server/service/ServerContext.h"
 #include "server/service/ServerServices.h"
+#include "server/store/CommitQueue.h"
 #include "server/store/Store.h"
 
 namespace orvane::server {
 
 /// The testing server: one io thread owning the listener and every connection, the services
-/// behind the dispatcher, and the hashing pool beside it.
+/// behind the dispatcher, and beside it the hashing pool and the thread that commits scores
+/// and session saves (over a second connection to the database file; a database in memory
+/// commits on the io thread).
 class Server {
  public:
   Server(ServerConfig config, Store& store);
@@ -61,6 +64,8 @@ class Server {
   HashingPool m_hashing;
   ClientDirectory m_clients;
   ActivityNotifier m_activity;
+  // Destroyed after the services, once it has committed what they queued.
+  std::unique_ptr<CommitQueue> m_commits;
   ServerContext m_context;
   Dispatcher m_dispatcher;
   ServerServices m_services;

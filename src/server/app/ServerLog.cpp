@@ -79,6 +79,8 @@ ServerLog::~ServerLog() {
   spdlog::set_default_logger(spdlog::stderr_color_mt(kLoggerName));
 }
 
-void ServerLog::Flush() { spdlog::default_logger()->flush(); }
+void ServerLog::Flush() {
+  spdlog::default_logger()->flush();
+}
 
 }  // namespace orvane::server

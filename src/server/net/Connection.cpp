@@ -322,7 +322,8 @@ void Connection::OnWritten(const std::error_code& error) {
   }
   // After a burst the list of buffers goes, so an idle connection holds room for a few only.
   constexpr std::size_t kBuffersKept = 4;
-  if (m_writeBuffers.capacity() > kBuffersKept) std::vector<asio::const_buffer>().swap(m_writeBuffers);
+  if (m_writeBuffers.capacity() > kBuffersKept)
+    std::vector<asio::const_buffer>().swap(m_writeBuffers);
   // Exactly one send-complete per frame written: this is what paces the data frames. The
   // frames they bring go out together.
   const bool wasGathering = std::exchange(m_gatheringReplies, true);

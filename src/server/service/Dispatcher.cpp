@@ -7,6 +7,12 @@
 
 namespace orvane::server {
 
+void ReplyFailed(Request& request, const std::exception& error) {
+  spdlog::error("{}: '{}' failed: {}", request.PeerText(), LogText(request.Message().RequestCC),
+                error.what());
+  request.Reply(kOtherErrorCommand, "", "The server could not complete the request.");
+}
+
 void Dispatcher::Add(const std::string& code, Access access, Handler handler) {
   m_routes[code] = Route{access, std::move(handler)};
 }
@@ -38,9 +44,7 @@ void Dispatcher::Dispatch(Request& request) const {
   try {
     found->second.handler(request);
   } catch (const std::exception& error) {
-    spdlog::error("{}: '{}' failed: {}", request.PeerText(), LogText(message.RequestCC),
-                  error.what());
-    request.Reply(kOtherErrorCommand, "", "The server could not complete the request.");
+    ReplyFailed(request, error);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -16,6 +17,9 @@ enum class Access { Anyone, SignedIn, Administrator };
 /// Before login only the codes open to anyone are served; everything else gets
 /// `kOtherErrorCommand`. After login, codes the server does not handle yet are dropped without a
 /// reply, since the client sends progress reports that expect none.
+/// What a handler that failed gets: the error logged, and `kOtherErrorCommand` to the sender.
+void ReplyFailed(Request& request, const std::exception& error);
+
 class Dispatcher {
  public:
   using Handler = std::function<void(Request& request)>;

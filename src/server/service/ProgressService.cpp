@@ -8,6 +8,7 @@
 #include "core/quiz/TestState.h"
 #include "core/transport/Commands.h"
 #include "server/LogText.h"
+#include "server/service/CommitThen.h"
 
 namespace orvane::server {
 namespace {
@@ -77,14 +78,20 @@ void ProgressService::SaveSession(Request& request) {
     request.Reply(kOtherErrorCommand, "", "There is no open test to save.");
     return;
   }
-  if (m_context.store.SaveSession(session.userName, session.testId,
-                                  session.progress.Data().Build()) != StoreStatus::Ok) {
-    request.Reply(kOtherErrorCommand, "", "There is no open test to save.");
-    return;
-  }
-  spdlog::info("{}: {} saved a session of test '{}'", request.PeerText(), session.userName,
-               session.testId);
-  request.Reply(kSessionSaveOkCommand, "", "");
+  CommitThen(
+      m_context, request,
+      [userName = session.userName, testId = session.testId,
+       data = session.progress.Data().Build()](Store& store) {
+        return store.SaveSession(userName, testId, data);
+      },
+      [userName = session.userName, testId = session.testId](Request& saved, StoreStatus status) {
+        if (status != StoreStatus::Ok) {
+          saved.Reply(kOtherErrorCommand, "", "There is no open test to save.");
+          return;
+        }
+        spdlog::info("{}: {} saved a session of test '{}'", saved.PeerText(), userName, testId);
+        saved.Reply(kSessionSaveOkCommand, "", "");
+      });
 }
 
 void ProgressService::GetSession(Request& request) {

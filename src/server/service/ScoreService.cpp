@@ -6,6 +6,7 @@
 #include "core/quiz/ScoreSummary.h"
 #include "core/transport/Commands.h"
 #include "server/LogText.h"
+#include "server/service/CommitThen.h"
 
 namespace orvane::server {
 
@@ -55,28 +56,40 @@ void ScoreService::Score(Request& request) {
     record.score.resize(m_context.config.maxCustomScoreLength);
   }
 
-  if (test->preview) {
-    // A preview is answered like any test, so the author sees what a student would, but its
-    // score goes into no gradebook.
-    m_context.store.EndSession(session.userName, test->id);
-    spdlog::info("{}: {} scored '{}' on the preview of test '{}' (not recorded)",
-                 request.PeerText(), session.userName, LogText(record.score), test->id);
-  } else {
-    // The confirmation goes out only once the score is committed: a client that sees it may
-    // forget the attempt.
-    m_context.store.RecordScore(record);
-    spdlog::info("{}: {} scored '{}' on test '{}'{}", request.PeerText(), session.userName,
-                 LogText(record.score), test->id,
-                 record.Differs() ? " (the server counts " + record.recount + ")" : "");
-    // A once-only test is taken away at its first score, whatever the client does.
-    if (audit.onceOnly) m_context.store.WithdrawTest(session.userName, test->id);
-  }
-  if (session.testId == test->id) {
-    session.OpenTest(test->id);
-    session.testScored = true;
-  }
-  request.Reply(kScoreOkCommand, "", "");
-  m_context.activity.Reported(*request.Sender(), ClientActivity::Scored);
+  // The confirmation goes out only once the score is committed: a client that sees it may
+  // forget the attempt. A once-only test is taken away in the same commit as its first score,
+  // whatever the client does.
+  const bool preview = test->preview;
+  const bool withdraw = audit.onceOnly && !preview;
+  CommitThen(
+      m_context, request,
+      [record, preview, withdraw](Store& store) {
+        // A preview is answered like any test, so the author sees what a student would, but
+        // its score goes into no gradebook.
+        if (preview) {
+          store.EndSession(record.userName, record.testId);
+          return;
+        }
+        store.RecordScore(record);
+        if (withdraw) store.WithdrawTest(record.userName, record.testId);
+      },
+      [this, record, preview](Request& scored) {
+        if (preview) {
+          spdlog::info("{}: {} scored '{}' on the preview of test '{}' (not recorded)",
+                       scored.PeerText(), record.userName, LogText(record.score), record.testId);
+        } else {
+          spdlog::info("{}: {} scored '{}' on test '{}'{}", scored.PeerText(), record.userName,
+                       LogText(record.score), record.testId,
+                       record.Differs() ? " (the server counts " + record.recount + ")" : "");
+        }
+        SessionState& session = scored.Session();
+        if (session.testId == record.testId) {
+          session.OpenTest(record.testId);
+          session.testScored = true;
+        }
+        scored.Reply(kScoreOkCommand, "", "");
+        m_context.activity.Reported(*scored.Sender(), ClientActivity::Scored);
+      });
 }
 
 void ScoreService::RemoveTestFromUser(Request& request) {
@@ -92,9 +105,14 @@ void ScoreService::RemoveTestFromUser(Request& request) {
                  session.userName);
     return;
   }
-  m_context.store.WithdrawTest(session.userName, session.testId);
-  spdlog::info("{}: test '{}' withdrawn from {}", request.PeerText(), session.testId,
-               session.userName);
+  CommitThen(
+      m_context, request,
+      [userName = session.userName, testId = session.testId](Store& store) {
+        store.WithdrawTest(userName, testId);
+      },
+      [userName = session.userName, testId = session.testId](Request& withdrawn) {
+        spdlog::info("{}: test '{}' withdrawn from {}", withdrawn.PeerText(), testId, userName);
+      });
 }
 
 }  // namespace orvane::server

@@ -7,6 +7,7 @@
 #include "server/service/ActivityNotifier.h"
 #include "server/service/ClientDirectory.h"
 #include "server/service/LoginThrottle.h"
+#include "server/store/CommitQueue.h"
 #include "server/store/Store.h"
 
 namespace orvane::server {
@@ -21,6 +22,8 @@ struct ServerContext {
   ClientDirectory& clients;
   /// What the services tell the administrators' feeds.
   ActivityNotifier& activity;
+  /// Where scores, session saves and withdrawals are committed (see CommitThen).
+  CommitQueue& commits;
 };
 
 }  // namespace orvane::server

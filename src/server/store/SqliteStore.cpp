@@ -205,17 +205,45 @@ int SqliteStore::Changes() const {
   return sqlite3_changes(m_database);
 }
 
-template <typename Change>
-auto SqliteStore::InTransaction(Change change) {
-  Execute("BEGIN IMMEDIATE");
+template <typename Work>
+auto SqliteStore::InTransaction(Work work) {
+  // Among changes committed together each is a transaction within the one that commits them.
+  const bool nested = sqlite3_get_autocommit(m_database) == 0;
+  Execute(nested ? "SAVEPOINT part" : "BEGIN IMMEDIATE");
   try {
-    auto result = change();
-    Execute("COMMIT");
+    auto result = work();
+    Execute(nested ? "RELEASE part" : "COMMIT");
     return result;
   } catch (...) {
-    sqlite3_exec(m_database, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_exec(m_database, nested ? "ROLLBACK TO part; RELEASE part" : "ROLLBACK", nullptr,
+                 nullptr, nullptr);
     throw;
   }
+}
+
+std::vector<std::exception_ptr> SqliteStore::CommitTogether(const std::vector<Change>& changes) {
+  std::vector<std::exception_ptr> failures(changes.size());
+  try {
+    InTransaction([&] {
+      for (std::size_t index = 0; index < changes.size(); ++index) {
+        // A full disk or an I/O error rolls back the whole transaction, and what follows would
+        // commit on its own; the commit below then fails for every change.
+        if (sqlite3_get_autocommit(m_database) != 0) break;
+        try {
+          InTransaction([&] {
+            changes[index](*this);
+            return true;
+          });
+        } catch (...) {
+          failures[index] = std::current_exception();
+        }
+      }
+      return true;
+    });
+  } catch (...) {
+    std::fill(failures.begin(), failures.end(), std::current_exception());
+  }
+  return failures;
 }
 
 int SqliteStore::SchemaVersion() {
@@ -288,14 +316,16 @@ StoreStatus SqliteStore::AddUser(const UserRecord& user) {
 }
 
 std::optional<UserRecord> SqliteStore::FindUser(const std::string& name) {
-  SqliteStatement statement(m_database, m_statements, std::string(kSelectUser) + "WHERE u.name = ?1");
+  SqliteStatement statement(m_database, m_statements,
+                            std::string(kSelectUser) + "WHERE u.name = ?1");
   statement.Bind(1, name);
   if (!statement.Step()) return std::nullopt;
   return ReadUser(statement);
 }
 
 StoreStatus SqliteStore::SetPasswordHash(const std::string& name, const std::string& hash) {
-  SqliteStatement statement(m_database, m_statements, "UPDATE users SET password_hash = ?2 WHERE name = ?1");
+  SqliteStatement statement(m_database, m_statements,
+                            "UPDATE users SET password_hash = ?2 WHERE name = ?1");
   statement.Bind(1, name).Bind(2, hash).Run();
   return Changes() == 1 ? StoreStatus::Ok : StoreStatus::NotFound;
 }
@@ -331,7 +361,8 @@ StoreStatus SqliteStore::UpdateUser(const std::string& oldName, const UserRecord
         .Bind(5, user.passwordHash)
         .Run();
     // The gradebook keeps entries by name, so a renamed user takes his along.
-    SqliteStatement scores(m_database, m_statements, "UPDATE scores SET user_name = ?2 WHERE user_name = ?1");
+    SqliteStatement scores(m_database, m_statements,
+                           "UPDATE scores SET user_name = ?2 WHERE user_name = ?1");
     scores.Bind(1, oldName).Bind(2, user.name).Run();
     return StoreStatus::Ok;
   });
@@ -352,7 +383,8 @@ void SqliteStore::PutTest(const TestRecord& test) {
 }
 
 std::vector<TestSummary> SqliteStore::Tests() {
-  SqliteStatement statement(m_database, m_statements, "SELECT id, name, preview FROM tests ORDER BY rowid");
+  SqliteStatement statement(m_database, m_statements,
+                            "SELECT id, name, preview FROM tests ORDER BY rowid");
   return ReadTestSummaries(statement);
 }
 
@@ -402,8 +434,9 @@ StoreStatus SqliteStore::GrantTestToGroup(const std::string& testId, const std::
 }
 
 std::vector<TestSummary> SqliteStore::TestsFor(const std::string& userName) {
-  SqliteStatement statement(m_database, m_statements, "SELECT t.id, t.name, t.preview FROM tests t WHERE " +
-                                            std::string(kMayTake) + " ORDER BY t.rowid");
+  SqliteStatement statement(m_database, m_statements,
+                            "SELECT t.id, t.name, t.preview FROM tests t WHERE " +
+                                std::string(kMayTake) + " ORDER BY t.rowid");
   statement.Bind(1, userName);
   return ReadTestSummaries(statement);
 }
@@ -411,8 +444,9 @@ std::vector<TestSummary> SqliteStore::TestsFor(const std::string& userName) {
 std::optional<TestRecord> SqliteStore::FindTestFor(const std::string& userName,
                                                    const std::string& testId) {
   SqliteStatement statement(
-      m_database, m_statements, "SELECT t.id, t.name, t.document, t.preview FROM tests t WHERE t.id = ?2 AND " +
-                      std::string(kMayTake));
+      m_database, m_statements,
+      "SELECT t.id, t.name, t.document, t.preview FROM tests t WHERE t.id = ?2 AND " +
+          std::string(kMayTake));
   statement.Bind(1, userName).Bind(2, testId);
   if (!statement.Step()) return std::nullopt;
   return TestRecord{statement.Text(0), statement.Text(1), statement.Text(2),
@@ -508,7 +542,8 @@ StoreStatus SqliteStore::RemoveScore(std::int64_t id) {
 }
 
 std::size_t SqliteStore::CountScores(const std::string& userName) {
-  SqliteStatement statement(m_database, m_statements, "SELECT count(*) FROM scores WHERE user_name = ?1");
+  SqliteStatement statement(m_database, m_statements,
+                            "SELECT count(*) FROM scores WHERE user_name = ?1");
   statement.Bind(1, userName);
   return statement.Step() ? static_cast<std::size_t>(statement.Integer(0)) : 0;
 }
@@ -559,7 +594,8 @@ std::optional<std::string> SqliteStore::FindPicture(const std::string& name) {
 }
 
 std::vector<PictureSummary> SqliteStore::Pictures() {
-  SqliteStatement statement(m_database, m_statements, "SELECT name, length(data) FROM pictures ORDER BY name");
+  SqliteStatement statement(m_database, m_statements,
+                            "SELECT name, length(data) FROM pictures ORDER BY name");
   std::vector<PictureSummary> pictures;
   while (statement.Step()) {
     pictures.push_back(

@@ -37,6 +37,8 @@ class SqliteStore : public Store {
   /// How many gradebook entries there are in all.
   std::size_t CountAllScores();
 
+  std::vector<std::exception_ptr> CommitTogether(const std::vector<Change>& changes) override;
+
   StoreStatus AddGroup(const GroupRecord& group) override;
   std::optional<GroupRecord> FindGroup(const std::string& name) override;
   std::vector<GroupRecord> Groups() override;
@@ -84,9 +86,10 @@ class SqliteStore : public Store {
   int Changes() const;
   bool FindTest(const std::string& testId);
 
-  /// Runs `change` inside one transaction, rolled back when it throws.
-  template <typename Change>
-  auto InTransaction(Change change);
+  /// Runs `change` inside one transaction, rolled back when it throws; within a transaction
+  /// already open, inside a savepoint.
+  template <typename Work>
+  auto InTransaction(Work work);
 
   sqlite3* m_database = nullptr;
   SqliteStatementCache m_statements;

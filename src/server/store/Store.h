@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -97,10 +99,20 @@ class StoreError : public std::runtime_error {
 };
 
 /// Everything the server keeps. Names of users and groups are found without regard to
-/// letter case. Calls are made from the one io thread.
+/// letter case. One object is used from one thread at a time: the io thread's for reading and
+/// most changes, another for the changes committed off the io thread.
 class Store {
  public:
+  /// A change that CommitTogether runs on this store.
+  using Change = std::function<void(Store&)>;
+
   virtual ~Store() = default;
+
+  /// Runs the changes in order in one transaction, committed once at the end, each in a
+  /// savepoint of its own: a change that throws is undone alone, and its exception is returned
+  /// in its place (null where a change was committed). When the commit itself fails, every
+  /// change gets its error.
+  virtual std::vector<std::exception_ptr> CommitTogether(const std::vector<Change>& changes) = 0;
 
   virtual StoreStatus AddGroup(const GroupRecord& group) = 0;
   virtual std::optional<GroupRecord> FindGroup(const std::string& name) = 0;

@@ -73,7 +73,9 @@ class ServiceHarness {
   StoreType m_store{":memory:"};
   ClientDirectory m_clients;
   ActivityNotifier m_activity;
-  ServerContext m_context{m_io, m_store, m_config, m_hashing, m_throttle, m_clients, m_activity};
+  CommitInPlace m_commits{m_store};
+  ServerContext m_context{m_io,       m_store,   m_config,   m_hashing,
+                          m_throttle, m_clients, m_activity, m_commits};
   Dispatcher m_dispatcher;
 };
 

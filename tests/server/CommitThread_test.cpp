@@ -1,0 +1,170 @@
+#include "server/store/CommitThread.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <asio/executor_work_guard.hpp>
+#include <asio/io_context.hpp>
+#include <asio/post.hpp>
+
+#include "server/service/CommitThen.h"
+#include "server/store/SqliteStore.h"
+#include "support/server/FakeRequest.h"
+#include "support/server/ServiceHarness.h"
+#include "support/server/TemporaryFolder.h"
+
+namespace orvane::server {
+namespace {
+
+using testing::TemporaryFolder;
+
+ScoreRecord Score(const std::string& score) {
+  return {"alice", "t-students", "Student Test", score, "TestScore"};
+}
+
+Store::Change Record(const std::string& score) {
+  return [score](Store& store) { store.RecordScore(Score(score)); };
+}
+
+std::vector<std::string> ScoresOf(Store& store) {
+  std::vector<std::string> scores;
+  for (const ScoreRecord& record : store.ScoresFor("alice")) scores.push_back(record.score);
+  return scores;
+}
+
+class CommitTogetherTest : public ::testing::Test {
+ protected:
+  CommitTogetherTest() { testing::ServerHarness::Seed(store); }
+  SqliteStore store{":memory:"};
+};
+
+TEST_F(CommitTogetherTest, AChangeThatThrowsIsUndoneAloneAndTheOthersCommit) {
+  const std::vector<std::exception_ptr> failures = store.CommitTogether({
+      Record("1/2"),
+      [](Store& changing) {
+        // Half done when it fails: what it wrote goes with it.
+        changing.RecordScore(Score("lost"));
+        changing.SaveSession("alice", "t-students", "lost too");
+        throw StoreError("disk trouble");
+      },
+      Record("2/2"),
+  });
+  ASSERT_EQ(failures.size(), 3u);
+  EXPECT_FALSE(failures[0]);
+  EXPECT_FALSE(failures[2]);
+  ASSERT_TRUE(failures[1]);
+  EXPECT_THROW(std::rethrow_exception(failures[1]), StoreError);
+  EXPECT_EQ(ScoresOf(store), (std::vector<std::string>{"1/2", "2/2"}));
+  EXPECT_FALSE(store.FindSession("alice", "t-students"));
+  // The store goes on with transactions of its own afterwards.
+  store.RecordScore(Score("3/3"));
+  EXPECT_EQ(store.CountScores("alice"), 3u);
+}
+
+/// A commit thread on a database file, whose completions the test collects as the io thread
+/// would run them.
+class CommitThreadTest : public ::testing::Test {
+ protected:
+  CommitThreadTest() {
+    SqliteStore seeded(m_database);
+    testing::ServerHarness::Seed(seeded);
+  }
+
+  std::unique_ptr<CommitThread> Start() {
+    return std::make_unique<CommitThread>(std::make_unique<SqliteStore>(m_database),
+                                          [this](std::function<void()> done) {
+                                            const std::lock_guard lock(m_mutex);
+                                            m_posted.push_back(std::move(done));
+                                            m_arrived.notify_all();
+                                          });
+  }
+
+  /// Runs the completions as they come until `count` have run; false if they stop coming.
+  bool RunCompletions(std::size_t count) {
+    for (std::size_t ran = 0; ran < count; ++ran) {
+      std::function<void()> done;
+      {
+        std::unique_lock lock(m_mutex);
+        if (!m_arrived.wait_for(lock, std::chrono::seconds(10), [&] { return !m_posted.empty(); }))
+          return false;
+        done = std::move(m_posted.front());
+        m_posted.erase(m_posted.begin());
+      }
+      done();
+    }
+    return true;
+  }
+
+  TemporaryFolder m_folder;
+  const std::string m_database = m_folder.File("commits.db");
+  SqliteStore m_reader{m_database};
+  std::mutex m_mutex;
+  std::condition_variable m_arrived;
+  std::vector<std::function<void()>> m_posted;
+};
+
+TEST_F(CommitThreadTest, EachChangeIsOnDiskBeforeItsCompletionRuns) {
+  auto commits = Start();
+  constexpr int kChanges = 200;
+  std::vector<int> confirmed;
+  for (int index = 0; index < kChanges; ++index) {
+    commits->Commit(Record(std::to_string(index)), [&, index](std::exception_ptr failure) {
+      EXPECT_FALSE(failure);
+      // Another connection to the file sees it: it is committed, not only written.
+      const std::vector<std::string> scores = ScoresOf(m_reader);
+      EXPECT_GE(scores.size(), static_cast<std::size_t>(index) + 1);
+      EXPECT_EQ(scores[index], std::to_string(index));
+      confirmed.push_back(index);
+    });
+  }
+  ASSERT_TRUE(RunCompletions(kChanges));
+  ASSERT_EQ(confirmed.size(), static_cast<std::size_t>(kChanges));
+  for (int index = 0; index < kChanges; ++index) EXPECT_EQ(confirmed[index], index);
+}
+
+TEST_F(CommitThreadTest, WhatIsQueuedWhenItStopsIsCommitted) {
+  auto commits = Start();
+  for (int index = 0; index < 50; ++index) commits->Commit(Record("late"), [](auto) {});
+  commits.reset();
+  EXPECT_EQ(m_reader.CountScores("alice"), 50u);
+}
+
+TEST_F(CommitThreadTest, ARequestWaitsForItsCommitAndAFailureIsAnswered) {
+  auto commits = Start();
+  testing::ServiceHarness<> services;
+  ServerContext context = services.Context();
+  ServerContext threaded{context.io,       context.store,   context.config,   context.hashing,
+                         context.throttle, context.clients, context.activity, *commits};
+  testing::FakeRequest sender;
+
+  Request saving = sender.Make("Session->Save");
+  CommitThen(
+      threaded, saving,
+      [](Store& store) { return store.SaveSession("alice", "t-students", "question 2"); },
+      [](Request& saved, StoreStatus status) {
+        saved.Reply(status == StoreStatus::Ok ? "Session->SaveOK" : "failed", "", "");
+      });
+  Request failing = sender.Make("TestScore");
+  CommitThen(
+      threaded, failing, [](Store&) { throw StoreError("disk full"); },
+      [](Request& scored) { scored.Reply("Score->OK", "", ""); });
+  // Held until the commit answers, so the sender's next request cannot overtake it.
+  EXPECT_TRUE(sender.Held());
+  EXPECT_TRUE(sender.Replies().empty());
+
+  ASSERT_TRUE(RunCompletions(2));
+  EXPECT_FALSE(sender.Held());
+  ASSERT_EQ(sender.Replies().size(), 2u);
+  EXPECT_EQ(sender.Replies()[0].RequestCC, "Session->SaveOK");
+  EXPECT_EQ(sender.Replies()[1].RequestData, "The server could not complete the request.");
+  EXPECT_EQ(m_reader.FindSession("alice", "t-students"), "question 2");
+}
+
+}  // namespace
+}  // namespace orvane::server
