@@ -177,8 +177,9 @@ struct ServerParts {
   SqliteStore store{":memory:"};
   ClientDirectory clients;
   ActivityNotifier activity;
-  CommitInPlace commits{store};
-  ServerContext context{io, store, config, *hashing, throttle, clients, activity, commits};
+  StoreInPlace commits{store, StoreWork::Commits};
+  StoreInPlace reads{store, StoreWork::Reads};
+  ServerContext context{io, store, config, *hashing, throttle, clients, activity, commits, reads};
   Dispatcher dispatcher;
   ServerServices services{context, dispatcher};
   UnauthenticatedClients unauthenticated{config.connection.maxUnauthenticatedPerAddress};

@@ -14,6 +14,11 @@ FramedSocket::FramedSocket(asio::ip::tcp::socket socket, std::string keyCode)
     // Our own outgoing messages are reported too, once their last frame is out.
     if (!message.pID.starts_with(keyCode) && m_onMessage) m_onMessage(message);
   };
+  m_netData.DataStatus = [this](const DataPacket& packet, std::int32_t, std::int32_t) {
+    if (packet.PacketID() == m_startedPacket) return;
+    m_startedPacket = packet.PacketID();
+    if (m_onDataStarted) m_onDataStarted();
+  };
 }
 
 void FramedSocket::Start(MessageHandler onMessage, CloseHandler onClose) {

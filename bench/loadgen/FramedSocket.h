@@ -25,6 +25,9 @@ class FramedSocket : public PacketSink, public std::enable_shared_from_this<Fram
 
   /// Starts reading; `onMessage` gets each complete incoming message, `onClose` the end.
   void Start(MessageHandler onMessage, CloseHandler onClose);
+  /// `started` runs when the first data frame of an incoming message that has more to come
+  /// arrives: how soon a large reply starts to flow.
+  void OnDataStarted(std::function<void()> started) { m_onDataStarted = std::move(started); }
   /// Frames one command message and writes it after what is already waiting.
   void SendMessage(std::string_view code, std::string_view param = {}, std::string_view data = {});
   void Close();
@@ -40,6 +43,8 @@ class FramedSocket : public PacketSink, public std::enable_shared_from_this<Fram
   NetData m_netData;
   MessageHandler m_onMessage;
   CloseHandler m_onClose;
+  std::function<void()> m_onDataStarted;
+  std::string m_startedPacket;
   std::string m_waiting;                  // framed and not yet handed to the socket
   std::string m_writing;                  // handed to the socket, not yet written
   std::array<char, 4096> m_readBuffer{};  // the server's own starting size

@@ -30,6 +30,7 @@ void Taker::SignIn(unsigned short port, Done done) {
           return;
         }
         m_socket = std::make_shared<FramedSocket>(std::move(*socket), "c");
+        m_socket->OnDataStarted([this] { OnDataStarted(); });
         m_socket->Start([this](const CommandMessage& message) { OnMessage(message); },
                         [this] { OnClose(); });
         SendNextSignInStep();
@@ -154,6 +155,16 @@ void Taker::OnMessage(const CommandMessage& message) {
   } else if (m_stage == Stage::Scoring) {
     Complete(!failed);
   }
+}
+
+void Taker::OnDataStarted() {
+  if (m_sent.empty() || !m_sent.front().signingIn || m_sent.front().code != kGetImageCommand) {
+    return;
+  }
+  m_stats.signInLatenciesByCode[kFirstPictureDataKey].push_back(
+      static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                     Clock::now() - m_sent.front().at)
+                                     .count()));
 }
 
 void Taker::OnClose() {

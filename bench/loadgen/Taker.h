@@ -19,6 +19,9 @@ namespace orvane::loadgen {
 
 using Clock = std::chrono::steady_clock;
 
+/// The sign-in latency key of the time from "GetImage" to the picture's first data frame.
+inline constexpr const char* kFirstPictureDataKey = "GetImage first data";
+
 /// What every simulated taker does.
 struct TakerPlan {
   std::string testId;
@@ -71,6 +74,8 @@ class Taker {
 
   void Send(const OutgoingMessage& message, bool timed);
   void OnMessage(const CommandMessage& message);
+  /// A reply with more data to come has started: for a picture, its first data frame.
+  void OnDataStarted();
   void OnClose();
   void SendNextSignInStep();
   void OnTurn();

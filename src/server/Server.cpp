@@ -9,8 +9,8 @@
 #include "server/net/PlainStream.h"
 #include "server/net/ServerTlsContext.h"
 #include "server/net/TlsStream.h"
-#include "server/store/CommitThread.h"
 #include "server/store/SqliteStore.h"
+#include "server/store/StoreThread.h"
 
 namespace orvane::server {
 namespace {
@@ -19,12 +19,12 @@ namespace {
 // margin they are closed at once.
 constexpr std::size_t kRefusalMargin = 64;
 
-std::unique_ptr<CommitQueue> MakeCommitQueue(const ServerConfig& config, Store& store,
-                                             asio::io_context& io) {
+std::unique_ptr<StoreQueue> MakeStoreQueue(const ServerConfig& config, Store& store, StoreWork work,
+                                           asio::io_context& io) {
   // No second connection sees a database in memory.
-  if (config.database == ":memory:") return std::make_unique<CommitInPlace>(store);
-  return std::make_unique<CommitThread>(
-      std::make_unique<SqliteStore>(config.database),
+  if (config.database == ":memory:") return std::make_unique<StoreInPlace>(store, work);
+  return std::make_unique<StoreThread>(
+      std::make_unique<SqliteStore>(config.database), work,
       [&io](std::function<void()> done) { asio::post(io, std::move(done)); });
 }
 
@@ -33,8 +33,10 @@ std::unique_ptr<CommitQueue> MakeCommitQueue(const ServerConfig& config, Store& 
 Server::Server(ServerConfig config, Store& store)
     : m_config(std::move(config)),
       m_throttle(m_config.throttle),
-      m_commits(MakeCommitQueue(m_config, store, m_io)),
-      m_context{m_io, store, m_config, m_hashing, m_throttle, m_clients, m_activity, *m_commits},
+      m_commits(MakeStoreQueue(m_config, store, StoreWork::Commits, m_io)),
+      m_reads(MakeStoreQueue(m_config, store, StoreWork::Reads, m_io)),
+      m_context{m_io,      store,      m_config,   m_hashing, m_throttle,
+                m_clients, m_activity, *m_commits, *m_reads},
       m_services(m_context, m_dispatcher) {}
 
 Server::~Server() {

@@ -21,15 +21,15 @@
 #include "server/service/LoginThrottle.h"
 #include "server/service/ServerContext.h"
 #include "server/service/ServerServices.h"
-#include "server/store/CommitQueue.h"
 #include "server/store/Store.h"
+#include "server/store/StoreQueue.h"
 
 namespace orvane::server {
 
 /// The testing server: one io thread owning the listener and every connection, the services
-/// behind the dispatcher, and beside it the hashing pool and the thread that commits scores
-/// and session saves (over a second connection to the database file; a database in memory
-/// commits on the io thread).
+/// behind the dispatcher, and beside it the hashing pool, the thread that commits scores and
+/// session saves and the one that reads pictures (each over a connection of its own to the
+/// database file; with a database in memory both run on the io thread).
 class Server {
  public:
   Server(ServerConfig config, Store& store);
@@ -64,8 +64,9 @@ class Server {
   HashingPool m_hashing;
   ClientDirectory m_clients;
   ActivityNotifier m_activity;
-  // Destroyed after the services, once it has committed what they queued.
-  std::unique_ptr<CommitQueue> m_commits;
+  // Destroyed after the services, once they have done what the services queued.
+  std::unique_ptr<StoreQueue> m_commits;
+  std::unique_ptr<StoreQueue> m_reads;
   ServerContext m_context;
   Dispatcher m_dispatcher;
   ServerServices m_services;

@@ -1,5 +1,6 @@
 #include "server/service/PictureService.h"
 
+#include <optional>
 #include <string>
 
 #include <spdlog/spdlog.h>
@@ -7,8 +8,17 @@
 #include "core/transport/Commands.h"
 #include "core/util/TextChecks.h"
 #include "server/LogText.h"
+#include "server/service/StoreThen.h"
 
 namespace orvane::server {
+namespace {
+
+void ReplyNoPicture(Request& request, const std::string& name) {
+  spdlog::info("{}: no picture '{}'", request.PeerText(), LogText(name));
+  request.Reply(kImageErrorCommand, name, "The picture '" + name + "' does not exist.");
+}
+
+}  // namespace
 
 void PictureService::Register(Dispatcher& dispatcher) {
   dispatcher.Add(kGetImageCommand, Access::SignedIn,
@@ -30,15 +40,20 @@ void PictureService::GetImage(Request& request) {
     return;
   }
   // Only a picture of a test he may take, so no one reads the pictures of another class's exam.
-  auto picture = m_context.store.MayViewPicture(request.Session().userName, name)
-                     ? m_context.store.FindPicture(name)
-                     : std::nullopt;
-  if (!picture) {
-    spdlog::info("{}: no picture '{}'", request.PeerText(), LogText(name));
-    request.Reply(kImageErrorCommand, name, "The picture '" + name + "' does not exist.");
+  if (!m_context.store.MayViewPicture(request.Session().userName, name)) {
+    ReplyNoPicture(request, name);
     return;
   }
-  request.Reply(kImageDataCommand, name + " " + std::to_string(picture->size()), *picture);
+  // Reading megabytes takes long enough to stall every other client; it is done aside.
+  StoreThen(
+      m_context.reads, request, [name](Store& store) { return store.FindPicture(name); },
+      [name](Request& found, const std::optional<std::string>& picture) {
+        if (!picture) {
+          ReplyNoPicture(found, name);
+          return;
+        }
+        found.Reply(kImageDataCommand, name + " " + std::to_string(picture->size()), *picture);
+      });
 }
 
 void PictureService::CancelData(Request& request) {

@@ -8,7 +8,7 @@
 #include "core/quiz/TestState.h"
 #include "core/transport/Commands.h"
 #include "server/LogText.h"
-#include "server/service/CommitThen.h"
+#include "server/service/StoreThen.h"
 
 namespace orvane::server {
 namespace {
@@ -78,8 +78,8 @@ void ProgressService::SaveSession(Request& request) {
     request.Reply(kOtherErrorCommand, "", "There is no open test to save.");
     return;
   }
-  CommitThen(
-      m_context, request,
+  StoreThen(
+      m_context.commits, request,
       [userName = session.userName, testId = session.testId,
        data = session.progress.Data().Build()](Store& store) {
         return store.SaveSession(userName, testId, data);

@@ -6,7 +6,7 @@
 #include "core/quiz/ScoreSummary.h"
 #include "core/transport/Commands.h"
 #include "server/LogText.h"
-#include "server/service/CommitThen.h"
+#include "server/service/StoreThen.h"
 
 namespace orvane::server {
 
@@ -61,8 +61,8 @@ void ScoreService::Score(Request& request) {
   // whatever the client does.
   const bool preview = test->preview;
   const bool withdraw = audit.onceOnly && !preview;
-  CommitThen(
-      m_context, request,
+  StoreThen(
+      m_context.commits, request,
       [record, preview, withdraw](Store& store) {
         // A preview is answered like any test, so the author sees what a student would, but
         // its score goes into no gradebook.
@@ -105,8 +105,8 @@ void ScoreService::RemoveTestFromUser(Request& request) {
                  session.userName);
     return;
   }
-  CommitThen(
-      m_context, request,
+  StoreThen(
+      m_context.commits, request,
       [userName = session.userName, testId = session.testId](Store& store) {
         store.WithdrawTest(userName, testId);
       },

@@ -7,8 +7,8 @@
 #include "server/service/ActivityNotifier.h"
 #include "server/service/ClientDirectory.h"
 #include "server/service/LoginThrottle.h"
-#include "server/store/CommitQueue.h"
 #include "server/store/Store.h"
+#include "server/store/StoreQueue.h"
 
 namespace orvane::server {
 
@@ -22,8 +22,10 @@ struct ServerContext {
   ClientDirectory& clients;
   /// What the services tell the administrators' feeds.
   ActivityNotifier& activity;
-  /// Where scores, session saves and withdrawals are committed (see CommitThen).
-  CommitQueue& commits;
+  /// Where scores, session saves and withdrawals are committed, and where pictures are read
+  /// (see StoreThen).
+  StoreQueue& commits;
+  StoreQueue& reads;
 };
 
 }  // namespace orvane::server

@@ -73,9 +73,10 @@ class ServiceHarness {
   StoreType m_store{":memory:"};
   ClientDirectory m_clients;
   ActivityNotifier m_activity;
-  CommitInPlace m_commits{m_store};
-  ServerContext m_context{m_io,       m_store,   m_config,   m_hashing,
-                          m_throttle, m_clients, m_activity, m_commits};
+  StoreInPlace m_commits{m_store, StoreWork::Commits};
+  StoreInPlace m_reads{m_store, StoreWork::Reads};
+  ServerContext m_context{m_io,      m_store,    m_config,  m_hashing, m_throttle,
+                          m_clients, m_activity, m_commits, m_reads};
   Dispatcher m_dispatcher;
 };
 

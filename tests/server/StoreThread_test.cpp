@@ -1,4 +1,4 @@
-#include "server/store/CommitThread.h"
+#include "server/store/StoreThread.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,10 @@
 #include <string>
 #include <vector>
 
-#include <asio/executor_work_guard.hpp>
-#include <asio/io_context.hpp>
-#include <asio/post.hpp>
-
-#include "server/service/CommitThen.h"
+#include "server/service/StoreThen.h"
 #include "server/store/SqliteStore.h"
 #include "support/server/FakeRequest.h"
-#include "support/server/ServiceHarness.h"
+#include "support/server/ServerHarness.h"
 #include "support/server/TemporaryFolder.h"
 
 namespace orvane::server {
@@ -67,22 +63,22 @@ TEST_F(CommitTogetherTest, AChangeThatThrowsIsUndoneAloneAndTheOthersCommit) {
   EXPECT_EQ(store.CountScores("alice"), 3u);
 }
 
-/// A commit thread on a database file, whose completions the test collects as the io thread
+/// A store thread on a database file, whose completions the test collects as the io thread
 /// would run them.
-class CommitThreadTest : public ::testing::Test {
+class StoreThreadTest : public ::testing::Test {
  protected:
-  CommitThreadTest() {
+  StoreThreadTest() {
     SqliteStore seeded(m_database);
     testing::ServerHarness::Seed(seeded);
   }
 
-  std::unique_ptr<CommitThread> Start() {
-    return std::make_unique<CommitThread>(std::make_unique<SqliteStore>(m_database),
-                                          [this](std::function<void()> done) {
-                                            const std::lock_guard lock(m_mutex);
-                                            m_posted.push_back(std::move(done));
-                                            m_arrived.notify_all();
-                                          });
+  std::unique_ptr<StoreThread> Start(StoreWork work = StoreWork::Commits) {
+    return std::make_unique<StoreThread>(std::make_unique<SqliteStore>(m_database), work,
+                                         [this](std::function<void()> done) {
+                                           const std::lock_guard lock(m_mutex);
+                                           m_posted.push_back(std::move(done));
+                                           m_arrived.notify_all();
+                                         });
   }
 
   /// Runs the completions as they come until `count` have run; false if they stop coming.
@@ -109,12 +105,12 @@ class CommitThreadTest : public ::testing::Test {
   std::vector<std::function<void()>> m_posted;
 };
 
-TEST_F(CommitThreadTest, EachChangeIsOnDiskBeforeItsCompletionRuns) {
+TEST_F(StoreThreadTest, EachChangeIsOnDiskBeforeItsCompletionRuns) {
   auto commits = Start();
   constexpr int kChanges = 200;
   std::vector<int> confirmed;
   for (int index = 0; index < kChanges; ++index) {
-    commits->Commit(Record(std::to_string(index)), [&, index](std::exception_ptr failure) {
+    commits->Run(Record(std::to_string(index)), [&, index](std::exception_ptr failure) {
       EXPECT_FALSE(failure);
       // Another connection to the file sees it: it is committed, not only written.
       const std::vector<std::string> scores = ScoresOf(m_reader);
@@ -128,31 +124,27 @@ TEST_F(CommitThreadTest, EachChangeIsOnDiskBeforeItsCompletionRuns) {
   for (int index = 0; index < kChanges; ++index) EXPECT_EQ(confirmed[index], index);
 }
 
-TEST_F(CommitThreadTest, WhatIsQueuedWhenItStopsIsCommitted) {
+TEST_F(StoreThreadTest, WhatIsQueuedWhenItStopsIsCommitted) {
   auto commits = Start();
-  for (int index = 0; index < 50; ++index) commits->Commit(Record("late"), [](auto) {});
+  for (int index = 0; index < 50; ++index) commits->Run(Record("late"), [](auto) {});
   commits.reset();
   EXPECT_EQ(m_reader.CountScores("alice"), 50u);
 }
 
-TEST_F(CommitThreadTest, ARequestWaitsForItsCommitAndAFailureIsAnswered) {
+TEST_F(StoreThreadTest, ARequestWaitsForItsCommitAndAFailureIsAnswered) {
   auto commits = Start();
-  testing::ServiceHarness<> services;
-  ServerContext context = services.Context();
-  ServerContext threaded{context.io,       context.store,   context.config,   context.hashing,
-                         context.throttle, context.clients, context.activity, *commits};
   testing::FakeRequest sender;
 
   Request saving = sender.Make("Session->Save");
-  CommitThen(
-      threaded, saving,
+  StoreThen(
+      *commits, saving,
       [](Store& store) { return store.SaveSession("alice", "t-students", "question 2"); },
       [](Request& saved, StoreStatus status) {
         saved.Reply(status == StoreStatus::Ok ? "Session->SaveOK" : "failed", "", "");
       });
   Request failing = sender.Make("TestScore");
-  CommitThen(
-      threaded, failing, [](Store&) { throw StoreError("disk full"); },
+  StoreThen(
+      *commits, failing, [](Store&) { throw StoreError("disk full"); },
       [](Request& scored) { scored.Reply("Score->OK", "", ""); });
   // Held until the commit answers, so the sender's next request cannot overtake it.
   EXPECT_TRUE(sender.Held());
@@ -164,6 +156,19 @@ TEST_F(CommitThreadTest, ARequestWaitsForItsCommitAndAFailureIsAnswered) {
   EXPECT_EQ(sender.Replies()[0].RequestCC, "Session->SaveOK");
   EXPECT_EQ(sender.Replies()[1].RequestData, "The server could not complete the request.");
   EXPECT_EQ(m_reader.FindSession("alice", "t-students"), "question 2");
+}
+
+TEST_F(StoreThreadTest, AReadThatFailsLeavesTheOthersTheirResults) {
+  auto reads = Start(StoreWork::Reads);
+  std::vector<std::string> found;
+  std::vector<bool> failed;
+  const auto collect = [&](std::exception_ptr failure) { failed.push_back(failure != nullptr); };
+  reads->Run([&](Store& store) { found.push_back(store.FindUser("alice")->alias); }, collect);
+  reads->Run([](Store&) { throw StoreError("unreadable page"); }, collect);
+  reads->Run([&](Store& store) { found.push_back(store.FindUser("bob")->name); }, collect);
+  ASSERT_TRUE(RunCompletions(3));
+  EXPECT_EQ(failed, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(found, (std::vector<std::string>{"Alice", "bob"}));
 }
 
 }  // namespace
