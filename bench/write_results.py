@@ -355,9 +355,26 @@ def load_tables(folder, idle_connections, transport_runs, durability_runs):
     speed.add("500 password sign-ins: none dropped",
               None if verifies is None else f"{verifies} of 500 signed in", "—", "—", "500 of 500",
               verifies == 500)
-    speed.add("500 password sign-ins within 1.1 × the bound the hash cost sets", None, "—", "—",
-              "≤ 1.1 × (500 / verifies per second)", None)
-    speed.add("5 MB picture: first data frame after GetImage", None, "—", "—", "≤ 5 ms", None)
+    # The bound: 500 verifies at the rate the server's own pool reached in password_bench.
+    pool = benchmark_medians(folder, "password_bench").get("BM_VerifyOnThePool")
+    pool_rate = rate(pool, "items_per_second")
+    bound = 500 / pool_rate if pool_rate else None
+    share = ratio(seconds, bound)
+    speed.add("500 password sign-ins within 1.1 × the bound the hash cost sets",
+              seconds is not None and f"{seconds:.1f} s",
+              f"500 / {fmt(pool_rate)} verifies/s on {pool['workers']:.0f} workers = "
+              f"{bound:.1f} s" if bound else "not measured", fmt_ratio(share),
+              "≤ 1.1 × the bound", share is not None and share <= 1.1 and verifies == 500)
+    speed.add("500 logins: the other 1,000 takers' p99", fmt(login_p99) and f"{fmt(login_p99)} ms",
+              f"echo p99 {fmt(login_echo)} ms" if login_echo is not None else "not measured",
+              fmt_ratio(ratio(login_p99, login_echo)), "≤ 5 ms",
+              login_p99 is not None and login_p99 <= 5)
+    first_ms = (fetch or {}).get("sign_in_steps", {}).get("GetImage first data", {}).get("max_ms")
+    speed.add("5 MB picture under 1,000 takers: first data frame after GetImage",
+              fmt(first_ms) and f"{fmt(first_ms)} ms",
+              f"echo's one-line reply {fmt(echo_fetch_ms)} ms" if echo_fetch_ms else "—",
+              fmt_ratio(ratio(first_ms, echo_fetch_ms)), "≤ 5 ms",
+              first_ms is not None and first_ms <= 5)
     memcpy = rate(transport_runs.get("BM_Memcpy"), "bytes_per_second")
     reassembly = rate(transport_runs.get("BM_Reassembly"), "bytes_per_second")
     share = ratio(reassembly, memcpy)

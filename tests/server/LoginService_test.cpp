@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "server/ServerVersion.h"
+#include "server/security/PasswordHasher.h"
 #include "support/server/FailingStore.h"
 #include "support/server/ServerHarness.h"
 #include "support/server/ServiceHarness.h"
@@ -209,6 +210,27 @@ TEST_F(PasswordCheckTest, AClaimedCheckIsGivenBackWhenTheGuesserHangsUp) {
   harness.Dispatch(student, "Login", "PC/alice", ServerHarness::kPassword);
   ASSERT_TRUE(harness.RunPosted());
   EXPECT_EQ(student.Replies().at(0).RequestCC, "Status->LoginSuccess");
+}
+
+// A hash made at another cost is replaced at the first sign-in that proves the password, and
+// only then: a wrong guess must not let anyone change the stored hash.
+TEST_F(PasswordCheckTest, AHashOfAnotherCostIsMadeAgainAtTheNextSignIn) {
+  const std::string older = *PasswordHasher::Hash(ServerHarness::kPassword, {.passes = 3});
+  harness.Storage().SetPasswordHash("alice", older);
+  ASSERT_TRUE(PasswordHasher::NeedsRehash(older, PasswordCost{}));
+
+  FakeRequest guesser;
+  harness.Dispatch(guesser, "Login", "PC/alice", "guess");
+  ASSERT_TRUE(harness.RunPosted());
+  EXPECT_EQ(harness.Storage().FindUser("alice")->passwordHash, older);
+
+  FakeRequest student;
+  harness.Dispatch(student, "Login", "PC/alice", ServerHarness::kPassword);
+  ASSERT_TRUE(harness.RunPosted());
+  EXPECT_EQ(student.Replies().at(0).RequestCC, "Status->LoginSuccess");
+  const std::string renewed = harness.Storage().FindUser("alice")->passwordHash;
+  EXPECT_FALSE(PasswordHasher::NeedsRehash(renewed, PasswordCost{}));
+  EXPECT_TRUE(PasswordHasher::Verify(renewed, ServerHarness::kPassword));
 }
 
 TEST_F(PasswordCheckTest, AnUnknownNameIsRefusedOnlyAfterAPasswordCheck) {

@@ -31,6 +31,8 @@ TEST_F(ServerConfigTest, DefaultsAreSafe) {
   EXPECT_FALSE(config.tls.enabled);
   EXPECT_EQ(config.tls.certificate, "/etc/orvane/server.crt");
   EXPECT_EQ(config.tls.privateKey, "/etc/orvane/server.key");
+  EXPECT_EQ(config.passwordCost.memoryMiB, 19u);
+  EXPECT_EQ(config.passwordCost.passes, 2u);
 }
 
 TEST_F(ServerConfigTest, EveryKeyIsRead) {
@@ -57,6 +59,8 @@ login_timeout = 60
 max_unauthenticated_per_address = 40
 max_custom_score_length = 300
 min_password_length = 12
+password_hash_memory_mib = 64
+password_hash_passes = 3
 login_free_failures = 5
 login_free_failures_per_account = 50
 chat_max_line_length = 400
@@ -92,6 +96,8 @@ private_key = "/srv/orvane/tls/exam.key"
   EXPECT_EQ(limits.maxUnauthenticatedPerAddress, 40u);
   EXPECT_EQ(config.maxCustomScoreLength, 300u);
   EXPECT_EQ(config.minPasswordLength, 12u);
+  EXPECT_EQ(config.passwordCost.memoryMiB, 64u);
+  EXPECT_EQ(config.passwordCost.passes, 3u);
   EXPECT_EQ(config.throttle.freeFailures, 5);
   EXPECT_EQ(config.throttle.freeFailuresPerAccount, 50);
   EXPECT_EQ(config.chat.maxLineLength, 400u);
@@ -145,6 +151,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"login_free_failures = 5000\n", "'login_free_failures' may be at most 1000"},
         BadFile{"login_timeout = -1\n", "'login_timeout' may not be negative"},
         BadFile{"unfinished_messages = 0\n", "'unfinished_messages' must be at least 1"},
+        // Below OWASP's least cost a stolen database gives its passwords up too cheaply.
+        BadFile{"password_hash_memory_mib = 8\n",
+                "'password_hash_memory_mib' must be 19 to 4096 (MiB; OWASP's least is 19)"},
+        BadFile{"password_hash_passes = 1\n",
+                "'password_hash_passes' must be 2 to 20 (OWASP's least is 2)"},
         BadFile{"tls = true\n", "'tls' must be a table"},
         BadFile{"[tls]\nenabled = \"yes\"\n", "'tls.enabled' has the wrong type"},
         BadFile{"[tls]\ncertificate = 7\n", "'tls.certificate' has the wrong type"},

@@ -71,7 +71,7 @@ int AdminCommands::AddUser(const std::string& name, const std::string& group,
   for (const std::string& reason :
        {CheckUserName(name), CheckAlias(alias), CheckPassword(password)})
     if (!reason.empty()) return Fail(reason);
-  auto hash = PasswordHasher::Hash(password);
+  auto hash = PasswordHasher::Hash(password, m_cost);
   if (!hash) return Fail("The password could not be hashed (out of memory)");
   switch (m_store.AddUser({name, alias, group, *hash})) {
     case StoreStatus::Ok:
@@ -88,7 +88,7 @@ int AdminCommands::AddUser(const std::string& name, const std::string& group,
 int AdminCommands::SetPassword(const std::string& name, const std::string& password) {
   if (std::string reason = CheckPassword(password); !reason.empty()) return Fail(reason);
   if (!m_store.FindUser(name)) return Fail("There is no user " + name);
-  auto hash = PasswordHasher::Hash(password);
+  auto hash = PasswordHasher::Hash(password, m_cost);
   if (!hash) return Fail("The password could not be hashed (out of memory)");
   if (m_store.SetPasswordHash(name, *hash) != StoreStatus::Ok)
     return Fail("There is no user " + name);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "server/security/PasswordCost.h"
 #include "server/store/Store.h"
 
 namespace orvane::server {
@@ -26,8 +27,10 @@ struct TestImportOptions {
 /// Passwords arrive as arguments of these calls only, never from the command line itself.
 class AdminCommands {
  public:
-  AdminCommands(Store& store, std::ostream& out, std::ostream& error)
-      : m_store(store), m_out(out), m_error(error) {}
+  /// New passwords are hashed at `cost`.
+  AdminCommands(Store& store, std::ostream& out, std::ostream& error,
+                const PasswordCost& cost = {})
+      : m_store(store), m_out(out), m_error(error), m_cost(cost) {}
 
   int AddGroup(const std::string& name, const std::string& permissions,
                const std::string& authorization);
@@ -84,6 +87,7 @@ class AdminCommands {
   Store& m_store;
   std::ostream& m_out;
   std::ostream& m_error;
+  PasswordCost m_cost;
 };
 
 }  // namespace orvane::server

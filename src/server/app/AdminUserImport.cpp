@@ -142,7 +142,7 @@ int AdminCommands::ImportUsers(const std::string& csvPath, const std::string& pa
     }
   }
   for (Admission& admission : admissions) {
-    auto hash = PasswordHasher::Hash(admission.password);
+    auto hash = PasswordHasher::Hash(admission.password, m_cost);
     if (!hash) {
       refuse(admission.line, "the password could not be hashed (out of memory)");
       continue;

@@ -111,7 +111,7 @@ int Administer(const CommonOptions& options, const std::function<int(AdminComman
   if (!config) return kExitFailure;
   if (!DatabaseExists(*config)) return kExitFailure;
   SqliteStore store(config->database);
-  AdminCommands commands(store, std::cout, std::cerr);
+  AdminCommands commands(store, std::cout, std::cerr, config->passwordCost);
   return command(commands);
 }
 

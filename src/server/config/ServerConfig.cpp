@@ -57,6 +57,20 @@ std::string ReadFreeFailures(const toml::node& node, std::string_view key, int& 
   return error;
 }
 
+// A whole number from `least` to `most`; `unit` follows them in the error.
+std::string ReadWithin(const toml::node& node, std::string_view key, std::size_t least,
+                       std::size_t most, std::string_view unit, std::size_t& out) {
+  std::int64_t value = 0;
+  std::string error = ReadValue(node, key, value);
+  if (error.empty() &&
+      (value < static_cast<std::int64_t>(least) || value > static_cast<std::int64_t>(most))) {
+    error = "'" + std::string(key) + "' must be " + std::to_string(least) + " to " +
+            std::to_string(most) + std::string(unit);
+  }
+  if (error.empty()) out = static_cast<std::size_t>(value);
+  return error;
+}
+
 // The [tls] table; its keys are named with the table in errors, as "tls.enabled".
 std::string ReadTls(const toml::node& node, TlsSettings& out) {
   const toml::table* table = node.as_table();
@@ -149,6 +163,13 @@ std::string ServerConfig::ReadFile(const std::string& path) {
       error = ReadCount(node, key, maxCustomScoreLength);
     } else if (key == "min_password_length") {
       error = ReadCount(node, key, minPasswordLength);
+    } else if (key == "password_hash_memory_mib") {
+      error =
+          ReadWithin(node, key, PasswordCost::kMinimumMemoryMiB, PasswordCost::kMaximumMemoryMiB,
+                     " (MiB; OWASP's least is 19)", passwordCost.memoryMiB);
+    } else if (key == "password_hash_passes") {
+      error = ReadWithin(node, key, PasswordCost::kMinimumPasses, PasswordCost::kMaximumPasses,
+                         " (OWASP's least is 2)", passwordCost.passes);
     } else if (key == "login_free_failures") {
       error = ReadFreeFailures(node, key, throttle.freeFailures);
     } else if (key == "login_free_failures_per_account") {

@@ -8,6 +8,7 @@
 #include <asio/ip/address.hpp>
 
 #include "server/config/NetworkRange.h"
+#include "server/security/PasswordCost.h"
 
 namespace orvane::server {
 
@@ -98,6 +99,8 @@ struct ServerConfig {
   std::size_t maxCustomScoreLength = 1000;
   /// The shortest password a user may choose when registering or changing his own.
   std::size_t minPasswordLength = 8;
+  /// What each new password hash costs to make and to check.
+  PasswordCost passwordCost;
   ThrottlePolicy throttle;
   ChatLimits chat;
   ConnectionLimits connection;

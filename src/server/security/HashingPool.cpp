@@ -18,6 +18,10 @@ void LowerThisThreadsPriority() {
 
 }  // namespace
 
+std::size_t HashingPool::DefaultThreads() {
+  return std::max(1U, std::thread::hardware_concurrency());
+}
+
 HashingPool::HashingPool(std::size_t threads) {
   for (std::size_t i = 0; i < threads; ++i) m_workers.emplace_back([this] { Work(); });
 }

@@ -19,7 +19,10 @@ class HashingPool {
   /// How much nicer than the process a worker runs (the kernel caps the result at 19).
   static constexpr int kNiceIncrement = 10;
 
-  explicit HashingPool(std::size_t threads = 2);
+  /// One worker per core: at its lower priority a worker only takes what the io thread leaves.
+  static std::size_t DefaultThreads();
+
+  explicit HashingPool(std::size_t threads = DefaultThreads());
   /// Finishes the jobs already queued, then joins the workers.
   ~HashingPool();
   HashingPool(const HashingPool&) = delete;

@@ -97,13 +97,24 @@ void LoginService::VerifyPassword(Request& request, const std::optional<UserReco
   RunOnHashingPool(
       m_context, request,
       [hash = user ? user->passwordHash : std::string(), password = request.Message().RequestData,
-       known = user.has_value()] {
-        return known ? PasswordHasher::Verify(hash, password)
-                     : PasswordHasher::VerifyAgainstStandIn(password);
+       known = user.has_value(), cost = m_context.config.passwordCost] {
+        PasswordCheck check;
+        if (!known) {
+          PasswordHasher::VerifyAgainstStandIn(password, cost);
+          return check;
+        }
+        check.matches = PasswordHasher::Verify(hash, password);
+        // A hash made at another cost is made again while the password is at hand, so a
+        // change of the setting reaches every account that signs in.
+        if (check.matches && PasswordHasher::NeedsRehash(hash, cost)) {
+          check.newHash = PasswordHasher::Hash(password, cost);
+        }
+        return check;
       },
-      [this, user, name, computerName](Request& resumed, bool matches) {
+      [this, user, name, computerName](Request& resumed, const PasswordCheck& check) {
         try {
-          if (matches) {
+          if (check.matches) {
+            if (check.newHash) m_context.store.SetPasswordHash(user->name, *check.newHash);
             SignIn(resumed, *user, computerName, false);
           } else {
             RefuseLogin(resumed, name);
@@ -175,7 +186,10 @@ void LoginService::Registration(Request& request) {
   if (m_context.store.FindUser(record->name)) return refuse("That user name is already taken.");
 
   RunOnHashingPool(
-      m_context, request, [password = record->password] { return PasswordHasher::Hash(password); },
+      m_context, request,
+      [password = record->password, cost = m_context.config.passwordCost] {
+        return PasswordHasher::Hash(password, cost);
+      },
       [this, record = *record, group](Request& resumed, const std::optional<std::string>& hash) {
         try {
           const StoreStatus status =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,13 @@ class LoginService {
               bool byIdentity);
   /// Forgets the signed-in user of the connection, if any.
   void SignOut(Request& request);
+  /// What the hashing pool found of a login's password.
+  struct PasswordCheck {
+    bool matches = false;
+    /// The password hashed again at the current cost, when the stored hash has another.
+    std::optional<std::string> newHash;
+  };
+
   /// Checks the login's password on the hashing pool, one check per name at a time; an unknown
   /// name (no `user`) is refused after a check of the same cost.
   void VerifyPassword(Request& request, const std::optional<UserRecord>& user,

@@ -22,7 +22,10 @@ void PasswordService::ChangePassword(Request& request) {
     return;
   }
   RunOnHashingPool(
-      m_context, request, [password] { return PasswordHasher::Hash(password); },
+      m_context, request,
+      [password, cost = m_context.config.passwordCost] {
+        return PasswordHasher::Hash(password, cost);
+      },
       [this, userName = request.Session().userName](Request& resumed,
                                                     const std::optional<std::string>& hash) {
         // Storage failures are answered here: the dispatcher's guard is long gone.

@@ -117,7 +117,10 @@ void UserAdminService::Change(Request& request) {
   UserRecord user{record->name, record->alias, group->name, ""};
   if (!newPassword) return Save(request, previousName, user);
   RunOnHashingPool(
-      m_context, request, [password = record->password] { return PasswordHasher::Hash(password); },
+      m_context, request,
+      [password = record->password, cost = m_context.config.passwordCost] {
+        return PasswordHasher::Hash(password, cost);
+      },
       [this, previousName, user](Request& resumed, const std::optional<std::string>& hash) {
         if (!hash) return Refuse(resumed, "The password could not be set.");
         UserRecord hashed = user;
