@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "server/store/CommitInSavepoints.h"
 #include "server/store/SqliteStatement.h"
 
 namespace orvane::server {
@@ -222,28 +223,11 @@ auto SqliteStore::InTransaction(Work work) {
 }
 
 std::vector<std::exception_ptr> SqliteStore::CommitTogether(const std::vector<Change>& changes) {
-  std::vector<std::exception_ptr> failures(changes.size());
-  try {
-    InTransaction([&] {
-      for (std::size_t index = 0; index < changes.size(); ++index) {
-        // A full disk or an I/O error rolls back the whole transaction, and what follows would
-        // commit on its own; the commit below then fails for every change.
-        if (sqlite3_get_autocommit(m_database) != 0) break;
-        try {
-          InTransaction([&] {
-            changes[index](*this);
-            return true;
-          });
-        } catch (...) {
-          failures[index] = std::current_exception();
-        }
-      }
-      return true;
-    });
-  } catch (...) {
-    std::fill(failures.begin(), failures.end(), std::current_exception());
-  }
-  return failures;
+  // A full disk or an I/O error rolls back the whole transaction, which leaves SQLite in
+  // autocommit mode.
+  return CommitInSavepoints(
+      *this, changes, [this](auto work) { return InTransaction(work); },
+      [this] { return sqlite3_get_autocommit(m_database) != 0; });
 }
 
 int SqliteStore::SchemaVersion() {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <chrono>
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "server/store/SqliteStatement.h"
 #include "server/store/Store.h"
+#include "server/store/StoreClock.h"
 
 struct sqlite3;
 
@@ -19,8 +19,7 @@ class SqliteStore : public Store {
   /// The schema version this build writes; a file from a newer build is refused.
   static constexpr int kSchemaVersion = 4;
 
-  /// When a score is recorded; tests set it to date their entries.
-  using Clock = std::function<std::chrono::system_clock::time_point()>;
+  using Clock = StoreClock;
 
   /// Opens or creates the file; throws StoreError when it cannot be opened or migrated.
   explicit SqliteStore(const std::string& path, Clock clock = std::chrono::system_clock::now);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "server/store/SqliteStore.h"
+#include "server/store/StoreClock.h"
 
 namespace orvane::server::testing {
 
@@ -23,12 +24,20 @@ inline std::chrono::system_clock::time_point LocalTime(int year, int month, int 
   return std::chrono::system_clock::from_time_t(std::mktime(&parts));
 }
 
-/// A SQLite store whose gradebook entries are recorded at `now`, which the test sets.
-class DatedStore : public SqliteStore {
+/// The moment a test sets, and the clock a store reads it from to date its gradebook entries.
+class TestClock {
  public:
-  explicit DatedStore(const std::string& path) : SqliteStore(path, [this] { return now; }) {}
+  StoreClock Reader() {
+    return [this] { return now; };
+  }
 
   std::chrono::system_clock::time_point now = LocalTime(2026, 12, 16, 9, 30);
+};
+
+/// A SQLite store whose gradebook entries are recorded at `now`, which the test sets.
+class DatedStore : public TestClock, public SqliteStore {
+ public:
+  explicit DatedStore(const std::string& path) : SqliteStore(path, Reader()) {}
 };
 
 }  // namespace orvane::server::testing
