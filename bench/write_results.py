@@ -242,6 +242,48 @@ def burst(run, side, name):
     return None
 
 
+def read_profile(folder):
+    """The io thread's functions from scripts/load --profile: (symbol, percent, kernel)."""
+    try:
+        with open(os.path.join(folder, "takers-profile.txt")) as file:
+            lines = file.read().splitlines()
+    except OSError:
+        return None
+    functions = []
+    for line in lines:
+        percent, _, rest = line.partition("%")
+        kind, _, symbol = rest.strip().partition(" ")
+        try:
+            functions.append((symbol.strip(), float(percent), kind == "[k]"))
+        except ValueError:
+            continue
+    return functions
+
+
+def busiest_of_ours(functions):
+    """The first function of the server's own code: the profile lists the busiest first."""
+    for symbol, percent, kernel in functions or []:
+        if not kernel and "orvane::" in symbol:
+            return symbol, percent
+    return None
+
+
+def short_symbol(symbol, longest=90):
+    """A symbol short enough for a table cell, with no bar to end the cell."""
+    symbol = symbol.replace("|", "\\|")
+    return symbol if len(symbol) <= longest else symbol[:longest - 1] + "…"
+
+
+def profile_table(folder):
+    table = Table("Where the io thread's time goes (10,000 takers)",
+                  "perf samples of the server's io thread during the takers scenario, by "
+                  "function, the ten busiest; [k] is the kernel (mostly the sockets' system "
+                  "calls).")
+    for symbol, percent, kernel in (read_profile(folder) or [])[:10]:
+        table.add(("[k] " if kernel else "") + f"`{short_symbol(symbol)}`", f"{percent:.1f}%")
+    return table
+
+
 def load_tables(folder, idle_connections, transport_runs, durability_runs):
     proof = Table("Load (orvane-loadgen over loopback, the load program on the same machine)",
                   "Each scenario runs the same takers against a bare one-thread Asio echo server "
@@ -361,7 +403,7 @@ def load_tables(folder, idle_connections, transport_runs, durability_runs):
     bound = 500 / pool_rate if pool_rate else None
     share = ratio(seconds, bound)
     speed.add("500 password sign-ins within 1.1 × the bound the hash cost sets",
-              seconds is not None and f"{seconds:.1f} s",
+              f"{seconds:.1f} s" if seconds is not None else None,
               f"500 / {fmt(pool_rate)} verifies/s on {pool['workers']:.0f} workers = "
               f"{bound:.1f} s" if bound else "not measured", fmt_ratio(share),
               "≤ 1.1 × the bound", share is not None and share <= 1.1 and verifies == 500)
@@ -375,6 +417,10 @@ def load_tables(folder, idle_connections, transport_runs, durability_runs):
               f"echo's one-line reply {fmt(echo_fetch_ms)} ms" if echo_fetch_ms else "—",
               fmt_ratio(ratio(first_ms, echo_fetch_ms)), "≤ 5 ms",
               first_ms is not None and first_ms <= 5)
+    busiest = busiest_of_ours(read_profile(folder))
+    speed.add("10,000 takers: the io thread's busiest function of ours (perf samples)",
+              busiest and f"{busiest[1]:.1f}% `{short_symbol(busiest[0])}`", "—", "—", "≤ 10%",
+              busiest is not None and busiest[1] <= 10)
     memcpy = rate(transport_runs.get("BM_Memcpy"), "bytes_per_second")
     reassembly = rate(transport_runs.get("BM_Reassembly"), "bytes_per_second")
     share = ratio(reassembly, memcpy)
@@ -417,6 +463,7 @@ def main():
         script_evaluation_table(folder).markdown(),
         transport.markdown(),
         speed.markdown(),
+        profile_table(folder).markdown(),
     ]
     with open(arguments.output, "w") as file:
         file.write("\n".join(parts))
