@@ -17,14 +17,13 @@ namespace {
 // Every text is a bytea: the server keeps what clients send in their code page byte for byte,
 // and a text column would let the database's encoding refuse some bytes and its locale
 // reorder or fold others. Names are found as SQLite's NOCASE finds them, ASCII letters without
-// regard to case and every other byte as it is: fold_case lowers A-Z in PostgreSQL's escaped
-// form of the bytes, which writes a NUL or a byte from 0x80 up as a backslash and digits, so
-// no other byte can change.
+// regard to case and every other byte as it is: fold_case lowers PostgreSQL's escaped form of
+// the bytes, which writes a NUL or a byte from 0x80 up as a backslash and digits, and in the
+// "C" collation lower() changes A-Z alone.
 constexpr std::array<std::string_view, PostgresStore::kSchemaVersion> kMigrations{
     R"sql(
 CREATE FUNCTION fold_case(value bytea) RETURNS bytea LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-  SELECT decode(translate(encode(value, 'escape'), 'ABCDEFGHIJKLMNOPQRSTUVWXYZ',
-                          'abcdefghijklmnopqrstuvwxyz'), 'escape')
+  SELECT decode(lower(encode(value, 'escape') COLLATE "C"), 'escape')
 $$;
 CREATE TABLE groups (
   id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
@@ -127,12 +126,18 @@ StoreStatus OkWhenOneRow(const PostgresResult& result, StoreStatus otherwise) {
   return result.AffectedRows() == 1 ? StoreStatus::Ok : otherwise;
 }
 
-// Rows of identifier, name and preview flag.
-std::vector<TestSummary> ReadTestSummaries(const PostgresResult& rows) {
-  std::vector<TestSummary> tests;
-  for (int row = 0; row < rows.Rows(); ++row)
-    tests.push_back(TestSummary{rows.Bytes(row, 0), rows.Bytes(row, 1), rows.Boolean(row, 2)});
-  return tests;
+// Every row of the result, each read by `read(result, row)`.
+template <typename Read>
+auto ReadRows(const PostgresResult& result, Read read) {
+  std::vector<decltype(read(result, 0))> rows;
+  rows.reserve(static_cast<std::size_t>(result.Rows()));
+  for (int row = 0; row < result.Rows(); ++row) rows.push_back(read(result, row));
+  return rows;
+}
+
+// A row of identifier, name and preview flag.
+TestSummary ReadTestSummary(const PostgresResult& rows, int row) {
+  return TestSummary{rows.Bytes(row, 0), rows.Bytes(row, 1), rows.Boolean(row, 2)};
 }
 
 // A score's user name, test identifier, test name, score, kind and recount, from `first` on.
@@ -235,11 +240,8 @@ std::optional<GroupRecord> PostgresStore::FindGroup(const std::string& name) {
 }
 
 std::vector<GroupRecord> PostgresStore::Groups() {
-  const PostgresResult result =
-      m_connection.Run("SELECT name, permissions, description FROM groups ORDER BY id");
-  std::vector<GroupRecord> groups;
-  for (int row = 0; row < result.Rows(); ++row) groups.push_back(ReadGroup(result, row));
-  return groups;
+  return ReadRows(m_connection.Run("SELECT name, permissions, description FROM groups ORDER BY id"),
+                  ReadGroup);
 }
 
 StoreStatus PostgresStore::RemoveGroup(const std::string& name) {
@@ -284,11 +286,8 @@ StoreStatus PostgresStore::RemoveUser(const std::string& name) {
 }
 
 std::vector<UserRecord> PostgresStore::Users() {
-  const PostgresResult result =
-      m_connection.Run(std::string(kSelectUser) + "ORDER BY fold_case(u.name)");
-  std::vector<UserRecord> users;
-  for (int row = 0; row < result.Rows(); ++row) users.push_back(ReadUser(result, row));
-  return users;
+  return ReadRows(m_connection.Run(std::string(kSelectUser) + "ORDER BY fold_case(u.name)"),
+                  ReadUser);
 }
 
 StoreStatus PostgresStore::UpdateUser(const std::string& oldName, const UserRecord& user) {
@@ -324,8 +323,8 @@ void PostgresStore::PutTest(const TestRecord& test) {
 }
 
 std::vector<TestSummary> PostgresStore::Tests() {
-  return ReadTestSummaries(
-      m_connection.Run("SELECT id, name, preview FROM tests ORDER BY import_order"));
+  return ReadRows(m_connection.Run("SELECT id, name, preview FROM tests ORDER BY import_order"),
+                  ReadTestSummary);
 }
 
 StoreStatus PostgresStore::RemoveTest(const std::string& testId) {
@@ -374,9 +373,10 @@ StoreStatus PostgresStore::GrantTestToUser(const std::string& testId, const std:
 }
 
 std::vector<TestSummary> PostgresStore::TestsFor(const std::string& userName) {
-  return ReadTestSummaries(m_connection.Run("SELECT t.id, t.name, t.preview FROM tests t WHERE " +
-                                                std::string(kMayTake) + " ORDER BY t.import_order",
-                                            Parameters().Bytes(userName)));
+  return ReadRows(m_connection.Run("SELECT t.id, t.name, t.preview FROM tests t WHERE " +
+                                       std::string(kMayTake) + " ORDER BY t.import_order",
+                                   Parameters().Bytes(userName)),
+                  ReadTestSummary);
 }
 
 std::optional<TestRecord> PostgresStore::FindTestFor(const std::string& userName,
@@ -436,9 +436,8 @@ std::vector<ScoreRecord> PostgresStore::ScoresFor(const std::string& userName) {
       "SELECT user_name, test_id, test_name, score, kind, recount FROM scores "
       "WHERE fold_case(user_name) = fold_case($1) ORDER BY id",
       Parameters().Bytes(userName));
-  std::vector<ScoreRecord> scores;
-  for (int row = 0; row < result.Rows(); ++row) scores.push_back(ReadScore(result, row, 0));
-  return scores;
+  return ReadRows(result,
+                  [](const PostgresResult& rows, int row) { return ReadScore(rows, row, 0); });
 }
 
 std::vector<GradebookEntry> PostgresStore::SearchScores(const GradebookFilter& filter) {
@@ -463,12 +462,12 @@ std::vector<GradebookEntry> PostgresStore::SearchScores(const GradebookFilter& f
           .Bytes(filter.userName)
           .Bytes(filter.test)
           .Integer(limit));
-  std::vector<GradebookEntry> entries;
-  for (int row = result.Rows() - 1; row >= 0; --row) {
-    entries.push_back(GradebookEntry{
-        result.Integer(row, 0), LocalDateTimeText(static_cast<std::time_t>(result.Integer(row, 1))),
-        ReadScore(result, row, 2)});
-  }
+  std::vector<GradebookEntry> entries = ReadRows(result, [](const PostgresResult& rows, int row) {
+    return GradebookEntry{rows.Integer(row, 0),
+                          LocalDateTimeText(static_cast<std::time_t>(rows.Integer(row, 1))),
+                          ReadScore(rows, row, 2)};
+  });
+  std::reverse(entries.begin(), entries.end());
   return entries;
 }
 
@@ -531,14 +530,12 @@ std::optional<std::string> PostgresStore::FindPicture(const std::string& name) {
 }
 
 std::vector<PictureSummary> PostgresStore::Pictures() {
-  const PostgresResult result = m_connection.Run(
-      "SELECT name, octet_length(data)::bigint FROM pictures ORDER BY fold_case(name)");
-  std::vector<PictureSummary> pictures;
-  for (int row = 0; row < result.Rows(); ++row) {
-    pictures.push_back(
-        PictureSummary{result.Bytes(row, 0), static_cast<std::size_t>(result.Integer(row, 1))});
-  }
-  return pictures;
+  return ReadRows(
+      m_connection.Run("SELECT name, octet_length(data)::bigint FROM pictures "
+                       "ORDER BY fold_case(name)"),
+      [](const PostgresResult& rows, int row) {
+        return PictureSummary{rows.Bytes(row, 0), static_cast<std::size_t>(rows.Integer(row, 1))};
+      });
 }
 
 StoreStatus PostgresStore::RemovePicture(const std::string& name) {
