@@ -39,8 +39,6 @@ class PostgresConnection {
   /// Undoes what the last Begin opened. Nothing is reported: a connection lost meanwhile
   /// has undone it already.
   void Rollback() noexcept;
-  /// Whether the last Begin was a transaction's and not a savepoint's.
-  bool InTransaction() const { return m_depth > 0; }
   /// Whether the server is known to have dropped the connection.
   bool Lost() const;
 
