@@ -9,7 +9,7 @@
 #include "server/net/PlainStream.h"
 #include "server/net/ServerTlsContext.h"
 #include "server/net/TlsStream.h"
-#include "server/store/SqliteStore.h"
+#include "server/store/OpenStore.h"
 #include "server/store/StoreThread.h"
 
 namespace orvane::server {
@@ -22,9 +22,12 @@ constexpr std::size_t kRefusalMargin = 64;
 std::unique_ptr<StoreQueue> MakeStoreQueue(const ServerConfig& config, Store& store, StoreWork work,
                                            asio::io_context& io) {
   // No second connection sees a database in memory.
-  if (config.database == ":memory:") return std::make_unique<StoreInPlace>(store, work);
+  const StoreLocation location = config.Storage();
+  if (!location.Shared() && location.database == ":memory:") {
+    return std::make_unique<StoreInPlace>(store, work);
+  }
   return std::make_unique<StoreThread>(
-      std::make_unique<SqliteStore>(config.database), work,
+      OpenStore(location), work,
       [&io](std::function<void()> done) { asio::post(io, std::move(done)); });
 }
 

@@ -68,6 +68,10 @@ chat_max_channels_per_user = 5
 chat_max_members_per_channel = 60
 log_level = "debug"
 demo_dir = "/usr/share/orvane/demo"
+control_socket = "/run/orvane/exam.control"
+
+[store]
+url = "postgresql://orvane@db.school.example/exams"
 
 [tls]
 enabled = true
@@ -105,6 +109,9 @@ private_key = "/srv/orvane/tls/exam.key"
   EXPECT_EQ(config.chat.maxMembersPerChannel, 60u);
   EXPECT_EQ(config.logLevel, "debug");
   EXPECT_EQ(config.demoDir, "/usr/share/orvane/demo");
+  EXPECT_EQ(config.storeUrl, "postgresql://orvane@db.school.example/exams");
+  EXPECT_TRUE(config.Storage().Shared());
+  EXPECT_EQ(config.ControlSocketPath(), "/run/orvane/exam.control");
   EXPECT_TRUE(config.tls.enabled);
   EXPECT_EQ(config.tls.certificate, "/srv/orvane/tls/exam.crt");
   EXPECT_EQ(config.tls.privateKey, "/srv/orvane/tls/exam.key");
@@ -157,10 +164,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"password_hash_passes = 1\n",
                 "'password_hash_passes' must be 2 to 20 (OWASP's least is 2)"},
         BadFile{"tls = true\n", "'tls' must be a table"},
+        BadFile{"[store]\nurl = \"/srv/orvane/exam.db\"\n",
+                "'store.url' must be a PostgreSQL URL, as postgresql://host/database"},
+        BadFile{"[store]\nhost = \"db\"\n", "unknown key 'store.host'"},
         BadFile{"[tls]\nenabled = \"yes\"\n", "'tls.enabled' has the wrong type"},
         BadFile{"[tls]\ncertificate = 7\n", "'tls.certificate' has the wrong type"},
         BadFile{"[tls]\nkey = \"/etc/orvane/server.key\"\n", "unknown key 'tls.key'"},
         BadFile{"port = \n", "orvane.toml"}));
+
+// Two processes on one shared database, each on a port of its own, must not take each other's
+// control socket; one on a SQLite file keeps it beside the file.
+TEST_F(ServerConfigTest, TheControlSocketIsBesideTheFileOrOnePerPort) {
+  config.database = "/srv/orvane/exam.db";
+  EXPECT_EQ(config.ControlSocketPath(), "/srv/orvane/exam.db.control");
+  config.storeUrl = "postgresql:///exams";
+  config.port = 1223;
+  EXPECT_EQ(config.ControlSocketPath(), "orvane-server-1223.control");
+}
+
+TEST(StoreLocationTest, ADescriptionLeavesThePasswordOut) {
+  EXPECT_EQ((StoreLocation{"exam.db", ""}).Describe(), "exam.db");
+  EXPECT_EQ((StoreLocation{"", "postgresql://orvane:s3cret@db/exams"}).Describe(),
+            "PostgreSQL postgresql://orvane:***@db/exams");
+  EXPECT_EQ((StoreLocation{"", "postgresql:///exams?host=/run/pg&password=s3cret"}).Describe(),
+            "PostgreSQL postgresql:///exams?host=/run/pg&password=***");
+}
 
 TEST_F(ServerConfigTest, MissingFileIsAnError) {
   EXPECT_NE(config.ReadFile(folder.File("absent.toml")), "");

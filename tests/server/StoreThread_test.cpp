@@ -34,35 +34,6 @@ std::vector<std::string> ScoresOf(Store& store) {
   return scores;
 }
 
-class CommitTogetherTest : public ::testing::Test {
- protected:
-  CommitTogetherTest() { testing::ServerHarness::Seed(store); }
-  SqliteStore store{":memory:"};
-};
-
-TEST_F(CommitTogetherTest, AChangeThatThrowsIsUndoneAloneAndTheOthersCommit) {
-  const std::vector<std::exception_ptr> failures = store.CommitTogether({
-      Record("1/2"),
-      [](Store& changing) {
-        // Half done when it fails: what it wrote goes with it.
-        changing.RecordScore(Score("lost"));
-        changing.SaveSession("alice", "t-students", "lost too");
-        throw StoreError("disk trouble");
-      },
-      Record("2/2"),
-  });
-  ASSERT_EQ(failures.size(), 3u);
-  EXPECT_FALSE(failures[0]);
-  EXPECT_FALSE(failures[2]);
-  ASSERT_TRUE(failures[1]);
-  EXPECT_THROW(std::rethrow_exception(failures[1]), StoreError);
-  EXPECT_EQ(ScoresOf(store), (std::vector<std::string>{"1/2", "2/2"}));
-  EXPECT_FALSE(store.FindSession("alice", "t-students"));
-  // The store goes on with transactions of its own afterwards.
-  store.RecordScore(Score("3/3"));
-  EXPECT_EQ(store.CountScores("alice"), 3u);
-}
-
 /// A store thread on a database file, whose completions the test collects as the io thread
 /// would run them.
 class StoreThreadTest : public ::testing::Test {

@@ -25,6 +25,7 @@
 #include "server/app/PasswordInput.h"
 #include "server/app/ServerLog.h"
 #include "server/app/TestCheckCommand.h"
+#include "server/store/OpenStore.h"
 #include "server/store/SqliteStore.h"
 
 namespace orvane::server {
@@ -66,7 +67,8 @@ std::optional<ServerConfig> LoadConfig(const CommonOptions& options) {
 // Only init and demo create a database: anywhere else a missing file is a mistyped --db, and
 // quietly starting an empty one would serve or change the wrong thing.
 bool DatabaseExists(const ServerConfig& config) {
-  if (config.database == ":memory:") return true;
+  // A shared database is made by its own administrator; the server creates only the tables.
+  if (config.Storage().Shared() || config.database == ":memory:") return true;
   std::error_code error;
   if (std::filesystem::is_regular_file(config.database, error)) return true;
   std::cerr << "There is no database " << config.database
@@ -80,8 +82,8 @@ int Serve(const ServerConfig& config) {
   if (!DatabaseExists(config)) return kExitFailure;
   const ServerLog log(config.logLevel);
   RaiseOpenFileLimit();
-  SqliteStore store(config.database);
-  Server server(config, store);
+  const std::unique_ptr<Store> store = OpenStore(config.Storage());
+  Server server(config, *store);
   // Before anything is announced, so that a signal sent once the server is up always stops it
   // cleanly.
   server.StopOnSignals();
@@ -96,8 +98,9 @@ int Serve(const ServerConfig& config) {
     return kExitFailure;
   }
   spdlog::info("orvane-server {} serving {} ({} users, {} tests, {} scores) on {}:{}",
-               ServerVersion(), config.database, store.Users().size(), store.Tests().size(),
-               store.CountAllScores(), address.address().to_string(), address.port());
+               ServerVersion(), config.Storage().Describe(), store->Users().size(),
+               store->Tests().size(), store->CountAllScores(), address.address().to_string(),
+               address.port());
   // Whoever started the server waits for this line.
   ServerLog::Flush();
   server.Run();
@@ -110,8 +113,8 @@ int Administer(const CommonOptions& options, const std::function<int(AdminComman
   auto config = LoadConfig(options);
   if (!config) return kExitFailure;
   if (!DatabaseExists(*config)) return kExitFailure;
-  SqliteStore store(config->database);
-  AdminCommands commands(store, std::cout, std::cerr, config->passwordCost);
+  const std::unique_ptr<Store> store = OpenStore(config->Storage());
+  AdminCommands commands(*store, std::cout, std::cerr, config->passwordCost);
   return command(commands);
 }
 
@@ -119,6 +122,11 @@ int Administer(const CommonOptions& options, const std::function<int(AdminComman
 int BackUp(const CommonOptions& options, const std::string& target) {
   auto config = LoadConfig(options);
   if (!config) return kExitFailure;
+  if (config->Storage().Shared()) {
+    std::cerr << "A PostgreSQL database is backed up by its own tools: pg_dump, as the "
+                 "operator guide shows\n";
+    return kExitFailure;
+  }
   if (!DatabaseExists(*config)) return kExitFailure;
   SqliteStore store(config->database);
   store.BackUpTo(target);
@@ -203,7 +211,7 @@ int RunCommandLine(int argc, char** argv) {
       "init", "Create a new, empty database with the built-in accounts Admin and Default");
   init->callback(run([&] {
     auto config = LoadConfig(options);
-    return config ? FreshDatabase::Create(config->database, std::cout, std::cerr) : kExitFailure;
+    return config ? FreshDatabase::Create(config->Storage(), std::cout, std::cerr) : kExitFailure;
   }));
 
   CLI::App* backup = app.add_subcommand(
@@ -224,6 +232,10 @@ int RunCommandLine(int argc, char** argv) {
   demo->callback(run([&] {
     auto config = LoadConfig(options);
     if (!config) return 1;
+    if (config->Storage().Shared()) {
+      std::cerr << "The demo keeps its own SQLite file; leave [store] out of its config file\n";
+      return 1;
+    }
     if (int code = DemoDatabase::Ensure(config->demoDir, config->database, std::cout, std::cerr))
       return code;
     return Serve(*config);

@@ -6,6 +6,7 @@
 
 #include "server/app/AdminCommands.h"
 #include "server/security/PasswordGenerator.h"
+#include "server/store/OpenStore.h"
 #include "server/store/SqliteStore.h"
 
 namespace orvane::server {
@@ -23,7 +24,7 @@ void RemoveDatabaseFiles(const std::string& path) {
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix, ignored);
 }
 
-int Fill(SqliteStore& store, std::vector<BuiltInAccount>& accounts, std::ostream& error) {
+int Fill(Store& store, std::vector<BuiltInAccount>& accounts, std::ostream& error) {
   std::ostringstream discarded;
   AdminCommands commands(store, discarded, error);
   if (int code = commands.AddGroup("Administrators", "1,1,1,1,1",
@@ -41,18 +42,57 @@ int Fill(SqliteStore& store, std::vector<BuiltInAccount>& accounts, std::ostream
   return 0;
 }
 
+void PrintAccounts(const std::string& description, const std::vector<BuiltInAccount>& accounts,
+                   std::ostream& out) {
+  out << "Created the database " << description << ".\n"
+      << "Built-in accounts (the passwords are shown this once only):\n";
+  for (const BuiltInAccount& account : accounts) {
+    out << "  " << account.name << "  (" << account.group << ")  password: " << account.password
+        << "\n";
+  }
+}
+
+std::vector<BuiltInAccount> NewAccounts() {
+  return {
+      {"Admin", "Administrator", "Administrators", GeneratePassword()},
+      {"Default", "Default User", "Students", GeneratePassword()},
+  };
+}
+
+// A shared database was made by its administrator; init fills it when it holds no one yet, in
+// one transaction, so a second process running init at the same time finds it filled.
+int FillShared(const StoreLocation& location, std::ostream& out, std::ostream& error) {
+  const std::unique_ptr<Store> store = OpenStore(location);
+  std::vector<BuiltInAccount> accounts = NewAccounts();
+  int code = 0;
+  bool filledAlready = false;
+  const std::exception_ptr failure = store->CommitTogether({[&](Store& filling) {
+    filledAlready = !filling.Users().empty();
+    if (!filledAlready) code = Fill(filling, accounts, error);
+    if (code != 0) throw StoreError("the built-in accounts could not be made");
+  }}).front();
+  if (filledAlready) {
+    error << "The database " << location.Describe()
+          << " has users already; init only fills an empty one\n";
+    return 1;
+  }
+  if (code != 0) return code;
+  if (failure) std::rethrow_exception(failure);
+  PrintAccounts(location.Describe(), accounts, out);
+  return 0;
+}
+
 }  // namespace
 
-int FreshDatabase::Create(const std::string& databasePath, std::ostream& out, std::ostream& error) {
+int FreshDatabase::Create(const StoreLocation& location, std::ostream& out, std::ostream& error) {
+  if (location.Shared()) return FillShared(location, out, error);
+  const std::string& databasePath = location.database;
   std::error_code existsError;
   if (std::filesystem::exists(databasePath, existsError)) {
     error << "The database " << databasePath << " exists already; init only creates new ones\n";
     return 1;
   }
-  std::vector<BuiltInAccount> accounts{
-      {"Admin", "Administrator", "Administrators", GeneratePassword()},
-      {"Default", "Default User", "Students", GeneratePassword()},
-  };
+  std::vector<BuiltInAccount> accounts = NewAccounts();
   const std::string building = databasePath + ".creating";
   RemoveDatabaseFiles(building);
   int code = 0;
@@ -65,12 +105,7 @@ int FreshDatabase::Create(const std::string& databasePath, std::ostream& out, st
     return code;
   }
   std::filesystem::rename(building, databasePath);
-  out << "Created the database " << databasePath << ".\n"
-      << "Built-in accounts (the passwords are shown this once only):\n";
-  for (const BuiltInAccount& account : accounts) {
-    out << "  " << account.name << "  (" << account.group << ")  password: " << account.password
-        << "\n";
-  }
+  PrintAccounts(databasePath, accounts, out);
   return 0;
 }
 

@@ -92,7 +92,30 @@ std::string ReadTls(const toml::node& node, TlsSettings& out) {
   return {};
 }
 
+// The [store] table: where the data is kept when it is not the SQLite file.
+std::string ReadStore(const toml::node& node, std::string& url) {
+  const toml::table* table = node.as_table();
+  if (!table) return "'store' must be a table";
+  for (auto&& [keyNode, value] : *table) {
+    const std::string key = "store." + std::string(keyNode.str());
+    if (key != "store.url") return "unknown key '" + key + "'";
+    std::string read;
+    if (std::string error = ReadValue(value, key, read); !error.empty()) return error;
+    if (!read.starts_with("postgresql://") && !read.starts_with("postgres://")) {
+      return "'store.url' must be a PostgreSQL URL, as postgresql://host/database";
+    }
+    url = std::move(read);
+  }
+  return {};
+}
+
 }  // namespace
+
+std::string ServerConfig::ControlSocketPath() const {
+  if (!controlSocket.empty()) return controlSocket;
+  if (storeUrl.empty()) return database + ".control";
+  return "orvane-server-" + std::to_string(port) + ".control";
+}
 
 std::string ServerConfig::ReadFile(const std::string& path) {
   toml::table table;
@@ -189,6 +212,10 @@ std::string ServerConfig::ReadFile(const std::string& path) {
       error = ReadValue(node, key, demoDir);
     } else if (key == "tls") {
       error = ReadTls(node, tls);
+    } else if (key == "store") {
+      error = ReadStore(node, storeUrl);
+    } else if (key == "control_socket") {
+      error = ReadValue(node, key, controlSocket);
     } else {
       error = "unknown key '" + key + "'";
     }

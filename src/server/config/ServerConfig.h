@@ -9,6 +9,7 @@
 
 #include "server/config/NetworkRange.h"
 #include "server/security/PasswordCost.h"
+#include "server/store/OpenStore.h"
 
 namespace orvane::server {
 
@@ -77,6 +78,11 @@ struct ServerConfig {
   std::string bind = "127.0.0.1";
   std::uint16_t port = 1222;
   std::string database = "orvane.db";
+  /// A PostgreSQL database shared with other server processes (`[store] url`); empty for the
+  /// SQLite file `database`.
+  std::string storeUrl;
+  /// The operator's control socket; empty for the default (see ControlSocketPath).
+  std::string controlSocket;
   /// Identity sign-in trusts the workstation's word for the user name, so it is off unless
   /// switched on, and then only offered to clients inside `ntAuthNetworks`.
   bool useNtAuth = false;
@@ -110,8 +116,11 @@ struct ServerConfig {
   /// what is wrong, naming the file and the key; unknown keys are errors so typos show.
   std::string ReadFile(const std::string& path);
 
-  /// The operator's control socket, beside the database file.
-  std::string ControlSocketPath() const { return database + ".control"; }
+  StoreLocation Storage() const { return {database, storeUrl}; }
+
+  /// The operator's control socket: beside the database file, or for a shared database one
+  /// per port in the folder the server runs in, so processes beside each other have their own.
+  std::string ControlSocketPath() const;
 
   /// Whether a client at this address is offered identity sign-in.
   bool OffersNtAuth(const asio::ip::address& client) const;

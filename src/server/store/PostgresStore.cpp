@@ -484,6 +484,10 @@ std::size_t PostgresStore::CountScores(const std::string& userName) {
   return static_cast<std::size_t>(result.Integer(0, 0));
 }
 
+std::size_t PostgresStore::CountAllScores() {
+  return static_cast<std::size_t>(m_connection.Run("SELECT count(*) FROM scores").Integer(0, 0));
+}
+
 StoreStatus PostgresStore::SaveSession(const std::string& userName, const std::string& testId,
                                        const std::string& data) {
   return OkWhenOneRow(

@@ -66,6 +66,7 @@ class PostgresStore : public Store {
   std::vector<GradebookEntry> SearchScores(const GradebookFilter& filter) override;
   StoreStatus RemoveScore(std::int64_t id) override;
   std::size_t CountScores(const std::string& userName) override;
+  std::size_t CountAllScores() override;
 
   StoreStatus SaveSession(const std::string& userName, const std::string& testId,
                           const std::string& data) override;

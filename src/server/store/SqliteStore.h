@@ -33,8 +33,6 @@ class SqliteStore : public Store {
 
   /// The schema version recorded in the file.
   int SchemaVersion();
-  /// How many gradebook entries there are in all.
-  std::size_t CountAllScores();
 
   std::vector<std::exception_ptr> CommitTogether(const std::vector<Change>& changes) override;
 
@@ -66,6 +64,7 @@ class SqliteStore : public Store {
   std::vector<GradebookEntry> SearchScores(const GradebookFilter& filter) override;
   StoreStatus RemoveScore(std::int64_t id) override;
   std::size_t CountScores(const std::string& userName) override;
+  std::size_t CountAllScores() override;
 
   StoreStatus SaveSession(const std::string& userName, const std::string& testId,
                           const std::string& data) override;

@@ -167,6 +167,8 @@ class Store {
   virtual StoreStatus RemoveScore(std::int64_t id) = 0;
   /// How many gradebook entries the user has.
   virtual std::size_t CountScores(const std::string& userName) = 0;
+  /// How many gradebook entries there are in all.
+  virtual std::size_t CountAllScores() = 0;
 
   /// Keeps the session text of a user and test, replacing an earlier one; NotFound when the
   /// user or the test does not exist.
