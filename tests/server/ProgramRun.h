@@ -51,9 +51,13 @@ inline std::string ReadFile(const std::string& path) {
 // `orvane-server serve` on a free loopback port, its log in a file, until told to stop.
 class ServingProgram {
  public:
-  ServingProgram(const std::string& database, const std::string& logPath) : m_log(logPath) {
-    const std::vector<std::string> arguments{
+  /// With `configPath`, the settings of that file apply too (a shared database, say).
+  ServingProgram(const std::string& database, const std::string& logPath,
+                 const std::string& configPath = "")
+      : m_log(logPath) {
+    std::vector<std::string> arguments{
         ORVANE_SERVER_BINARY, "serve", "--db", database, "--port", "0", "--log-level", "debug"};
+    if (!configPath.empty()) arguments.insert(arguments.end(), {"--config", configPath});
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
       argv.push_back(const_cast<char*>(argument.c_str()));
