@@ -38,6 +38,11 @@ ClientDirectory::Clients ClientDirectory::Taking(std::string_view testId) const 
   return SignedInWhere([testId](const SessionState& session) { return session.testId == testId; });
 }
 
+std::shared_ptr<ClientChannel> ClientDirectory::Find(const ClientChannel& client) const {
+  const auto found = m_clients.find(&client);
+  return found == m_clients.end() ? nullptr : found->second.client.lock();
+}
+
 ClientDirectory::Clients ClientDirectory::SignedInWhere(
     const std::function<bool(const SessionState& session)>& matches) const {
   std::vector<std::pair<std::uint64_t, std::shared_ptr<ClientChannel>>> found;

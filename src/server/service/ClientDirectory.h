@@ -34,6 +34,8 @@ class ClientDirectory {
   Clients SignedIn() const;
   /// The signed-in clients whose open test is this one.
   Clients Taking(std::string_view testId) const;
+  /// The listed connection, or nullptr once it has gone.
+  std::shared_ptr<ClientChannel> Find(const ClientChannel& client) const;
 
  private:
   Clients SignedInWhere(const std::function<bool(const SessionState& session)>& matches) const;

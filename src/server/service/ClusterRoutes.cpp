@@ -1,0 +1,49 @@
+#include "server/service/ClusterRoutes.h"
+
+#include <charconv>
+#include <exception>
+
+namespace orvane::server {
+
+void ClusterRoutes::Add(const std::string& code, Access access, Dispatcher::Handler handler) {
+  m_handlers[code] = std::move(handler);
+  m_dispatcher.Add(code, access, [this](Request& request) { Relay(request); });
+}
+
+void ClusterRoutes::Relay(Request& request) {
+  const std::string name = m_clients.NameOf(*request.Sender());
+  // Only a signed-in client has a name, and every relayed code asks for one.
+  if (name.empty()) return;
+  const std::uint64_t number = m_nextRequest++;
+  if (m_topics.Relay().Shared()) m_held.emplace(number, request.Hold());
+  const CommandMessage& message = request.Message();
+  m_topics.Publish("request", {name, std::to_string(number), message.RequestCC,
+                               message.RequestParam, message.RequestData});
+}
+
+void ClusterRoutes::Heard(const RelayTopics::Fields& fields) {
+  if (fields.size() < 5) return;
+  const std::string& name = fields[0];
+  const auto handler = m_handlers.find(fields[2]);
+  // A sender who departed before his request was heard is gone for every process alike.
+  if (std::shared_ptr<ClientChannel> sender = m_clients.Find(name);
+      sender && handler != m_handlers.end()) {
+    Request request(std::move(sender), CommandMessage{fields[2], fields[3], fields[4], {}});
+    try {
+      handler->second(request);
+    } catch (const std::exception& error) {
+      ReplyFailed(request, error);
+    }
+  }
+  // His own process lets his later requests through once this one is done, whatever came of it.
+  if (!name.starts_with(m_topics.Relay().ProcessId() + ".")) return;
+  std::uint64_t number = 0;
+  std::from_chars(fields[1].data(), fields[1].data() + fields[1].size(), number);
+  const auto held = m_held.find(number);
+  if (held == m_held.end()) return;
+  const HeldRequest request = held->second;
+  m_held.erase(held);
+  request.Resume([](Request&) {});
+}
+
+}  // namespace orvane::server

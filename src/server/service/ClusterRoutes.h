@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "server/service/ClusterClients.h"
+#include "server/service/Dispatcher.h"
+#include "server/service/HeldRequest.h"
+#include "server/service/RelayTopics.h"
+
+namespace orvane::server {
+
+/// The requests of a service whose state is kept alike in every server process (the chat's
+/// channels): the dispatcher checks who may ask as usual, then instead of running the handler
+/// at once the request is relayed with its sender's cluster name, and every process runs the
+/// handler when it hears it, for the sender as it knows him: the connection in his own process,
+/// a RemoteClient elsewhere, so each reply reaches him once. While the relay is shared the
+/// sender's later requests wait until his own process has heard this one, so none overtakes it.
+class ClusterRoutes {
+ public:
+  ClusterRoutes(RelayTopics& topics, ClusterClients& clients, Dispatcher& dispatcher)
+      : m_topics(topics), m_clients(clients), m_dispatcher(dispatcher) {
+    topics.Subscribe("request", [this](const RelayTopics::Fields& fields) { Heard(fields); });
+  }
+
+  void Add(const std::string& code, Access access, Dispatcher::Handler handler);
+
+ private:
+  void Relay(Request& request);
+  void Heard(const RelayTopics::Fields& fields);
+
+  RelayTopics& m_topics;
+  ClusterClients& m_clients;
+  Dispatcher& m_dispatcher;
+  std::unordered_map<std::string, Dispatcher::Handler> m_handlers;
+  /// This process's requests relayed and not yet heard, by their number.
+  std::unordered_map<std::uint64_t, HeldRequest> m_held;
+  std::uint64_t m_nextRequest = 0;
+};
+
+}  // namespace orvane::server
