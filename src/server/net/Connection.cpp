@@ -97,14 +97,15 @@ void Connection::Reply(std::string_view requestCC, std::string_view requestParam
 }
 
 void Connection::Hold() {
-  m_held = true;
+  ++m_holds;
   // The client waits for this answer, so its silence meanwhile is not idleness: a sign-in
   // queued behind a burst of password checks must not be closed for it.
   m_idleTimer.cancel();
 }
 
 void Connection::Resume() {
-  m_held = false;
+  if (m_holds > 0) --m_holds;
+  if (m_holds > 0) return;
   if (!m_closed) ArmIdleTimer();
   DispatchInbox();
 }
@@ -274,7 +275,7 @@ void Connection::DispatchInbox() {
   // The replies to all the requests handled now go out together, after the last of them.
   const bool wasGathering = std::exchange(m_gatheringReplies, true);
   NoticeSignIn();
-  while (!m_held && !m_closed && !m_dropping) {
+  while (m_holds == 0 && !m_closed && !m_dropping) {
     const std::optional<std::size_t> next = NextInSendingOrder();
     if (!next) break;
     Request request(shared_from_this(), std::move(m_inbox[*next]));
@@ -288,7 +289,7 @@ void Connection::DispatchInbox() {
     Drop("too many requests are waiting");
     return;
   }
-  if (!m_held && !m_closeWhenDrained) ReadNext();
+  if (m_holds == 0 && !m_closeWhenDrained) ReadNext();
 }
 
 void Connection::WriteQueued() {

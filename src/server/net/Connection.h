@@ -28,11 +28,12 @@ struct ServerContext;
 /// One client stream with its own NetData (prefix "s"). Frames go out through a write queue,
 /// one gathered write at a time of all the frames ready then, and each frame written moves
 /// NetData on by one data frame, so large data goes out a frame at a time. The replies to the
-/// requests of one read wait until all of them are handled, and then go out in one write. Incoming messages are dispatched strictly in order:
-/// a handler that waits for the hashing pool holds the rest until it resumes, and reading
-/// pauses meanwhile. Messages are handled in the order the client sent them, not the order their
-/// data completed. Each is handed to the dispatcher as a Request over this connection's
-/// ClientChannel side. Everything runs on the io thread.
+/// requests of one read wait until all of them are handled, and then go out in one write.
+/// Incoming messages are dispatched strictly in order: a handler that waits for the hashing pool
+/// or the store holds the rest until it resumes, and reading pauses meanwhile. Messages are
+/// handled in the order the client sent them, not the order their data completed. Each is handed
+/// to the dispatcher as a Request over this connection's ClientChannel side. Everything runs on
+/// the io thread.
 ///
 /// What one client may cost is bounded by the connection limits of the settings: replies owed
 /// to it, requests waiting, unfinished incoming data (less before sign-in), and the time it
@@ -61,7 +62,8 @@ class Connection : public std::enable_shared_from_this<Connection>,
   bool CancelReply(std::string_view requestCC) override {
     return m_netData.CancelRequest(requestCC);
   }
-  /// Stops dispatching (and reading) until Resume; for handlers that wait for the pool.
+  /// Stops dispatching (and reading) until every Hold has had its Resume; for handlers that
+  /// wait for the hashing pool or the store.
   void Hold() override;
   void Resume() override;
   void CloseAfterSending() override;
@@ -128,7 +130,8 @@ class Connection : public std::enable_shared_from_this<Connection>,
   bool m_reading = false;
   bool m_writing = false;
   bool m_gatheringReplies = false;
-  bool m_held = false;
+  // The holds not yet resumed: while there are any, nothing is dispatched or read.
+  std::size_t m_holds = 0;
   bool m_closeWhenDrained = false;
   bool m_dropping = false;
   bool m_closed = false;

@@ -24,7 +24,8 @@ class ClientChannel {
   virtual bool CancelReply(std::string_view requestCC) = 0;
   /// Closes as soon as everything queued has gone out.
   virtual void CloseAfterSending() = 0;
-  /// Stops handling the client's later requests until Resume.
+  /// Stops handling the client's later requests until each Hold has had its Resume: a step
+  /// that ends by starting the next one holds again before it resumes.
   virtual void Hold() = 0;
   virtual void Resume() = 0;
   virtual bool IsClosed() const = 0;

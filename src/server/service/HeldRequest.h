@@ -17,8 +17,9 @@ class HeldRequest {
   HeldRequest(std::weak_ptr<ClientChannel> channel, CommandMessage message)
       : m_channel(std::move(channel)), m_message(std::move(message)) {}
 
-  /// On the io thread: finishes the request and lets the sender's next requests through. A
-  /// sender that has gone or closed meanwhile is owed nothing, and `finish` does not run.
+  /// On the io thread: finishes the request and gives back this hold, which lets the sender's
+  /// next requests through unless `finish` (or anything else) holds him still. A sender that
+  /// has gone or closed meanwhile is owed nothing, and `finish` does not run.
   void Resume(const std::function<void(Request& request)>& finish) const;
 
  private:

@@ -35,7 +35,8 @@ class Request {
   void CloseAfterSending() { m_channel->CloseAfterSending(); }
 
   /// Keeps the sender's later requests waiting until the returned handle resumes; for
-  /// handlers that finish later. The handle does not keep the connection alive.
+  /// handlers that finish later. The handle does not keep the connection alive. A request
+  /// being resumed may be held again for its next step; the sender waits for every hold.
   HeldRequest Hold() {
     m_channel->Hold();
     return HeldRequest(m_channel, m_message);

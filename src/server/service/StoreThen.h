@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -13,13 +15,13 @@
 namespace orvane::server {
 
 /// Runs `work(store)` through the queue (the context's `commits` or `reads`), then on the io
-/// thread calls `finish(request, result)`, or `finish(request)` for work that returns nothing:
-/// for a change, the reply that tells the client it is on disk. While the queue works on a
-/// thread of its own the request is held, so the sender's later requests wait and none
-/// overtakes it; a sender gone meanwhile is owed nothing. Work that fails is answered as a
-/// handler that throws is.
-template <typename Work, typename Finish>
-void StoreThen(StoreQueue& queue, Request& request, Work work, Finish finish) {
+/// thread calls `finish(result)`, or `finish()` for work that returns nothing; when the work
+/// throws, or `finish` does, `failed(error)` runs instead. For work that belongs to no request
+/// (a feed's rows): whatever is handed to one queue finishes in the order it was handed. The
+/// work runs on the queue's own thread, so it captures copies and never touches what the io
+/// thread owns.
+template <typename Work, typename Finish, typename Failed>
+void RunThroughStore(StoreQueue& queue, Work work, Finish finish, Failed failed) {
   using Result = std::invoke_result_t<Work&, Store&>;
   constexpr bool kNoResult = std::is_void_v<Result>;
   using Kept = std::conditional_t<kNoResult, std::monostate, Result>;
@@ -32,34 +34,59 @@ void StoreThen(StoreQueue& queue, Request& request, Work work, Finish finish) {
       outcome->emplace(work(store));
     }
   };
-  auto complete = [outcome, finish = std::move(finish)](Request& done) {
-    if constexpr (kNoResult) {
-      finish(done);
-    } else {
-      finish(done, std::move(**outcome));
+  queue.Run(std::move(job), [outcome, finish = std::move(finish),
+                             failed = std::move(failed)](std::exception_ptr failure) {
+    try {
+      if (failure) std::rethrow_exception(failure);
+      if constexpr (kNoResult) {
+        finish();
+      } else {
+        finish(std::move(**outcome));
+      }
+    } catch (const std::exception& error) {
+      failed(error);
     }
-  };
-  if (!queue.Later()) {
-    std::exception_ptr failure;
-    queue.Run(std::move(job), [&failure](std::exception_ptr error) { failure = error; });
-    if (failure) std::rethrow_exception(failure);
-    complete(request);
-    return;
+  });
+}
+
+/// Runs `work(store)` through the queue for the request, then on the io thread calls
+/// `finish(request, result)`, or `finish(request)` for work that returns nothing: for a change,
+/// the reply that tells the client it is on disk. While the queue works on a thread of its own
+/// the request is held, so the sender's later requests wait and none overtakes it; `finish` may
+/// hold it again for a next step (another store step, the hashing pool). A sender gone
+/// meanwhile is owed nothing. When the work fails, or `finish` throws, `failed(request, error)`
+/// answers instead, so a request never stays held, even in a step no dispatcher stands around.
+template <typename Work, typename Finish, typename Failed>
+void StoreThen(StoreQueue& queue, Request& request, Work work, Finish finish, Failed failed) {
+  // Reaches the request once the work is done: at once for a queue that runs in place, else
+  // through the held request on the io thread.
+  using Step = std::function<void(Request & current)>;
+  std::function<void(const Step& step)> reach;
+  if (queue.Later()) {
+    reach = [held = request.Hold()](const Step& step) { held.Resume(step); };
+  } else {
+    reach = [&request](const Step& step) { step(request); };
   }
-  queue.Run(std::move(job),
-            [held = request.Hold(), complete = std::move(complete)](std::exception_ptr failure) {
-              held.Resume([&](Request& resumed) {
-                if (!failure) {
-                  complete(resumed);
-                  return;
-                }
-                try {
-                  std::rethrow_exception(failure);
-                } catch (const std::exception& error) {
-                  ReplyFailed(resumed, error);
-                }
-              });
-            });
+  RunThroughStore(
+      queue, std::move(work),
+      [reach, finish = std::move(finish), failed](auto&&... result) {
+        reach([&](Request& current) {
+          try {
+            finish(current, std::forward<decltype(result)>(result)...);
+          } catch (const std::exception& error) {
+            failed(current, error);
+          }
+        });
+      },
+      [reach, failed](const std::exception& error) {
+        reach([&](Request& current) { failed(current, error); });
+      });
+}
+
+/// As above; a failure gets the reply a handler that throws gets.
+template <typename Work, typename Finish>
+void StoreThen(StoreQueue& queue, Request& request, Work work, Finish finish) {
+  StoreThen(queue, request, std::move(work), std::move(finish), &ReplyFailed);
 }
 
 }  // namespace orvane::server

@@ -35,7 +35,8 @@ class FakeRequest {
   const std::vector<CommandMessage>& Replies() const { return m_channel->replies; }
   /// The command codes whose replies the service asked to stop sending.
   const std::vector<std::string>& Cancelled() const { return m_channel->cancelled; }
-  bool Held() const { return m_channel->held; }
+  /// Whether a hold of the request has not been resumed, so his next requests would wait.
+  bool Held() const { return m_channel->holds > 0; }
   bool ClosesAfterSending() const { return m_channel->closeAfterSending; }
   /// The sender goes away, as a client that disconnects.
   void Close() { m_channel->closed = true; }
@@ -56,8 +57,10 @@ class FakeRequest {
       return false;
     }
     void CloseAfterSending() override { closeAfterSending = true; }
-    void Hold() override { held = true; }
-    void Resume() override { held = false; }
+    void Hold() override { ++holds; }
+    void Resume() override {
+      if (holds > 0) --holds;
+    }
     bool IsClosed() const override { return closed; }
     SessionState& Session() override { return session; }
     const SessionState& Session() const override { return session; }
@@ -70,7 +73,7 @@ class FakeRequest {
     std::vector<CommandMessage> replies;
     std::vector<std::string> cancelled;
     int sent = 0;
-    bool held = false;
+    int holds = 0;
     bool closeAfterSending = false;
     bool closed = false;
   };

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -16,18 +17,34 @@
 #include "server/service/LoginThrottle.h"
 #include "server/service/ServerContext.h"
 #include "server/store/SqliteStore.h"
+#include "support/server/DeferredStoreQueue.h"
 #include "support/server/FakeRequest.h"
 #include "support/server/ServerHarness.h"
 
 namespace orvane::server::testing {
 
+/// When the services hear back from the store: at once, as for a database in memory, or
+/// `Later`, each job's completion only when the test runs the io queue (RunPosted, RunReady),
+/// as from a store thread.
+enum class StoreTiming { AtOnce, Later };
+
+/// Both timings, for a test that runs with each.
+inline constexpr StoreTiming kStoreTimings[] = {StoreTiming::AtOnce, StoreTiming::Later};
+
+/// The timing's name, for the name of a test that runs with it.
+inline std::string StoreTimingName(StoreTiming timing) {
+  return timing == StoreTiming::AtOnce ? "AtOnce" : "Later";
+}
+
 /// What a service needs, without a socket: a store in memory seeded as the ServerHarness's
-/// (`StoreType` may derive from SqliteStore to fail on purpose), the hashing pool, an io queue
-/// the test runs itself, and a dispatcher the service under test registers with.
+/// (`StoreType` may derive from SqliteStore to fail on purpose), the queues of store work, the
+/// hashing pool, an io queue the test runs itself, and a dispatcher the service under test
+/// registers with.
 template <typename StoreType = SqliteStore>
 class ServiceHarness {
  public:
-  explicit ServiceHarness(ServerConfig config = {}) : m_config(std::move(config)) {
+  explicit ServiceHarness(ServerConfig config = {}, StoreTiming timing = StoreTiming::AtOnce)
+      : m_config(std::move(config)), m_timing(timing) {
     spdlog::set_level(spdlog::level::off);
     ServerHarness::Seed(m_store);
   }
@@ -58,12 +75,25 @@ class ServiceHarness {
     m_dispatcher.Dispatch(request);
   }
 
-  /// Runs the next job handed back to the io thread (a result of the hashing pool); false when
-  /// none came within a few seconds.
+  /// Runs the next job handed back to the io thread (a result of the hashing pool, or with
+  /// StoreTiming::Later the completion of a job of store work); false when none came within a
+  /// few seconds.
   bool RunPosted() { return m_io.run_one_for(std::chrono::seconds(10)) == 1; }
+  /// Runs every job already handed to the io thread, and those they hand on in turn, without
+  /// waiting for the hashing pool: with StoreTiming::Later, the completions of all the store
+  /// work so far.
+  void RunReady() { m_io.poll(); }
 
  private:
+  std::unique_ptr<StoreQueue> Queue(StoreWork work) {
+    if (m_timing == StoreTiming::Later) {
+      return std::make_unique<DeferredStoreQueue>(m_io, m_store, work);
+    }
+    return std::make_unique<StoreInPlace>(m_store, work);
+  }
+
   ServerConfig m_config;
+  StoreTiming m_timing;
   asio::io_context m_io;
   // The queue waits for the pool's results instead of returning as soon as it is empty.
   asio::executor_work_guard<asio::io_context::executor_type> m_work{m_io.get_executor()};
@@ -73,10 +103,10 @@ class ServiceHarness {
   StoreType m_store{":memory:"};
   ClientDirectory m_clients;
   ActivityNotifier m_activity;
-  StoreInPlace m_commits{m_store, StoreWork::Commits};
-  StoreInPlace m_reads{m_store, StoreWork::Reads};
-  ServerContext m_context{m_io,      m_store,    m_config,  m_hashing, m_throttle,
-                          m_clients, m_activity, m_commits, m_reads};
+  std::unique_ptr<StoreQueue> m_commits = Queue(StoreWork::Commits);
+  std::unique_ptr<StoreQueue> m_reads = Queue(StoreWork::Reads);
+  ServerContext m_context{m_io,      m_store,    m_config,   m_hashing, m_throttle,
+                          m_clients, m_activity, *m_commits, *m_reads};
   Dispatcher m_dispatcher;
 };
 
