@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "server/ServerVersion.h"
 #include "server/security/PasswordHasher.h"
 #include "support/server/FailingStore.h"
@@ -15,6 +17,7 @@ using testing::FailingStore;
 using testing::FakeRequest;
 using testing::ServerHarness;
 using testing::ServiceHarness;
+using testing::StoreTiming;
 
 ServerConfig WithRegistration() {
   ServerConfig config;
@@ -171,8 +174,7 @@ class PasswordCheckTest : public ::testing::Test {
   PasswordCheckTest() { logins.Register(harness.Routes()); }
 
   ServiceHarness<> harness;
-  TestService tests{harness.Context()};
-  LoginService logins{harness.Context(), tests};
+  LoginService logins{harness.Context()};
 };
 
 // The lock is tested before the password check and the failure counted after it, so
@@ -295,8 +297,7 @@ TEST_P(GreetingTest, OffersIdentitySignInByTheSendersAddress) {
   ServerConfig config = WithIdentityFor("192.168.1.0/24");
   config.registration = GetParam().registration;
   ServiceHarness<> harness(config);
-  TestService tests(harness.Context());
-  LoginService login(harness.Context(), tests);
+  LoginService login(harness.Context());
   login.Register(harness.Routes());
   FakeRequest sender(GetParam().peer);
   harness.Dispatch(sender, "Init");
@@ -325,42 +326,48 @@ struct StorageFailureCase {
   CommandMessage reply;
 };
 
-class StorageFailureAfterHashingTest : public ::testing::TestWithParam<StorageFailureCase> {};
+class StorageFailureAfterHashingTest
+    : public ::testing::TestWithParam<std::tuple<StorageFailureCase, StoreTiming>> {};
 
-// The store fails once the password is hashed, after the dispatcher's guard has returned: the
-// sender is still answered, signed in by nobody, and its next requests go on.
+// The store fails once the password is hashed, after the dispatcher's guard has returned, with
+// the store answering at once or each step later: the sender is still answered, signed in by
+// nobody, and its next requests go on.
 TEST_P(StorageFailureAfterHashingTest, IsAnsweredAndReleasesTheSender) {
-  ServiceHarness<FailingStore> harness(WithRegistration());
-  TestService tests(harness.Context());
-  LoginService login(harness.Context(), tests);
+  const auto& [failure, timing] = GetParam();
+  ServiceHarness<FailingStore> harness(WithRegistration(), timing);
+  LoginService login(harness.Context());
   login.Register(harness.Routes());
   FakeRequest sender;
   harness.Storage().StartFailing();
-  harness.Dispatch(sender, GetParam().code, GetParam().param, GetParam().data);
+  harness.Dispatch(sender, failure.code, failure.param, failure.data);
   ASSERT_TRUE(sender.Held());
 
-  ASSERT_TRUE(harness.RunPosted());
-  EXPECT_FALSE(sender.Held());
+  while (sender.Held()) ASSERT_TRUE(harness.RunPosted());
   ASSERT_EQ(sender.Replies().size(), 1u);
-  EXPECT_EQ(sender.Replies()[0], GetParam().reply);
+  EXPECT_EQ(sender.Replies()[0], failure.reply);
   EXPECT_FALSE(sender.Session().signedIn);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, StorageFailureAfterHashingTest,
-    ::testing::Values(StorageFailureCase{"Login",
-                                         "Login",
-                                         "PC01/alice",
-                                         "secret",
-                                         {"Error->LoginFailed",
-                                          "The server could not complete the login.", "", ""}},
-                      StorageFailureCase{
-                          "Registration",
-                          "Login->Registration",
-                          "carol",
-                          "carol,long-enough,,Students",
-                          {"Error->Other", "", "The registration could not be completed.", ""}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        ::testing::Values(StorageFailureCase{"Login",
+                                             "Login",
+                                             "PC01/alice",
+                                             "secret",
+                                             {"Error->LoginFailed",
+                                              "The server could not complete the login.", "", ""}},
+                          StorageFailureCase{"Registration",
+                                             "Login->Registration",
+                                             "carol",
+                                             "carol,long-enough,,Students",
+                                             {"Error->Other", "",
+                                              "The registration could not be completed.", ""}}),
+        ::testing::ValuesIn(testing::kStoreTimings)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + "_" +
+             testing::StoreTimingName(std::get<1>(info.param));
+    });
 
 }  // namespace
 }  // namespace orvane::server

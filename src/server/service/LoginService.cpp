@@ -2,7 +2,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "core/admin/UserAccountRecords.h"
 #include "core/session/LoginReply.h"
 #include "core/session/ServerSettings.h"
 #include "core/transport/Commands.h"
@@ -13,11 +12,38 @@
 #include "server/security/PasswordHasher.h"
 #include "server/service/AccountRules.h"
 #include "server/service/RunOnHashingPool.h"
+#include "server/service/StoreThen.h"
+#include "server/service/TestService.h"
 
 namespace orvane::server {
 namespace {
 
 constexpr const char* kInvalidLogin = "Invalid user name or password.";
+constexpr const char* kRegistrationFailed = "The registration could not be completed.";
+
+/// The registration groups of the settings that exist, as the store spells them.
+std::vector<std::string> OpenGroups(Store& store, const std::vector<std::string>& names) {
+  std::vector<std::string> groups;
+  for (const std::string& name : names) {
+    if (auto group = store.FindGroup(name)) groups.push_back(group->name);
+  }
+  return groups;
+}
+
+void RefuseRegistration(Request& request, const std::string& reason) {
+  request.Reply(kOtherErrorCommand, "", reason);
+}
+
+// Past the password check the login fails as a login, whatever went wrong in the store.
+void LoginNotCompleted(Request& request, const std::exception& error) {
+  spdlog::error("{}: login failed: {}", request.PeerText(), error.what());
+  request.Reply(kLoginFailedCommand, "The server could not complete the login.", "");
+}
+
+void RegistrationNotCompleted(Request& request, const std::exception& error) {
+  spdlog::error("{}: registration failed: {}", request.PeerText(), error.what());
+  RefuseRegistration(request, kRegistrationFailed);
+}
 
 }  // namespace
 
@@ -43,7 +69,6 @@ void LoginService::Init(Request& request) {
 
 void LoginService::Login(Request& request) {
   const CommandMessage& message = request.Message();
-  SessionState& session = request.Session();
   // A new login replaces whoever was signed in on this connection.
   SignOut(request);
 
@@ -68,19 +93,32 @@ void LoginService::Login(Request& request) {
     return;
   }
 
-  auto user = m_context.store.FindUser(name);
-  if (!user && m_context.config.registration) {
-    if (auto groups = OpenGroups(); !groups.empty()) {
-      request.Reply(kRegistrationRequiredCommand, "", WriteGroupList(groups));
-      return;
-    }
-  }
-  // An empty password is identity sign-in, which only a client offered it may use.
-  if (user && message.RequestData.empty() && session.ntAuthOffered) {
-    SignIn(request, *user, computerName, true);
-    return;
-  }
-  VerifyPassword(request, user, name, computerName);
+  struct Account {
+    std::optional<UserRecord> user;
+    /// For a name no one has, where registration is open.
+    std::vector<std::string> openGroups{};
+  };
+  StoreThen(
+      m_context.reads, request,
+      [name, registrationGroups = m_context.config.registration
+                                      ? m_context.config.registrationGroups
+                                      : std::vector<std::string>()](Store& store) {
+        Account account{store.FindUser(name)};
+        if (!account.user) account.openGroups = OpenGroups(store, registrationGroups);
+        return account;
+      },
+      [this, name, computerName](Request& found, const Account& account) {
+        if (!account.user && !account.openGroups.empty()) {
+          found.Reply(kRegistrationRequiredCommand, "", WriteGroupList(account.openGroups));
+          return;
+        }
+        // An empty password is identity sign-in, which only a client offered it may use.
+        if (account.user && found.Message().RequestData.empty() && found.Session().ntAuthOffered) {
+          SignIn(found, *account.user, computerName, true);
+          return;
+        }
+        VerifyPassword(found, account.user, name, computerName);
+      });
 }
 
 void LoginService::VerifyPassword(Request& request, const std::optional<UserRecord>& user,
@@ -112,40 +150,61 @@ void LoginService::VerifyPassword(Request& request, const std::optional<UserReco
         return check;
       },
       [this, user, name, computerName](Request& resumed, const PasswordCheck& check) {
-        try {
-          if (check.matches) {
-            if (check.newHash) m_context.store.SetPasswordHash(user->name, *check.newHash);
-            SignIn(resumed, *user, computerName, false);
-          } else {
-            RefuseLogin(resumed, name);
-          }
-        } catch (const StoreError& error) {
-          spdlog::error("{}: login failed: {}", resumed.PeerText(), error.what());
-          resumed.Reply(kLoginFailedCommand, "The server could not complete the login.", "");
+        if (check.matches) {
+          PasswordMatched(resumed, *user, check, computerName);
+        } else {
+          RefuseLogin(resumed, name);
         }
       },
       [this, name] { m_context.throttle.EndCheck(name); });
 }
 
+void LoginService::PasswordMatched(Request& request, const UserRecord& user,
+                                   const PasswordCheck& check, const std::string& computerName) {
+  if (!check.newHash) {
+    SignIn(request, user, computerName, false);
+    return;
+  }
+  StoreThen(
+      m_context.commits, request,
+      [name = user.name, hash = *check.newHash](Store& store) {
+        store.SetPasswordHash(name, hash);
+      },
+      [this, user, computerName](Request& rehashed) {
+        SignIn(rehashed, user, computerName, false);
+      },
+      &LoginNotCompleted);
+}
+
 void LoginService::SignIn(Request& request, const UserRecord& user, const std::string& computerName,
                           bool byIdentity) {
-  auto group = m_context.store.FindGroup(user.group);
-  const std::string permissions = group ? group->permissions : "";
-  const std::string testList = m_tests.TestListFor(user.name);
-
-  SessionState& session = request.Session();
-  session.signedIn = true;
-  session.signedInByIdentity = byIdentity;
-  session.userName = user.name;
-  session.group = user.group;
-  session.permissions = permissions;
-  session.computerName = computerName;
-  m_context.throttle.RecordSuccess(user.name);
-  spdlog::info("{}: {} signed in{} from workstation '{}'", request.PeerText(), user.name,
-               byIdentity ? " by identity" : "", LogText(computerName));
-  request.Reply(kLoginSuccessCommand, WriteLoginReply({user.group, user.name, permissions}),
-                testList);
-  m_context.activity.Reported(*request.Sender(), ClientActivity::SignedIn);
+  struct Welcome {
+    std::string permissions;
+    std::string testList;
+  };
+  StoreThen(
+      m_context.reads, request,
+      [name = user.name, group = user.group](Store& store) {
+        const auto found = store.FindGroup(group);
+        return Welcome{found ? found->permissions : "", TestService::TestListFor(store, name)};
+      },
+      [this, user, computerName, byIdentity](Request& signing, const Welcome& welcome) {
+        SessionState& session = signing.Session();
+        session.signedIn = true;
+        session.signedInByIdentity = byIdentity;
+        session.userName = user.name;
+        session.group = user.group;
+        session.permissions = welcome.permissions;
+        session.computerName = computerName;
+        m_context.throttle.RecordSuccess(user.name);
+        spdlog::info("{}: {} signed in{} from workstation '{}'", signing.PeerText(), user.name,
+                     byIdentity ? " by identity" : "", LogText(computerName));
+        signing.Reply(kLoginSuccessCommand,
+                      WriteLoginReply({user.group, user.name, welcome.permissions}),
+                      welcome.testList);
+        m_context.activity.Reported(*signing.Sender(), ClientActivity::SignedIn);
+      },
+      byIdentity ? &ReplyFailed : &LoginNotCompleted);
 }
 
 void LoginService::RefuseLogin(Request& request, const std::string& name) {
@@ -155,58 +214,71 @@ void LoginService::RefuseLogin(Request& request, const std::string& name) {
   request.Reply(kLoginFailedCommand, kInvalidLogin, "");
 }
 
-std::vector<std::string> LoginService::OpenGroups() {
-  std::vector<std::string> groups;
-  for (const std::string& name : m_context.config.registrationGroups) {
-    if (auto group = m_context.store.FindGroup(name)) groups.push_back(group->name);
-  }
-  return groups;
-}
-
 void LoginService::Registration(Request& request) {
-  const auto refuse = [&request](const std::string& reason) {
-    request.Reply(kOtherErrorCommand, "", reason);
-  };
-  if (!m_context.config.registration) return refuse("This server does not allow registration.");
-  if (request.Session().signedIn) return refuse("Please log out before registering.");
+  if (!m_context.config.registration) {
+    return RefuseRegistration(request, "This server does not allow registration.");
+  }
+  if (request.Session().signedIn) {
+    return RefuseRegistration(request, "Please log out before registering.");
+  }
 
   auto record = ReadRegistrationRecord(request.Message().RequestData);
-  if (!record) return refuse("The registration could not be read.");
+  if (!record) return RefuseRegistration(request, "The registration could not be read.");
   for (const std::string& reason :
        {CheckUserName(record->name),
         CheckChosenPassword(record->password, m_context.config.minPasswordLength),
         CheckAlias(record->alias)}) {
-    if (!reason.empty()) return refuse(reason + ".");
+    if (!reason.empty()) return RefuseRegistration(request, reason + ".");
   }
-  std::string group;
-  for (const std::string& open : OpenGroups()) {
-    if (FoldKey(open) == FoldKey(record->group)) group = open;
-  }
-  if (group.empty()) return refuse("That group is not open for registration.");
-  if (m_context.store.FindUser(record->name)) return refuse("That user name is already taken.");
 
+  struct Standing {
+    std::vector<std::string> openGroups;
+    bool taken = false;
+  };
+  StoreThen(
+      m_context.reads, request,
+      [name = record->name,
+       registrationGroups = m_context.config.registrationGroups](Store& store) {
+        return Standing{OpenGroups(store, registrationGroups), store.FindUser(name).has_value()};
+      },
+      [this, record = *record](Request& found, const Standing& standing) {
+        std::string group;
+        for (const std::string& open : standing.openGroups) {
+          if (FoldKey(open) == FoldKey(record.group)) group = open;
+        }
+        if (group.empty()) {
+          return RefuseRegistration(found, "That group is not open for registration.");
+        }
+        if (standing.taken) return RefuseRegistration(found, "That user name is already taken.");
+        AddRegisteredUser(found, record, group);
+      });
+}
+
+void LoginService::AddRegisteredUser(Request& request, const RegistrationRecord& record,
+                                     const std::string& group) {
   RunOnHashingPool(
       m_context, request,
-      [password = record->password, cost = m_context.config.passwordCost] {
+      [password = record.password, cost = m_context.config.passwordCost] {
         return PasswordHasher::Hash(password, cost);
       },
-      [this, record = *record, group](Request& resumed, const std::optional<std::string>& hash) {
-        try {
-          const StoreStatus status =
-              hash ? m_context.store.AddUser({record.name, record.alias, group, *hash})
-                   : StoreStatus::NotFound;
-          if (status == StoreStatus::Ok) {
-            spdlog::info("{}: registered {} in {}", resumed.PeerText(), record.name, group);
-            resumed.Reply(kRegistrationSuccessCommand, record.name, "");
-          } else if (status == StoreStatus::AlreadyExists) {
-            resumed.Reply(kOtherErrorCommand, "", "That user name is already taken.");
-          } else {
-            resumed.Reply(kOtherErrorCommand, "", "The registration could not be completed.");
-          }
-        } catch (const StoreError& error) {
-          spdlog::error("{}: registration failed: {}", resumed.PeerText(), error.what());
-          resumed.Reply(kOtherErrorCommand, "", "The registration could not be completed.");
-        }
+      [this, record, group](Request& resumed, const std::optional<std::string>& hash) {
+        if (!hash) return RefuseRegistration(resumed, kRegistrationFailed);
+        StoreThen(
+            m_context.commits, resumed,
+            [user = UserRecord{record.name, record.alias, group, *hash}](Store& store) {
+              return store.AddUser(user);
+            },
+            [name = record.name, group](Request& added, StoreStatus status) {
+              if (status == StoreStatus::Ok) {
+                spdlog::info("{}: registered {} in {}", added.PeerText(), name, group);
+                added.Reply(kRegistrationSuccessCommand, name, "");
+              } else if (status == StoreStatus::AlreadyExists) {
+                RefuseRegistration(added, "That user name is already taken.");
+              } else {
+                RefuseRegistration(added, kRegistrationFailed);
+              }
+            },
+            &RegistrationNotCompleted);
       });
 }
 

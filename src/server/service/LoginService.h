@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "core/admin/UserAccountRecords.h"
 #include "server/service/Dispatcher.h"
 #include "server/service/Request.h"
 #include "server/service/ServerContext.h"
-#include "server/service/TestService.h"
 #include "server/store/Store.h"
 
 namespace orvane::server {
@@ -15,8 +15,7 @@ namespace orvane::server {
 /// The start of every session: the greeting, login, registration, the keep-alive and logout.
 class LoginService {
  public:
-  LoginService(ServerContext& context, const TestService& tests)
-      : m_context(context), m_tests(tests) {}
+  explicit LoginService(ServerContext& context) : m_context(context) {}
 
   void Register(Dispatcher& dispatcher);
 
@@ -26,6 +25,9 @@ class LoginService {
   void Registration(Request& request);
   void LogOut(Request& request);
 
+  /// Reads the user's group and test list, then signs him in. A failure of the store is
+  /// answered as a handler's failure when he signs in by identity, and as a login that could
+  /// not be completed after a password check.
   void SignIn(Request& request, const UserRecord& user, const std::string& computerName,
               bool byIdentity);
   /// Forgets the signed-in user of the connection, if any.
@@ -41,12 +43,15 @@ class LoginService {
   /// name (no `user`) is refused after a check of the same cost.
   void VerifyPassword(Request& request, const std::optional<UserRecord>& user,
                       const std::string& name, const std::string& computerName);
+  /// Signs in the user whose password matched, storing its new hash first if it has one.
+  void PasswordMatched(Request& request, const UserRecord& user, const PasswordCheck& check,
+                       const std::string& computerName);
   void RefuseLogin(Request& request, const std::string& name);
-  /// The registration groups of the settings that exist, as the store spells them.
-  std::vector<std::string> OpenGroups();
+  /// Hashes the registration's password, then adds the user to the group.
+  void AddRegisteredUser(Request& request, const RegistrationRecord& record,
+                         const std::string& group);
 
   ServerContext& m_context;
-  const TestService& m_tests;
 };
 
 }  // namespace orvane::server

@@ -6,8 +6,16 @@
 #include "server/security/PasswordHasher.h"
 #include "server/service/AccountRules.h"
 #include "server/service/RunOnHashingPool.h"
+#include "server/service/StoreThen.h"
 
 namespace orvane::server {
+namespace {
+
+void NotChanged(Request& request) {
+  request.Reply(kOtherErrorCommand, "", "The password could not be changed.");
+}
+
+}  // namespace
 
 void PasswordService::Register(Dispatcher& dispatcher) {
   dispatcher.Add(kChangePasswordCommand, Access::SignedIn,
@@ -28,18 +36,22 @@ void PasswordService::ChangePassword(Request& request) {
       },
       [this, userName = request.Session().userName](Request& resumed,
                                                     const std::optional<std::string>& hash) {
-        // Storage failures are answered here: the dispatcher's guard is long gone.
-        try {
-          if (hash && m_context.store.SetPasswordHash(userName, *hash) == StoreStatus::Ok) {
-            spdlog::info("{}: {} changed the password", resumed.PeerText(), userName);
-            resumed.Reply(kPasswordChangedCommand, "", "");
-          } else {
-            resumed.Reply(kOtherErrorCommand, "", "The password could not be changed.");
-          }
-        } catch (const StoreError& error) {
-          spdlog::error("{}: changing the password failed: {}", resumed.PeerText(), error.what());
-          resumed.Reply(kOtherErrorCommand, "", "The password could not be changed.");
-        }
+        if (!hash) return NotChanged(resumed);
+        StoreThen(
+            m_context.commits, resumed,
+            [userName, hash = *hash](Store& store) {
+              return store.SetPasswordHash(userName, hash);
+            },
+            [userName](Request& stored, StoreStatus status) {
+              if (status != StoreStatus::Ok) return NotChanged(stored);
+              spdlog::info("{}: {} changed the password", stored.PeerText(), userName);
+              stored.Reply(kPasswordChangedCommand, "", "");
+            },
+            [](Request& failing, const std::exception& error) {
+              spdlog::error("{}: changing the password failed: {}", failing.PeerText(),
+                            error.what());
+              NotChanged(failing);
+            });
       });
 }
 

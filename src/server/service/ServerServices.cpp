@@ -4,7 +4,7 @@ namespace orvane::server {
 
 ServerServices::ServerServices(ServerContext& context, Dispatcher& dispatcher)
     : m_tests(context),
-      m_login(context, m_tests),
+      m_login(context),
       m_passwords(context),
       m_scores(context),
       m_progress(context),

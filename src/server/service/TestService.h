@@ -5,6 +5,7 @@
 #include "server/service/Dispatcher.h"
 #include "server/service/Request.h"
 #include "server/service/ServerContext.h"
+#include "server/store/Store.h"
 
 namespace orvane::server {
 
@@ -15,8 +16,9 @@ class TestService {
 
   void Register(Dispatcher& dispatcher);
 
-  /// The test list text of a user: "id|name" entries joined by "||".
-  std::string TestListFor(const std::string& userName) const;
+  /// The test list text of a user: "id|name" entries joined by "||". It reads the store, so
+  /// it runs as store work.
+  static std::string TestListFor(Store& store, const std::string& userName);
 
  private:
   void TestList(Request& request);
