@@ -75,6 +75,28 @@ TEST(ConnectionTest, ManyRequestsInOneWriteAreAnsweredInOrder) {
   EXPECT_EQ(client->Next()->RequestCC, "Status->TestListAuth");
 }
 
+// A score is read against its test and then committed, a new password is hashed and then
+// stored, each step on a thread of its own; the requests sent right behind them wait for every
+// step. (The replies carry no data, so each is whole at its first frame and arrives in the order
+// it was sent.)
+TEST(ConnectionTest, RequestsBehindOneWaitingForTheStoreWaitForAllItsSteps) {
+  ServerHarness harness;
+  auto client = harness.SignedIn("alice");
+  ASSERT_EQ(client->Request("GetTest", "t-students").RequestCC, "TestData");
+  client->PostTogether({{"TestScore", "t-students", "0/1"},
+                        {"NOOP", "", ""},
+                        {"ChangePWD", "long enough", ""},
+                        {"NOOP", "", ""},
+                        {"TestScoreCustom", "t-students", "Passed"},
+                        {"NOOP", "", ""}});
+  std::vector<std::string> codes;
+  for (int reply = 0; reply < 6; ++reply) {
+    codes.push_back(client->Next().value_or(CommandMessage{"(nothing)", "", "", ""}).RequestCC);
+  }
+  EXPECT_EQ(codes, (std::vector<std::string>{"Score->OK", "NOOP->OK", "Status->PWDChanged",
+                                             "NOOP->OK", "Score->OK", "NOOP->OK"}));
+}
+
 /// Collects the frames a NetData writes, so a test can send them in an order of its choosing.
 class FrameRecorder : public PacketSink {
  public:

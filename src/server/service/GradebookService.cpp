@@ -12,6 +12,7 @@
 #include "core/quiz/ScoreSummary.h"
 #include "core/transport/Commands.h"
 #include "server/LogText.h"
+#include "server/service/StoreThen.h"
 
 namespace orvane::server {
 namespace {
@@ -76,19 +77,26 @@ void GradebookService::Search(Request& request) {
   // Without the administration permission the search is of his own entries only.
   const std::string userName = session.IsStaff() ? query->userName : session.userName;
   const std::size_t limit = m_context.config.maxGradebookResults;
-  const std::vector<GradebookEntry> entries =
-      m_context.store.SearchScores({*from, *to, userName, query->test, limit});
-  if (entries.size() == limit) {
-    spdlog::warn("{}: {}'s gradebook search is cut to the latest {} entries", request.PeerText(),
-                 session.userName, limit);
-  }
-  std::vector<GradebookRecord> records;
-  records.reserve(entries.size());
-  for (const GradebookEntry& entry : entries) records.push_back(RecordOf(entry));
-  spdlog::info("{}: {} searched the gradebook for user '{}', test '{}': {} entries",
-               request.PeerText(), session.userName, LogText(userName), LogText(query->test),
-               records.size());
-  request.Reply(kGradebookResultsCommand, "", WriteGradebookResults(records));
+  StoreThen(
+      m_context.reads, request,
+      [filter = GradebookFilter{*from, *to, userName, query->test, limit}](Store& store) {
+        return store.SearchScores(filter);
+      },
+      [userName, test = query->test, limit](Request& searched,
+                                            const std::vector<GradebookEntry>& entries) {
+        const std::string& searcher = searched.Session().userName;
+        if (entries.size() == limit) {
+          spdlog::warn("{}: {}'s gradebook search is cut to the latest {} entries",
+                       searched.PeerText(), searcher, limit);
+        }
+        std::vector<GradebookRecord> records;
+        records.reserve(entries.size());
+        for (const GradebookEntry& entry : entries) records.push_back(RecordOf(entry));
+        spdlog::info("{}: {} searched the gradebook for user '{}', test '{}': {} entries",
+                     searched.PeerText(), searcher, LogText(userName), LogText(test),
+                     records.size());
+        searched.Reply(kGradebookResultsCommand, "", WriteGradebookResults(records));
+      });
 }
 
 }  // namespace orvane::server

@@ -40,13 +40,13 @@ void PictureService::GetImage(Request& request) {
     return;
   }
   // Only a picture of a test he may take, so no one reads the pictures of another class's exam.
-  if (!m_context.store.MayViewPicture(request.Session().userName, name)) {
-    ReplyNoPicture(request, name);
-    return;
-  }
   // Reading megabytes takes long enough to stall every other client; it is done aside.
   StoreThen(
-      m_context.reads, request, [name](Store& store) { return store.FindPicture(name); },
+      m_context.reads, request,
+      [userName = request.Session().userName, name](Store& store) -> std::optional<std::string> {
+        if (!store.MayViewPicture(userName, name)) return std::nullopt;
+        return store.FindPicture(name);
+      },
       [name](Request& found, const std::optional<std::string>& picture) {
         if (!picture) {
           ReplyNoPicture(found, name);

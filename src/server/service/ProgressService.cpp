@@ -46,6 +46,17 @@ Dispatcher::Handler RecordingQuestions(const ActivityNotifier& activity) {
   };
 }
 
+void NoTestToSave(Request& request) {
+  request.Reply(kOtherErrorCommand, "", "There is no open test to save.");
+}
+
+// With nothing saved the reply names no question, and the client starts the test anew.
+void SendSession(Request& request, const std::optional<std::string>& saved) {
+  SessionState& session = request.Session();
+  session.progress = SessionRecording(saved ? SessionData::Parse(*saved) : SessionData{});
+  request.Reply(kSessionDataCommand, "", session.progress.Data().Build());
+}
+
 }  // namespace
 
 void ProgressService::Register(Dispatcher& dispatcher) {
@@ -73,35 +84,31 @@ void ProgressService::Register(Dispatcher& dispatcher) {
 
 void ProgressService::SaveSession(Request& request) {
   const SessionState& session = request.Session();
-  // A test withdrawn or taken away since it was opened keeps no session.
-  if (session.testId.empty() || !m_context.store.FindTestFor(session.userName, session.testId)) {
-    request.Reply(kOtherErrorCommand, "", "There is no open test to save.");
-    return;
-  }
+  if (session.testId.empty()) return NoTestToSave(request);
   StoreThen(
       m_context.commits, request,
       [userName = session.userName, testId = session.testId,
        data = session.progress.Data().Build()](Store& store) {
+        // A test withdrawn or taken away since it was opened keeps no session.
+        if (!store.FindTestFor(userName, testId)) return StoreStatus::NotFound;
         return store.SaveSession(userName, testId, data);
       },
       [userName = session.userName, testId = session.testId](Request& saved, StoreStatus status) {
-        if (status != StoreStatus::Ok) {
-          saved.Reply(kOtherErrorCommand, "", "There is no open test to save.");
-          return;
-        }
+        if (status != StoreStatus::Ok) return NoTestToSave(saved);
         spdlog::info("{}: {} saved a session of test '{}'", saved.PeerText(), userName, testId);
         saved.Reply(kSessionSaveOkCommand, "", "");
       });
 }
 
 void ProgressService::GetSession(Request& request) {
-  SessionState& session = request.Session();
-  std::optional<std::string> saved;
-  if (!session.testId.empty())
-    saved = m_context.store.FindSession(session.userName, session.testId);
-  // With nothing saved the reply names no question, and the client starts the test anew.
-  session.progress = SessionRecording(saved ? SessionData::Parse(*saved) : SessionData{});
-  request.Reply(kSessionDataCommand, "", session.progress.Data().Build());
+  const SessionState& session = request.Session();
+  if (session.testId.empty()) return SendSession(request, std::nullopt);
+  StoreThen(
+      m_context.reads, request,
+      [userName = session.userName, testId = session.testId](Store& store) {
+        return store.FindSession(userName, testId);
+      },
+      &SendSession);
 }
 
 }  // namespace orvane::server

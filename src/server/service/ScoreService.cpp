@@ -19,22 +19,28 @@ void ScoreService::Register(Dispatcher& dispatcher) {
 }
 
 void ScoreService::Score(Request& request) {
-  const CommandMessage& message = request.Message();
-  SessionState& session = request.Session();
   // Only a test the user may take earns a score, so no one can write into another test's
   // gradebook.
-  auto test = m_context.store.FindTestFor(session.userName, message.RequestParam);
-  if (!test) {
-    spdlog::warn("{}: {} sent a score for test '{}' he may not take", request.PeerText(),
-                 session.userName, LogText(message.RequestParam));
-    request.Reply(kOtherErrorCommand, "", "The score is for a test you may not take.");
-    return;
-  }
-  ScoreRecord record{session.userName, test->id, test->name, message.RequestData,
-                     message.RequestCC};
+  StoreThen(
+      m_context.reads, request,
+      [userName = request.Session().userName, id = request.Message().RequestParam](Store& store) {
+        return store.FindTestFor(userName, id);
+      },
+      [this](Request& found, const std::optional<TestRecord>& test) {
+        if (test) return Record(found, *test);
+        spdlog::warn("{}: {} sent a score for test '{}' he may not take", found.PeerText(),
+                     found.Session().userName, LogText(found.Message().RequestParam));
+        found.Reply(kOtherErrorCommand, "", "The score is for a test you may not take.");
+      });
+}
+
+void ScoreService::Record(Request& request, const TestRecord& test) {
+  const CommandMessage& message = request.Message();
+  const SessionState& session = request.Session();
+  ScoreRecord record{session.userName, test.id, test.name, message.RequestData, message.RequestCC};
   // The answers the client reported count only for the test it has open.
   const ScoreAudit audit = AuditScore(
-      test->document, session.testId == test->id ? session.progress.Data() : SessionData{});
+      test.document, session.testId == test.id ? session.progress.Data() : SessionData{});
   if (message.RequestCC == kTestScoreCommand) {
     const std::optional<WeightedScore> claimed = ParseTestScoreData(message.RequestData);
     if (!claimed) {
@@ -44,7 +50,7 @@ void ScoreService::Score(Request& request) {
     }
     if (!audit.Allows(*claimed)) {
       spdlog::warn("{}: {} sent a score no answers to test '{}' can give: '{}'", request.PeerText(),
-                   session.userName, test->id, LogText(message.RequestData));
+                   session.userName, test.id, LogText(message.RequestData));
       request.Reply(kOtherErrorCommand, "", "The score is not one this test can give.");
       return;
     }
@@ -59,7 +65,7 @@ void ScoreService::Score(Request& request) {
   // The confirmation goes out only once the score is committed: a client that sees it may
   // forget the attempt. A once-only test is taken away in the same commit as its first score,
   // whatever the client does.
-  const bool preview = test->preview;
+  const bool preview = test.preview;
   const bool withdraw = audit.onceOnly && !preview;
   StoreThen(
       m_context.commits, request,
@@ -99,19 +105,22 @@ void ScoreService::RemoveTestFromUser(Request& request) {
     spdlog::warn("{}: withdrawal with no test open", request.PeerText());
     return;
   }
-  auto test = m_context.store.FindTestFor(session.userName, session.testId);
-  if (test && test->preview) {
-    spdlog::info("{}: the preview of test '{}' stays with {}", request.PeerText(), test->id,
-                 session.userName);
-    return;
-  }
+  // Whether it is a preview is read in the same transaction that withdraws it.
   StoreThen(
       m_context.commits, request,
       [userName = session.userName, testId = session.testId](Store& store) {
-        store.WithdrawTest(userName, testId);
+        const auto test = store.FindTestFor(userName, testId);
+        const bool preview = test && test->preview;
+        if (!preview) store.WithdrawTest(userName, testId);
+        return preview;
       },
-      [userName = session.userName, testId = session.testId](Request& withdrawn) {
-        spdlog::info("{}: test '{}' withdrawn from {}", withdrawn.PeerText(), testId, userName);
+      [userName = session.userName, testId = session.testId](Request& withdrawn, bool preview) {
+        if (preview) {
+          spdlog::info("{}: the preview of test '{}' stays with {}", withdrawn.PeerText(), testId,
+                       userName);
+        } else {
+          spdlog::info("{}: test '{}' withdrawn from {}", withdrawn.PeerText(), testId, userName);
+        }
       });
 }
 

@@ -3,6 +3,7 @@
 #include "server/service/Dispatcher.h"
 #include "server/service/Request.h"
 #include "server/service/ServerContext.h"
+#include "server/store/Store.h"
 
 namespace orvane::server {
 
@@ -16,6 +17,8 @@ class ScoreService {
 
  private:
   void Score(Request& request);
+  /// Checks the score against the test it is for, then commits it.
+  void Record(Request& request, const TestRecord& test);
   void RemoveTestFromUser(Request& request);
 
   ServerContext& m_context;
