@@ -13,10 +13,12 @@ namespace {
 using ::testing::ElementsAre;
 using testing::FakeRequest;
 using testing::ServiceHarness;
+using testing::StoreTiming;
 
 // root administers; the installation's "Admin" and "Default" accounts exist beside the
-// harness's users, and bob has a score.
-class UserAdminServiceTest : public ::testing::Test {
+// harness's users, and bob has a score. Each case runs with the store answering at once and
+// with each store step answering later, as a store thread does.
+class UserAdminServiceTest : public ::testing::TestWithParam<StoreTiming> {
  protected:
   UserAdminServiceTest() {
     service.Register(harness.Routes());
@@ -31,9 +33,12 @@ class UserAdminServiceTest : public ::testing::Test {
                                 const std::string& data = "") {
     const std::size_t before = root.Replies().size();
     harness.Dispatch(root, code, param, data);
-    // A new password is hashed on the pool first.
-    if (root.Held()) {
-      EXPECT_TRUE(harness.RunPosted());
+    // Each store step and the hashing of a new password answer later, one after the other.
+    while (root.Held()) {
+      if (!harness.RunPosted()) {
+        ADD_FAILURE() << code << " is never answered";
+        break;
+      }
     }
     std::vector<std::string> lines;
     for (std::size_t index = before; index < root.Replies().size(); ++index) {
@@ -47,12 +52,12 @@ class UserAdminServiceTest : public ::testing::Test {
     return harness.Storage().FindUser(name)->passwordHash;
   }
 
-  ServiceHarness<> harness;
+  ServiceHarness<> harness{{}, GetParam()};
   UserAdminService service{harness.Context()};
   FakeRequest root = harness.SignedIn("root");
 };
 
-TEST_F(UserAdminServiceTest, EditSendsTheRecordWithTheGroupsAndNeverThePassword) {
+TEST_P(UserAdminServiceTest, EditSendsTheRecordWithTheGroupsAndNeverThePassword) {
   EXPECT_THAT(Send("Admin->User->Edit", "ALICE"),
               ElementsAre("Admin->User->Data [Admins,Students] alice,Alice,Students,,Tests only"));
   // A new user starts in the group of the "Default" user.
@@ -63,13 +68,13 @@ TEST_F(UserAdminServiceTest, EditSendsTheRecordWithTheGroupsAndNeverThePassword)
 }
 
 // Saving a new user without looking at the group must not make another administrator.
-TEST_F(UserAdminServiceTest, WithoutADefaultUserANewUserStartsInTheFirstGroupThatIsNotStaff) {
+TEST_P(UserAdminServiceTest, WithoutADefaultUserANewUserStartsInTheFirstGroupThatIsNotStaff) {
   ASSERT_EQ(harness.Storage().RemoveUser("Default"), StoreStatus::Ok);
   EXPECT_THAT(Send("Admin->User->Edit", "*NEW USER*"),
               ElementsAre("Admin->User->Data [Admins,Students] *NEW USER*,,Students,,Tests only"));
 }
 
-TEST_F(UserAdminServiceTest, CreatingAUserHashesHisPassword) {
+TEST_P(UserAdminServiceTest, CreatingAUserHashesHisPassword) {
   EXPECT_THAT(Send("Admin->User->Change", "*NEW USER*", "dave,pa,ss,Students,Dave D"),
               ElementsAre("Status->OK [] "));
   const auto dave = harness.Storage().FindUser("dave");
@@ -79,7 +84,7 @@ TEST_F(UserAdminServiceTest, CreatingAUserHashesHisPassword) {
   EXPECT_TRUE(PasswordHasher::Verify(dave->passwordHash, "pa,ss"));
 }
 
-TEST_F(UserAdminServiceTest, AnEmptyPasswordKeepsTheOldOneAndANewOneIsHashed) {
+TEST_P(UserAdminServiceTest, AnEmptyPasswordKeepsTheOldOneAndANewOneIsHashed) {
   const std::string before = PasswordHashOf("alice");
   EXPECT_THAT(Send("Admin->User->Change", "alice", "alice,,Admins,Alice B"),
               ElementsAre("Status->OK [] "));
@@ -92,7 +97,7 @@ TEST_F(UserAdminServiceTest, AnEmptyPasswordKeepsTheOldOneAndANewOneIsHashed) {
   EXPECT_TRUE(PasswordHasher::Verify(PasswordHashOf("alice"), "fresh"));
 }
 
-TEST_F(UserAdminServiceTest, RenamingBobToRobKeepsHisScoresAndHisSignedInSession) {
+TEST_P(UserAdminServiceTest, RenamingBobToRobKeepsHisScoresAndHisSignedInSession) {
   FakeRequest bob = harness.SignedIn("bob");
   EXPECT_THAT(Send("Admin->User->Change", "bob", "rob,,Admins,"), ElementsAre("Status->OK [] "));
   EXPECT_FALSE(harness.Storage().FindUser("bob"));
@@ -105,7 +110,7 @@ TEST_F(UserAdminServiceTest, RenamingBobToRobKeepsHisScoresAndHisSignedInSession
   EXPECT_TRUE(bob.Session().IsStaff());
 }
 
-TEST_F(UserAdminServiceTest, AdminAndDefaultKeepTheirNamesAndAreNeverDeleted) {
+TEST_P(UserAdminServiceTest, AdminAndDefaultKeepTheirNamesAndAreNeverDeleted) {
   EXPECT_THAT(Send("Admin->User->Change", "Admin", "Boss,,Admins,"),
               ElementsAre("Error->Other [] The user Admin keeps its name."));
   EXPECT_THAT(Send("Admin->User->Change", "default", "Guest,,Students,"),
@@ -124,7 +129,7 @@ TEST_F(UserAdminServiceTest, AdminAndDefaultKeepTheirNamesAndAreNeverDeleted) {
   EXPECT_TRUE(harness.Storage().FindUser("Default"));
 }
 
-TEST_F(UserAdminServiceTest, DeletingAUserKeepsHisGradebookEntries) {
+TEST_P(UserAdminServiceTest, DeletingAUserKeepsHisGradebookEntries) {
   EXPECT_THAT(Send("Admin->User->Delete", "BOB"), ElementsAre("Status->OK [] "));
   EXPECT_FALSE(harness.Storage().FindUser("bob"));
   EXPECT_EQ(harness.Storage().ScoresFor("bob").size(), 1u);
@@ -132,7 +137,7 @@ TEST_F(UserAdminServiceTest, DeletingAUserKeepsHisGradebookEntries) {
               ElementsAre("Error->Other [] There is no user named bob."));
 }
 
-TEST_F(UserAdminServiceTest, ChangesThatCannotBeMadeAreRefusedWithTheReason) {
+TEST_P(UserAdminServiceTest, ChangesThatCannotBeMadeAreRefusedWithTheReason) {
   struct Row {
     const char* param;
     const char* data;
@@ -163,14 +168,14 @@ TEST_F(UserAdminServiceTest, ChangesThatCannotBeMadeAreRefusedWithTheReason) {
   EXPECT_FALSE(harness.Storage().FindUser("dave"));
 }
 
-TEST_F(UserAdminServiceTest, AuthorizationsNameTheGroupsTextUnderTheEditorsKey) {
+TEST_P(UserAdminServiceTest, AuthorizationsNameTheGroupsTextUnderTheEditorsKey) {
   EXPECT_THAT(Send("Admin->User->Authorizations", "*NEW USER*", "admins"),
               ElementsAre("Admin->User->Auth [*NEW USER*] Everything"));
   EXPECT_THAT(Send("Admin->User->Authorizations", "alice", "Teachers"),
               ElementsAre("Admin->User->Auth [alice] There is no group named Teachers."));
 }
 
-TEST_F(UserAdminServiceTest, SessionInfoDescribesTheUsersLiveQuestion) {
+TEST_P(UserAdminServiceTest, SessionInfoDescribesTheUsersLiveQuestion) {
   FakeRequest alice = harness.SignedIn("alice");
   alice.Session().computerName = "PC07";
   alice.Session().OpenTest("t-students");
@@ -196,6 +201,9 @@ TEST_F(UserAdminServiceTest, SessionInfoDescribesTheUsersLiveQuestion) {
   EXPECT_THAT(Send("Admin->User->SessionInfo", "*NEW USER*"),
               ElementsAre("Admin->User->SessionData [*NEW USER*] ||||||||||"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Timings, UserAdminServiceTest, ::testing::ValuesIn(testing::kStoreTimings),
+                         [](const auto& info) { return testing::StoreTimingName(info.param); });
 
 }  // namespace
 }  // namespace orvane::server

@@ -17,6 +17,7 @@
 #include "server/security/PasswordHasher.h"
 #include "server/service/AccountRules.h"
 #include "server/service/RunOnHashingPool.h"
+#include "server/service/StoreThen.h"
 
 namespace orvane::server {
 namespace {
@@ -33,6 +34,18 @@ void Refuse(Request& request, const std::string& reason) {
 
 std::string NoSuchUser(const std::string& name) {
   return "There is no user named " + name + ".";
+}
+
+// The group a new user starts in: the "Default" user's, else the first group of `groups` (all
+// of them) without the administration permission, so an administrator who saves without
+// looking at the group creates no second administrator.
+std::string NewUserGroup(Store& store, const std::vector<GroupRecord>& groups) {
+  if (auto model = store.FindUser(UserAdminService::kDefaultUser)) return model->group;
+  const auto ordinary = std::find_if(groups.begin(), groups.end(), [](const GroupRecord& group) {
+    return !HasPermission(group.permissions, Permission::AdminTools);
+  });
+  if (ordinary != groups.end()) return ordinary->name;
+  return groups.empty() ? std::string() : groups.front().name;
 }
 
 }  // namespace
@@ -52,39 +65,41 @@ void UserAdminService::Register(Dispatcher& dispatcher) {
 
 void UserAdminService::Edit(Request& request) {
   const std::string& name = request.Message().RequestParam;
-  std::vector<std::string> groupNames;
-  for (const GroupRecord& group : m_context.store.Groups()) groupNames.push_back(group.name);
-
-  // The password goes out empty, always: the editor's empty password means "unchanged".
-  UserDataRecord record;
-  if (name == kNewUserKey) {
-    record = {kNewUserKey, "", NewUserGroup(), "", ""};
-  } else {
-    const auto user = m_context.store.FindUser(name);
-    if (!user) return Refuse(request, NoSuchUser(name));
-    record = {user->name, user->alias, user->group, "", ""};
-  }
-  if (auto group = m_context.store.FindGroup(record.group)) {
-    record.authorization = group->authorization;
-  }
-  request.Reply(kAdminUserDataCommand, WriteGroupList(groupNames), WriteUserDataRecord(record));
-}
-
-std::string UserAdminService::NewUserGroup() {
-  if (auto model = m_context.store.FindUser(kDefaultUser)) return model->group;
-  // A new user is offered the first group without the administration permission, so an
-  // administrator who saves without looking at the group creates no second administrator.
-  const std::vector<GroupRecord> groups = m_context.store.Groups();
-  const auto ordinary = std::find_if(groups.begin(), groups.end(), [](const GroupRecord& group) {
-    return !HasPermission(group.permissions, Permission::AdminTools);
-  });
-  if (ordinary != groups.end()) return ordinary->name;
-  return groups.empty() ? std::string() : groups.front().name;
+  struct Editing {
+    std::vector<std::string> groupNames;
+    UserDataRecord record;
+  };
+  StoreThen(
+      m_context.reads, request,
+      [name](Store& store) -> std::optional<Editing> {
+        const std::vector<GroupRecord> groups = store.Groups();
+        Editing editing;
+        for (const GroupRecord& group : groups) editing.groupNames.push_back(group.name);
+        // The password goes out empty, always: the editor's empty password means "unchanged".
+        if (name == kNewUserKey) {
+          editing.record = {kNewUserKey, "", NewUserGroup(store, groups), "", ""};
+        } else {
+          const auto user = store.FindUser(name);
+          if (!user) return std::nullopt;
+          editing.record = {user->name, user->alias, user->group, "", ""};
+        }
+        if (auto group = store.FindGroup(editing.record.group)) {
+          editing.record.authorization = group->authorization;
+        }
+        return editing;
+      },
+      [name](Request& found, const std::optional<Editing>& editing) {
+        if (!editing) return Refuse(found, NoSuchUser(name));
+        found.Reply(kAdminUserDataCommand, WriteGroupList(editing->groupNames),
+                    WriteUserDataRecord(editing->record));
+      });
 }
 
 void UserAdminService::Change(Request& request) {
-  const std::string& oldName = request.Message().RequestParam;
-  const bool creating = oldName == kNewUserKey;
+  const std::string& key = request.Message().RequestParam;
+  // The name of the user to change; none when creating one.
+  const std::optional<std::string> oldName = key == kNewUserKey ? std::nullopt : std::optional(key);
+  const bool creating = !oldName;
   std::optional<SavedUserRecord> record = ReadSavedUserRecord(request.Message().RequestData);
   if (!record) return Refuse(request, "The user record could not be read.");
 
@@ -95,30 +110,43 @@ void UserAdminService::Change(Request& request) {
         newPassword ? CheckPassword(record->password) : std::string()}) {
     if (!reason.empty()) return Refuse(request, reason + ".");
   }
-  const auto group = m_context.store.FindGroup(record->group);
-  if (!group) return Refuse(request, "There is no group named " + record->group + ".");
+  StoreThen(
+      m_context.reads, request,
+      [group = record->group, oldName, name = record->name](Store& store) {
+        Standing standing{store.FindGroup(group)};
+        if (oldName) standing.current = store.FindUser(*oldName);
+        standing.holder = store.FindUser(name);
+        return standing;
+      },
+      [this, oldName, newPassword, record = *record](Request& found, const Standing& standing) {
+        CheckAndSave(found, oldName, record, newPassword, standing);
+      });
+}
 
+void UserAdminService::CheckAndSave(Request& request, const std::optional<std::string>& oldName,
+                                    SavedUserRecord record, bool newPassword,
+                                    const Standing& standing) {
+  const std::optional<GroupRecord>& group = standing.group;
+  if (!group) return Refuse(request, "There is no group named " + record.group + ".");
   std::string previousName;
-  if (!creating) {
-    const auto current = m_context.store.FindUser(oldName);
-    if (!current) return Refuse(request, NoSuchUser(oldName));
-    previousName = current->name;
+  if (oldName) {
+    if (!standing.current) return Refuse(request, NoSuchUser(*oldName));
+    previousName = standing.current->name;
     if (IsKeptAccount(previousName)) {
-      if (FoldKey(record->name) != FoldKey(previousName))
+      if (FoldKey(record.name) != FoldKey(previousName))
         return Refuse(request, "The user " + previousName + " keeps its name.");
-      record->name = previousName;
+      record.name = previousName;
     }
   }
-  if (const auto holder = m_context.store.FindUser(record->name);
-      holder && holder->name != previousName) {
+  if (standing.holder && standing.holder->name != previousName) {
     return Refuse(request, "That user name is already taken.");
   }
 
-  UserRecord user{record->name, record->alias, group->name, ""};
+  UserRecord user{record.name, record.alias, group->name, ""};
   if (!newPassword) return Save(request, previousName, user);
   RunOnHashingPool(
       m_context, request,
-      [password = record->password, cost = m_context.config.passwordCost] {
+      [password = record.password, cost = m_context.config.passwordCost] {
         return PasswordHasher::Hash(password, cost);
       },
       [this, previousName, user](Request& resumed, const std::optional<std::string>& hash) {
@@ -130,63 +158,95 @@ void UserAdminService::Change(Request& request) {
 }
 
 void UserAdminService::Save(Request& request, const std::string& oldName, const UserRecord& user) {
-  StoreStatus status = StoreStatus::NotFound;
-  std::optional<GroupRecord> group;
-  // Past the hashing pool no dispatcher stands around this, so storage failures end here.
-  try {
-    status =
-        oldName.empty() ? m_context.store.AddUser(user) : m_context.store.UpdateUser(oldName, user);
-    group = m_context.store.FindGroup(user.group);
-  } catch (const StoreError& error) {
-    spdlog::error("{}: saving user {} failed: {}", request.PeerText(), LogText(user.name),
-                  error.what());
-    return Refuse(request, "The server could not save the user.");
-  }
-  if (status == StoreStatus::AlreadyExists)
-    return Refuse(request, "That user name is already taken.");
-  if (status != StoreStatus::Ok || !group) {
-    return Refuse(request, "The user or the group no longer exists.");
-  }
-  if (!oldName.empty()) {
-    // His connections go on under the new name and with the new group's permissions, so his
-    // next score is recorded for the account as it is now.
-    for (const auto& client : m_context.clients.SignedInAs(oldName)) {
-      SessionState& session = client->Session();
-      session.userName = user.name;
-      session.group = group->name;
-      session.permissions = group->permissions;
-    }
-  }
-  spdlog::info("{}: {} {} user {} (group {}{})", request.PeerText(), request.Session().userName,
-               oldName.empty() ? "created" : "changed", LogText(user.name), group->name,
-               user.passwordHash.empty() ? "" : ", new password");
-  m_context.activity.AccountChanged(oldName, user.name);
-  request.Reply(kStatusOkCommand, "", "");
+  struct Saved {
+    StoreStatus status = StoreStatus::NotFound;
+    /// The group as it is once he is in it.
+    std::optional<GroupRecord> group{};
+  };
+  StoreThen(
+      m_context.commits, request,
+      [oldName, user](Store& store) {
+        Saved saved{oldName.empty() ? store.AddUser(user) : store.UpdateUser(oldName, user)};
+        saved.group = store.FindGroup(user.group);
+        return saved;
+      },
+      [this, oldName, user](Request& saving, const Saved& saved) {
+        if (saved.status == StoreStatus::AlreadyExists)
+          return Refuse(saving, "That user name is already taken.");
+        if (saved.status != StoreStatus::Ok || !saved.group) {
+          return Refuse(saving, "The user or the group no longer exists.");
+        }
+        const GroupRecord& group = *saved.group;
+        if (!oldName.empty()) {
+          // His connections go on under the new name and with the new group's permissions, so
+          // his next score is recorded for the account as it is now.
+          for (const auto& client : m_context.clients.SignedInAs(oldName)) {
+            SessionState& session = client->Session();
+            session.userName = user.name;
+            session.group = group.name;
+            session.permissions = group.permissions;
+          }
+        }
+        spdlog::info("{}: {} {} user {} (group {}{})", saving.PeerText(), saving.Session().userName,
+                     oldName.empty() ? "created" : "changed", LogText(user.name), group.name,
+                     user.passwordHash.empty() ? "" : ", new password");
+        m_context.activity.AccountChanged(oldName, user.name);
+        saving.Reply(kStatusOkCommand, "", "");
+      },
+      // Past the hashing pool no dispatcher stands around this, so storage failures end here.
+      [name = user.name](Request& failing, const std::exception& error) {
+        spdlog::error("{}: saving user {} failed: {}", failing.PeerText(), LogText(name),
+                      error.what());
+        Refuse(failing, "The server could not save the user.");
+      });
 }
 
 void UserAdminService::Delete(Request& request) {
   const std::string& name = request.Message().RequestParam;
-  const auto user = m_context.store.FindUser(name);
-  if (!user) return Refuse(request, NoSuchUser(name));
-  if (IsKeptAccount(user->name)) {
-    return Refuse(request, "The user " + user->name + " cannot be deleted.");
-  }
-  if (m_context.store.RemoveUser(user->name) != StoreStatus::Ok) {
-    return Refuse(request, NoSuchUser(name));
-  }
-  // His gradebook entries stay, kept by name; a connection of his stays open until he leaves.
-  spdlog::info("{}: {} deleted user {}", request.PeerText(), request.Session().userName,
-               user->name);
-  m_context.activity.AccountChanged(user->name, "");
-  request.Reply(kStatusOkCommand, "", "");
+  enum class Outcome { NoSuchUser, Kept, Deleted };
+  struct Deletion {
+    Outcome outcome = Outcome::NoSuchUser;
+    /// As the store spells it.
+    std::string userName;
+  };
+  // He is found, checked and removed in one transaction, so no one renamed meanwhile is lost.
+  StoreThen(
+      m_context.commits, request,
+      [name](Store& store) {
+        const auto user = store.FindUser(name);
+        if (!user) return Deletion{};
+        if (IsKeptAccount(user->name)) return Deletion{Outcome::Kept, user->name};
+        if (store.RemoveUser(user->name) != StoreStatus::Ok) return Deletion{};
+        return Deletion{Outcome::Deleted, user->name};
+      },
+      [this, name](Request& deleting, const Deletion& deletion) {
+        switch (deletion.outcome) {
+          case Outcome::NoSuchUser:
+            return Refuse(deleting, NoSuchUser(name));
+          case Outcome::Kept:
+            return Refuse(deleting, "The user " + deletion.userName + " cannot be deleted.");
+          case Outcome::Deleted:
+            break;
+        }
+        // His gradebook entries stay, kept by name; a connection of his stays open until he
+        // leaves.
+        spdlog::info("{}: {} deleted user {}", deleting.PeerText(), deleting.Session().userName,
+                     deletion.userName);
+        m_context.activity.AccountChanged(deletion.userName, "");
+        deleting.Reply(kStatusOkCommand, "", "");
+      });
 }
 
 void UserAdminService::Authorizations(Request& request) {
-  const CommandMessage& message = request.Message();
-  const auto group = m_context.store.FindGroup(message.RequestData);
-  request.Reply(
-      kAdminUserAuthCommand, message.RequestParam,
-      group ? group->authorization : "There is no group named " + message.RequestData + ".");
+  StoreThen(
+      m_context.reads, request,
+      [name = request.Message().RequestData](Store& store) { return store.FindGroup(name); },
+      [](Request& found, const std::optional<GroupRecord>& group) {
+        const CommandMessage& message = found.Message();
+        found.Reply(
+            kAdminUserAuthCommand, message.RequestParam,
+            group ? group->authorization : "There is no group named " + message.RequestData + ".");
+      });
 }
 
 void UserAdminService::SessionInfo(Request& request) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "core/admin/UserAccountRecords.h"
 #include "server/service/Dispatcher.h"
 #include "server/service/Request.h"
 #include "server/service/ServerContext.h"
@@ -32,11 +34,21 @@ class UserAdminService {
   void Authorizations(Request& request);
   void SessionInfo(Request& request);
 
+  /// What the store holds of the names a change's record gives.
+  struct Standing {
+    std::optional<GroupRecord> group;
+    /// The user as he is now; only when changing one.
+    std::optional<UserRecord> current{};
+    /// Whoever has the name the record asks for.
+    std::optional<UserRecord> holder{};
+  };
+  /// Refuses a change the store's records do not allow, else hashes a new password if there is
+  /// one and saves; `oldName` is none when creating a user.
+  void CheckAndSave(Request& request, const std::optional<std::string>& oldName,
+                    SavedUserRecord record, bool newPassword, const Standing& standing);
   /// Creates the user (`oldName` empty) or changes the one known as `oldName`, then tells the
   /// signed-in sessions of that user, the feed and the sender.
   void Save(Request& request, const std::string& oldName, const UserRecord& user);
-  /// The group a new user starts in: the "Default" user's, else the first group.
-  std::string NewUserGroup();
 
   ServerContext& m_context;
 };
