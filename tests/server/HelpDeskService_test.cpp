@@ -66,6 +66,8 @@ TEST_F(HelpDeskQueueTest, LeavingTheServerLeavesTheQueue) {
 
 TEST_F(HelpDeskQueueTest, OnlyStaffWatchAndAnswer) {
   bob->Post("HelpDesk");
+  // Nothing comes back, but once his next request is answered he is in the queue.
+  EXPECT_THAT(bob->Pending(), IsEmpty());
   alice->Post("HelpDesk->Connect");
   EXPECT_EQ(alice->NextLine(),
             "Error->Other [] Only help-desk staff may watch the help-desk queue.");
@@ -101,6 +103,38 @@ TEST(HelpDeskServiceTest, RecordsCarryTheWholeSecondsWaitedSoFar) {
   EXPECT_EQ(root.Replies()[1].RequestParam, "RemoveUser");
   EXPECT_EQ(root.Replies()[1].RequestData, "alice||Alice||t-students||128");
   EXPECT_THAT(alice.Replies(), IsEmpty());
+}
+
+// Each asking waits for his alias to be read. One who leaves meanwhile never joins the queue
+// (his departure has come and gone), and one who asks again from a second connection meanwhile
+// keeps one place.
+TEST(HelpDeskServiceTest, TheQueueIsRightWhenAskingWaitsForTheStore) {
+  ServiceHarness<> harness({}, testing::StoreTiming::Later);
+  const auto now = std::chrono::steady_clock::time_point{};
+  HelpDeskService service(harness.Context(), [now] { return now; });
+  service.Register(harness.Routes());
+  FakeRequest alice = harness.SignedIn("alice");
+  FakeRequest aliceAgain = harness.SignedIn("alice");
+  FakeRequest bob = harness.SignedIn("bob");
+  FakeRequest root = harness.SignedIn("root");
+  harness.Dispatch(root, "HelpDesk->Connect");
+
+  harness.Dispatch(alice, "HelpDesk");
+  harness.Dispatch(aliceAgain, "HelpDesk");
+  harness.Dispatch(bob, "HelpDesk");
+  bob.Close();
+  harness.Clients().Disconnected(*bob.Sender());
+  EXPECT_THAT(root.Replies(), IsEmpty());
+  harness.RunReady();
+  ASSERT_EQ(root.Replies().size(), 1u);
+  EXPECT_EQ(root.Replies()[0].RequestParam, "AddUser");
+  EXPECT_EQ(root.Replies()[0].RequestData, "alice||Alice||General||0");
+
+  // The queue holds alice alone: a new subscriber is told of her and no one else.
+  FakeRequest staff = harness.SignedIn("root");
+  harness.Dispatch(staff, "HelpDesk->Connect");
+  ASSERT_EQ(staff.Replies().size(), 1u);
+  EXPECT_EQ(staff.Replies()[0].RequestData, "alice||Alice||General||0");
 }
 
 }  // namespace

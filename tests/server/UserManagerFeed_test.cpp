@@ -17,18 +17,21 @@ using testing::FakeRequest;
 using ::testing::IsEmpty;
 using testing::ServerHarness;
 using testing::ServiceHarness;
+using testing::StoreTiming;
 
 // The feed with the activity reported by hand: root watches, alice is connected, bob is not,
 // and carol (alias Ann Lee) exists too.
 class UserManagerFeedTest : public ::testing::Test {
  protected:
-  UserManagerFeedTest() {
+  explicit UserManagerFeedTest(StoreTiming timing = StoreTiming::AtOnce) : harness({}, timing) {
     feed.Register(harness.Routes());
     harness.Storage().AddUser({"carol", "Ann Lee", "Students", "hash"});
   }
 
-  // The feed messages the subscriber got since the last call, as "kind record".
+  // The feed messages the subscriber got since the last call, as "kind record", once the
+  // store work queued so far has been done.
   std::vector<std::string> Heard(FakeRequest& subscriber) {
+    harness.RunReady();
     std::vector<std::string> heard;
     const auto& replies = subscriber.Replies();
     std::size_t& seen = m_seen[&subscriber];
@@ -194,6 +197,81 @@ TEST_F(UserManagerFeedTest, AnUnknownFilterIsRefused) {
   Listen(root, "Everyone");
   EXPECT_THAT(Heard(root),
               ElementsAre("Error->Other The user manager cannot list users by 'Everyone'."));
+}
+
+// The same feed with every read of the store answered later, as a store thread does.
+class UserManagerFeedWaitingTest : public UserManagerFeedTest {
+ protected:
+  UserManagerFeedWaitingTest() : UserManagerFeedTest(StoreTiming::Later) {}
+
+  void AnswerQuestion(FakeRequest& client, long long position) {
+    QuestionProgress progress;
+    progress.position = position;
+    client.Session().lastProgress = progress;
+    Did(client, ClientActivity::AnsweredQuestion);
+  }
+};
+
+// While reports wait for the store, the user goes on. Each report tells of the moment it was
+// made and they go out in that order; a subscription asked for meanwhile lists everyone as they
+// are at that moment and then hears only what came after.
+TEST_F(UserManagerFeedWaitingTest, ReportsGoOutInTheOrderThingsHappenedEachAsItWasThen) {
+  Listen(root, "");
+  Heard(root);
+  alice.Session().OpenTest("t-students");
+  Did(alice, ClientActivity::OpenedTest);
+  AnswerQuestion(alice, 2);
+  AnswerQuestion(alice, 3);
+  FakeRequest late = harness.SignedIn("root");
+  Listen(late, "ActiveOnly");
+  AnswerQuestion(alice, 4);
+  Disconnect(alice);
+
+  EXPECT_THAT(Heard(root),
+              ElementsAre("UserUpdate alice||0||True||t-students||||Opened t-students||Alice",
+                          "UserUpdate alice||0||True||t-students||2||Question 2||Alice",
+                          "UserUpdate alice||0||True||t-students||3||Question 3||Alice",
+                          "UserUpdate alice||0||True||t-students||4||Question 4||Alice",
+                          "UserUpdate alice||0||False||||||Disconnected||Alice"));
+  EXPECT_THAT(Heard(late),
+              ElementsAre("UserAdd alice||0||True||t-students||3||Question 3||Alice",
+                          "UserAdd root||0||True||||||||Root",
+                          "UserUpdate alice||0||True||t-students||4||Question 4||Alice",
+                          "UserRemove alice||0||False||||||Disconnected||Alice"));
+}
+
+// A rename waits its turn too: the removal of the old name comes after the reports before it,
+// so no report of the old name brings it back.
+TEST_F(UserManagerFeedWaitingTest, ARenameComesAfterTheReportsBeforeIt) {
+  Listen(root, "ActiveOnly");
+  Heard(root);
+  FakeRequest bob = harness.SignedIn("bob");
+  Did(bob, ClientActivity::SignedIn);
+  ASSERT_EQ(harness.Storage().UpdateUser("bob", {"rob", "Rob", "Students", ""}), StoreStatus::Ok);
+  bob.Session().userName = "rob";
+  harness.Activity().AccountChanged("bob", "rob");
+  EXPECT_THAT(Heard(root), ElementsAre("UserAdd bob||0||True||||||Signed in||",
+                                       "UserRemove bob||||False||||||||",
+                                       "UserAdd rob||0||True||||||Signed in||Rob"));
+}
+
+// Whoever leaves while the store works is skipped: a subscriber whose list is being read, one
+// a report is on its way to, and the user a report is about.
+TEST_F(UserManagerFeedWaitingTest, ThoseWhoLeaveWhileTheStoreWorksAreSkipped) {
+  FakeRequest listed = harness.SignedIn("root");
+  Listen(listed, "");
+  Heard(listed);
+  FakeRequest listing = harness.SignedIn("root");
+  Listen(listing, "");
+  Did(alice, ClientActivity::SignedIn);
+  Disconnect(listing);
+  Disconnect(listed);
+  Disconnect(alice);
+  EXPECT_THAT(Heard(listing), IsEmpty());
+  EXPECT_THAT(Heard(listed), IsEmpty());
+  // The feed goes on for those who stay; root is still connected, here.
+  Listen(root, "ActiveOnly");
+  EXPECT_THAT(Heard(root), ElementsAre("UserAdd root||0||True||||||Disconnected||Root"));
 }
 
 // The whole server: the services tell the feed what happens.

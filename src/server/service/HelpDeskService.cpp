@@ -7,6 +7,7 @@
 #include "core/transport/Commands.h"
 #include "core/util/KeyedCollection.h"
 #include "server/LogText.h"
+#include "server/service/StoreThen.h"
 
 namespace orvane::server {
 
@@ -25,19 +26,32 @@ void HelpDeskService::Register(Dispatcher& dispatcher) {
 
 void HelpDeskService::Ask(Request& request) {
   const SessionState& session = request.Session();
-  const std::string folded = FoldKey(session.userName);
   // Asking again keeps his place and his waiting time.
-  if (std::any_of(m_queue.begin(), m_queue.end(), [&folded](const Waiting& waiting) {
-        return FoldKey(waiting.userName) == folded;
-      })) {
-    return;
-  }
-  const auto user = m_context.store.FindUser(session.userName);
-  m_queue.push_back(Waiting{request.Sender().get(), session.userName, user ? user->alias : "",
-                            session.testId.empty() ? kGeneralQueue : session.testId, m_clock()});
-  spdlog::info("{}: {} asks the help desk in queue '{}'", request.PeerText(), session.userName,
-               m_queue.back().queue);
-  Announce(kHelpDeskAddUserKind, m_queue.back());
+  if (IsWaiting(session.userName)) return;
+  Waiting waiting{request.Sender().get(), session.userName, "",
+                  session.testId.empty() ? kGeneralQueue : session.testId, m_clock()};
+  StoreThen(
+      m_context.reads, request,
+      [userName = session.userName](Store& store) {
+        const auto user = store.FindUser(userName);
+        return user ? user->alias : std::string();
+      },
+      [this, waiting = std::move(waiting)](Request& asked, const std::string& alias) {
+        // He may have asked from another connection while his alias was read.
+        if (IsWaiting(waiting.userName)) return;
+        m_queue.push_back(waiting);
+        m_queue.back().alias = alias;
+        spdlog::info("{}: {} asks the help desk in queue '{}'", asked.PeerText(), waiting.userName,
+                     waiting.queue);
+        Announce(kHelpDeskAddUserKind, m_queue.back());
+      });
+}
+
+bool HelpDeskService::IsWaiting(const std::string& userName) const {
+  const std::string folded = FoldKey(userName);
+  return std::any_of(m_queue.begin(), m_queue.end(), [&folded](const Waiting& waiting) {
+    return FoldKey(waiting.userName) == folded;
+  });
 }
 
 void HelpDeskService::Connect(Request& request) {

@@ -43,6 +43,8 @@ class HelpDeskService {
   void Answer(Request& request);
   void Departed(const ClientChannel& client);
 
+  /// Whether the user is in a queue already, letter case aside.
+  bool IsWaiting(const std::string& userName) const;
   HelpDeskRecord RecordOf(const Waiting& waiting) const;
   void Announce(const char* kind, const Waiting& waiting) const;
   /// Takes the matching users out of the queue and tells the subscribers.

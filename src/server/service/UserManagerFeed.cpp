@@ -8,6 +8,7 @@
 #include "core/transport/Commands.h"
 #include "core/util/KeyedCollection.h"
 #include "server/LogText.h"
+#include "server/service/StoreThen.h"
 
 namespace orvane::server {
 namespace {
@@ -33,6 +34,11 @@ bool Contains(const std::string& folded, const std::string& search) {
   return folded.find(search) != std::string::npos;
 }
 
+// A report that cannot be read is left out; the next one about the user tells how he stands.
+void ReportFailed(const std::string& userName, const std::exception& error) {
+  spdlog::error("the user manager's report of {} failed: {}", LogText(userName), error.what());
+}
+
 }  // namespace
 
 UserManagerFeed::UserManagerFeed(ServerContext& context) : m_context(context) {
@@ -52,43 +58,72 @@ void UserManagerFeed::Register(Dispatcher& dispatcher) {
 void UserManagerFeed::Listen(Request& request) {
   const CommandMessage& message = request.Message();
   const ClientChannel* key = request.Sender().get();
-  Subscriber subscriber;
-  subscriber.client = request.Sender();
+  Interest interest;
   if (message.RequestParam.empty()) {
     if (message.RequestData == kEndListeningData) {
       m_subscribers.erase(key);
       return;
     }
-    subscriber.filter = Filter::Everyone;
+    interest.filter = Filter::Everyone;
   } else if (message.RequestParam == kListenActiveOnlyFilter) {
-    subscriber.filter = Filter::Connected;
+    interest.filter = Filter::Connected;
   } else if (message.RequestParam == kListenSearchFilter) {
-    subscriber.filter = Filter::Search;
-    subscriber.search = FoldKey(message.RequestData);
+    interest.filter = Filter::Search;
+    interest.search = FoldKey(message.RequestData);
   } else {
     request.Reply(kOtherErrorCommand, "",
                   "The user manager cannot list users by '" + message.RequestParam + "'.");
     return;
   }
 
-  // Each user's first connection, found once rather than once per user.
-  std::unordered_map<std::string, const ClientChannel*> connections;
+  // The list tells of this moment: each user's first connection and last action now. Until
+  // it has gone out he hears no reports, and the reports of what happens from now on wait
+  // behind it in the queue.
+  std::unordered_map<std::string, Presence> presences;
   for (const auto& client : m_context.clients.SignedIn()) {
-    connections.emplace(FoldKey(client->Session().userName), client.get());
+    const std::string folded = FoldKey(client->Session().userName);
+    if (!presences.contains(folded)) presences.emplace(folded, PresenceOf(folded, client.get()));
   }
-  for (const UserRecord& user : m_context.store.Users()) {
-    const std::string folded = FoldKey(user.name);
-    const auto found = connections.find(folded);
-    const ClientChannel* connection = found == connections.end() ? nullptr : found->second;
-    if (!Matches(subscriber, user, connection != nullptr)) continue;
-    request.Reply(kAdminListenUserManagerDataCommand, kFeedUserAddKind,
-                  WriteUserManagerRecord(RecordOf(user, connection)));
-    subscriber.listed.insert(folded);
+  for (const auto& [folded, lastAction] : m_lastActions) {
+    if (!presences.contains(folded)) presences.emplace(folded, PresenceOf(folded, nullptr));
   }
-  spdlog::debug("{}: {} watches the user manager ('{}', '{}'): {} users", request.PeerText(),
-                request.Session().userName, LogText(message.RequestParam),
-                LogText(message.RequestData), subscriber.listed.size());
-  m_subscribers[key] = std::move(subscriber);
+  m_subscribers[key] = Subscriber{request.Sender(), interest};
+
+  struct Row {
+    std::string folded;
+    std::string record;
+  };
+  StoreThen(
+      m_context.reads, request,
+      [interest, presences = std::move(presences)](Store& store) {
+        const Presence nobody;
+        std::vector<Row> rows;
+        for (const UserRecord& user : store.Users()) {
+          std::string folded = FoldKey(user.name);
+          const auto found = presences.find(folded);
+          const Presence& presence = found == presences.end() ? nobody : found->second;
+          if (!Matches(interest, user, presence.active)) continue;
+          const Account account{user, store.CountScores(user.name)};
+          rows.push_back({std::move(folded), WriteUserManagerRecord(RecordOf(account, presence))});
+        }
+        return rows;
+      },
+      [this, key, interest](Request& listed, const std::vector<Row>& rows) {
+        Subscriber subscriber{listed.Sender(), interest, {}, true};
+        for (const Row& row : rows) {
+          listed.Reply(kAdminListenUserManagerDataCommand, kFeedUserAddKind, row.record);
+          subscriber.listed.insert(row.folded);
+        }
+        const CommandMessage& message = listed.Message();
+        spdlog::debug("{}: {} watches the user manager ('{}', '{}'): {} users", listed.PeerText(),
+                      listed.Session().userName, LogText(message.RequestParam),
+                      LogText(message.RequestData), rows.size());
+        m_subscribers[key] = std::move(subscriber);
+      },
+      [this, key](Request& failing, const std::exception& error) {
+        m_subscribers.erase(key);
+        ReplyFailed(failing, error);
+      });
 }
 
 void UserManagerFeed::Activity(const ClientChannel& client, ClientActivity what) {
@@ -121,25 +156,36 @@ void UserManagerFeed::AccountChanged(const std::string& oldName, const std::stri
 
 void UserManagerFeed::Report(const std::string& userName, const ClientChannel* leaving) {
   if (m_subscribers.empty()) return;
-  const auto user = m_context.store.FindUser(userName);
-  if (!user) {
-    ReportRemoved(userName);
-    return;
-  }
-  const std::string folded = FoldKey(user->name);
   const ClientChannel* connection = nullptr;
-  for (const auto& client : m_context.clients.SignedInAs(user->name)) {
+  for (const auto& client : m_context.clients.SignedInAs(userName)) {
     if (client.get() != leaving) {
       connection = client.get();
       break;
     }
   }
+  RunThroughStore(
+      m_context.reads,
+      [userName](Store& store) -> std::optional<Account> {
+        auto user = store.FindUser(userName);
+        if (!user) return std::nullopt;
+        const std::size_t scores = store.CountScores(user->name);
+        return Account{std::move(*user), scores};
+      },
+      [this, userName, presence = PresenceOf(FoldKey(userName), connection)](
+          const std::optional<Account>& account) { SendReport(userName, presence, account); },
+      [userName](const std::exception& error) { ReportFailed(userName, error); });
+}
+
+void UserManagerFeed::SendReport(const std::string& userName, const Presence& presence,
+                                 const std::optional<Account>& account) {
+  if (!account) return SendRemoved(userName);
+  const std::string folded = FoldKey(account->user.name);
   std::optional<std::string> record;  // written once, for the first subscriber who needs it
-  ForEachSubscriber([&](ClientChannel& client, Subscriber& subscriber) {
+  ForEachListening([&](ClientChannel& client, Subscriber& subscriber) {
     const bool listed = subscriber.listed.contains(folded);
-    const bool matches = Matches(subscriber, *user, connection != nullptr);
+    const bool matches = Matches(subscriber.interest, account->user, presence.active);
     if (!matches && !listed) return;
-    if (!record) record = WriteUserManagerRecord(RecordOf(*user, connection));
+    if (!record) record = WriteUserManagerRecord(RecordOf(*account, presence));
     const char* kind = !matches ? kFeedUserRemoveKind
                        : listed ? kFeedUserUpdateKind
                                 : kFeedUserAddKind;
@@ -153,51 +199,67 @@ void UserManagerFeed::Report(const std::string& userName, const ClientChannel* l
 }
 
 void UserManagerFeed::ReportRemoved(const std::string& userName) {
+  if (m_subscribers.empty()) return;
+  // Nothing to read, but it waits its turn behind the reports before it.
+  RunThroughStore(
+      m_context.reads, [](Store&) {}, [this, userName] { SendRemoved(userName); },
+      [userName](const std::exception& error) { ReportFailed(userName, error); });
+}
+
+void UserManagerFeed::SendRemoved(const std::string& userName) {
   const std::string folded = FoldKey(userName);
   UserManagerRecord removed;
   removed.name = userName;
   const std::string record = WriteUserManagerRecord(removed);
-  ForEachSubscriber([&](ClientChannel& client, Subscriber& subscriber) {
+  ForEachListening([&](ClientChannel& client, Subscriber& subscriber) {
     if (subscriber.listed.erase(folded) == 0) return;
     client.Reply(kAdminListenUserManagerDataCommand, kFeedUserRemoveKind, record);
   });
 }
 
-UserManagerRecord UserManagerFeed::RecordOf(const UserRecord& user,
-                                            const ClientChannel* connection) {
-  UserManagerRecord record;
-  record.name = user.name;
-  record.scores = std::to_string(m_context.store.CountScores(user.name));
-  record.alias = user.alias;
-  if (auto found = m_lastActions.find(FoldKey(user.name)); found != m_lastActions.end()) {
-    record.lastAction = found->second;
+UserManagerFeed::Presence UserManagerFeed::PresenceOf(const std::string& foldedName,
+                                                      const ClientChannel* connection) const {
+  Presence presence;
+  if (auto found = m_lastActions.find(foldedName); found != m_lastActions.end()) {
+    presence.lastAction = found->second;
   }
   if (connection) {
     const SessionState& session = connection->Session();
-    record.active = true;
-    record.test = session.TakingTest();
-    if (!record.test.empty() && session.lastProgress) {
-      record.question = std::to_string(session.lastProgress->position);
+    presence.active = true;
+    presence.test = session.TakingTest();
+    if (!presence.test.empty() && session.lastProgress) {
+      presence.question = std::to_string(session.lastProgress->position);
     }
   }
+  return presence;
+}
+
+UserManagerRecord UserManagerFeed::RecordOf(const Account& account, const Presence& presence) {
+  UserManagerRecord record;
+  record.name = account.user.name;
+  record.scores = std::to_string(account.scores);
+  record.alias = account.user.alias;
+  record.lastAction = presence.lastAction;
+  record.active = presence.active;
+  record.test = presence.test;
+  record.question = presence.question;
   return record;
 }
 
-bool UserManagerFeed::Matches(const Subscriber& subscriber, const UserRecord& user,
-                              bool connected) {
-  switch (subscriber.filter) {
+bool UserManagerFeed::Matches(const Interest& interest, const UserRecord& user, bool connected) {
+  switch (interest.filter) {
     case Filter::Connected:
       return connected;
     case Filter::Everyone:
       return true;
     case Filter::Search:
-      return Contains(FoldKey(user.name), subscriber.search) ||
-             Contains(FoldKey(user.alias), subscriber.search);
+      return Contains(FoldKey(user.name), interest.search) ||
+             Contains(FoldKey(user.alias), interest.search);
   }
   return false;
 }
 
-void UserManagerFeed::ForEachSubscriber(
+void UserManagerFeed::ForEachListening(
     const std::function<void(ClientChannel& client, Subscriber& subscriber)>& visit) {
   for (auto entry = m_subscribers.begin(); entry != m_subscribers.end();) {
     auto client = entry->second.client.lock();
@@ -206,7 +268,7 @@ void UserManagerFeed::ForEachSubscriber(
       entry = m_subscribers.erase(entry);
       continue;
     }
-    visit(*client, entry->second);
+    if (entry->second.listening) visit(*client, entry->second);
     ++entry;
   }
 }

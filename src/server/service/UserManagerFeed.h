@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -11,6 +13,7 @@
 #include "server/service/Dispatcher.h"
 #include "server/service/Request.h"
 #include "server/service/ServerContext.h"
+#include "server/store/Store.h"
 
 namespace orvane::server {
 
@@ -19,6 +22,11 @@ namespace orvane::server {
 /// every matching user, then each change of one user as it happens: he is added when he comes
 /// to match, updated while he matches, removed when he no longer does or is deleted. Reports
 /// are per user, so a change never sends the whole list again.
+///
+/// The accounts and scores a report shows are read through the context's `reads` queue, and
+/// everything the feed sends waits its turn there: what the io thread knows of a user (his
+/// connection, his last action) is taken when something happens, and the reports go out in
+/// the order things happened, each after the list of a subscription asked for before it.
 class UserManagerFeed {
  public:
   explicit UserManagerFeed(ServerContext& context);
@@ -27,12 +35,32 @@ class UserManagerFeed {
 
  private:
   enum class Filter { Connected, Everyone, Search };
-  struct Subscriber {
-    std::weak_ptr<ClientChannel> client;
+  /// Which users a subscription is about.
+  struct Interest {
     Filter filter = Filter::Everyone;
     std::string search;  ///< folded
+  };
+  struct Subscriber {
+    std::weak_ptr<ClientChannel> client;
+    Interest interest;
     /// The users he has been told of and not told to remove, folded.
-    std::unordered_set<std::string> listed;
+    std::unordered_set<std::string> listed{};
+    /// Whether his first list has gone out. Until then the reports of what happened before he
+    /// asked for it are not his: the list shows it.
+    bool listening = false;
+  };
+  /// What the io thread knows of a user at one moment: his first connection, if any, and what
+  /// he did last.
+  struct Presence {
+    bool active = false;
+    std::string test;
+    std::string question;
+    std::string lastAction;
+  };
+  /// What the store knows of a user.
+  struct Account {
+    UserRecord user;
+    std::size_t scores = 0;
   };
 
   void Listen(Request& request);
@@ -40,17 +68,21 @@ class UserManagerFeed {
   void Departed(const ClientChannel& client);
   void AccountChanged(const std::string& oldName, const std::string& newName);
 
-  /// Tells every subscriber how the user stands now. `leaving` is a connection of his that no
-  /// longer counts (it is signing out or disconnecting).
+  /// Tells every subscriber how the user stands now, once his account is read. `leaving` is a
+  /// connection of his that no longer counts (it is signing out or disconnecting).
   void Report(const std::string& userName, const ClientChannel* leaving = nullptr);
-  /// Tells those who listed the user under this name that he is gone.
+  void SendReport(const std::string& userName, const Presence& presence,
+                  const std::optional<Account>& account);
+  /// Tells those who listed the user under this name that he is gone, after the reports before.
   void ReportRemoved(const std::string& userName);
-  /// The user as the feed reports him; `connection` is his first connection, if any.
-  UserManagerRecord RecordOf(const UserRecord& user, const ClientChannel* connection);
-  static bool Matches(const Subscriber& subscriber, const UserRecord& user, bool connected);
-  /// Visits the subscribers who may still watch, forgetting the others (gone, or no longer
-  /// administrators).
-  void ForEachSubscriber(
+  void SendRemoved(const std::string& userName);
+  /// The user as the io thread sees him now; `connection` is his first connection, if any.
+  Presence PresenceOf(const std::string& foldedName, const ClientChannel* connection) const;
+  static UserManagerRecord RecordOf(const Account& account, const Presence& presence);
+  static bool Matches(const Interest& interest, const UserRecord& user, bool connected);
+  /// Visits the subscribers whose first list has gone out and who may still watch, forgetting
+  /// the others who may not (gone, or no longer administrators).
+  void ForEachListening(
       const std::function<void(ClientChannel& client, Subscriber& subscriber)>& visit);
 
   ServerContext& m_context;
