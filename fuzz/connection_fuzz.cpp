@@ -179,7 +179,7 @@ struct ServerParts {
   ActivityNotifier activity;
   StoreInPlace commits{store, StoreWork::Commits};
   StoreInPlace reads{store, StoreWork::Reads};
-  ServerContext context{io, store, config, *hashing, throttle, clients, activity, commits, reads};
+  ServerContext context{io, config, *hashing, throttle, clients, activity, commits, reads};
   Dispatcher dispatcher;
   ServerServices services{context, dispatcher};
   UnauthenticatedClients unauthenticated{config.connection.maxUnauthenticatedPerAddress};

@@ -38,8 +38,8 @@ Server::Server(ServerConfig config, Store& store)
       m_throttle(m_config.throttle),
       m_commits(MakeStoreQueue(m_config, store, StoreWork::Commits, m_io)),
       m_reads(MakeStoreQueue(m_config, store, StoreWork::Reads, m_io)),
-      m_context{m_io,      store,      m_config,   m_hashing, m_throttle,
-                m_clients, m_activity, *m_commits, *m_reads},
+      m_context{m_io,       m_config,   m_hashing, m_throttle, m_clients,
+                m_activity, *m_commits, *m_reads},
       m_services(m_context, m_dispatcher) {}
 
 Server::~Server() {

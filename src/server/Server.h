@@ -32,6 +32,8 @@ namespace orvane::server {
 /// database file; with a database in memory both run on the io thread).
 class Server {
  public:
+  /// The services use `store` only for a database in memory, which no second connection can
+  /// share; otherwise each store thread opens a store of its own.
   Server(ServerConfig config, Store& store);
   ~Server();
   Server(const Server&) = delete;

@@ -7,23 +7,22 @@
 #include "server/service/ActivityNotifier.h"
 #include "server/service/ClientDirectory.h"
 #include "server/service/LoginThrottle.h"
-#include "server/store/Store.h"
 #include "server/store/StoreQueue.h"
 
 namespace orvane::server {
 
-/// What every service needs, owned by the Server and alive as long as it runs.
+/// What every service needs, owned by the Server and alive as long as it runs. The services
+/// reach the store only through the queues, so the io thread never waits for the database.
 struct ServerContext {
   asio::io_context& io;
-  Store& store;
   const ServerConfig& config;
   HashingPool& hashing;
   LoginThrottle& throttle;
   ClientDirectory& clients;
   /// What the services tell the administrators' feeds.
   ActivityNotifier& activity;
-  /// Where scores, session saves and withdrawals are committed, and where pictures are read
-  /// (see StoreThen).
+  /// Where every change is committed (scores, session saves, accounts) and where everything is
+  /// read (see StoreThen and RunThroughStore).
   StoreQueue& commits;
   StoreQueue& reads;
 };

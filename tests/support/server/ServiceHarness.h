@@ -105,7 +105,7 @@ class ServiceHarness {
   ActivityNotifier m_activity;
   std::unique_ptr<StoreQueue> m_commits = Queue(StoreWork::Commits);
   std::unique_ptr<StoreQueue> m_reads = Queue(StoreWork::Reads);
-  ServerContext m_context{m_io,      m_store,    m_config,   m_hashing, m_throttle,
+  ServerContext m_context{m_io,      m_config,   m_hashing,  m_throttle,
                           m_clients, m_activity, *m_commits, *m_reads};
   Dispatcher m_dispatcher;
 };
