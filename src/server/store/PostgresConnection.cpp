@@ -38,7 +38,8 @@ void IgnoreNotice(void*, const char*) {}
 
 }  // namespace
 
-PostgresConnection::PostgresConnection(const std::string& connectionString) {
+PostgresConnection::PostgresConnection(const std::string& connectionString,
+                                       const Settings& defaults) {
   // libpq's complaint about a string it cannot read quotes a part of it, which may be the
   // password.
   char* parseError = nullptr;
@@ -47,11 +48,18 @@ PostgresConnection::PostgresConnection(const std::string& connectionString) {
   if (!options) throw StoreError("the PostgreSQL connection string cannot be read");
   PQconninfoFree(options);
 
-  // The string is expanded in the place of "dbname"; a name of its own lets the operator
-  // tell the server's connections apart in pg_stat_activity.
-  const char* const keywords[] = {"dbname", "fallback_application_name", nullptr};
-  const char* const values[] = {connectionString.c_str(), "orvane-server", nullptr};
-  m_connection = PQconnectdbParams(keywords, values, 1);
+  // The string is expanded in the place of "dbname", so what it says overrides the defaults
+  // before it; a name of its own lets the operator tell the server's connections apart in
+  // pg_stat_activity.
+  std::vector<const char*> keywords;
+  std::vector<const char*> values;
+  for (const auto& [keyword, value] : defaults) {
+    keywords.push_back(keyword.c_str());
+    values.push_back(value.c_str());
+  }
+  keywords.insert(keywords.end(), {"dbname", "fallback_application_name", nullptr});
+  values.insert(values.end(), {connectionString.c_str(), "orvane-server", nullptr});
+  m_connection = PQconnectdbParams(keywords.data(), values.data(), 1);
   if (PQstatus(m_connection) != CONNECTION_OK) {
     const std::string message = ErrorText(m_connection, nullptr);
     PQfinish(m_connection);
@@ -66,6 +74,21 @@ PostgresConnection::~PostgresConnection() {
 
 bool PostgresConnection::Lost() const {
   return PQstatus(m_connection) == CONNECTION_BAD;
+}
+
+int PostgresConnection::Socket() const {
+  return PQsocket(m_connection);
+}
+
+std::vector<std::string> PostgresConnection::Notifications() {
+  if (PQconsumeInput(m_connection) == 0 || Lost())
+    throw StoreError("the connection to PostgreSQL was lost: " + ErrorText(m_connection, nullptr));
+  std::vector<std::string> payloads;
+  while (PGnotify* notification = PQnotifies(m_connection)) {
+    payloads.emplace_back(notification->extra);
+    PQfreemem(notification);
+  }
+  return payloads;
 }
 
 PostgresResult PostgresConnection::Run(std::string_view sql, const PostgresParameters& parameters) {
@@ -94,6 +117,7 @@ PostgresResult PostgresConnection::WithReconnect(const std::function<PostgresRes
 void PostgresConnection::Reconnect() {
   // Prepared statements live and die with the server's side of the connection.
   m_prepared.clear();
+  ++m_reconnections;
   PQreset(m_connection);
   if (PQstatus(m_connection) != CONNECTION_OK) {
     throw StoreError("the connection to PostgreSQL was lost and cannot be opened again: " +

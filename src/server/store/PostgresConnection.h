@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "server/store/PostgresParameters.h"
 #include "server/store/PostgresResult.h"
@@ -18,9 +20,15 @@ namespace orvane::server {
 /// transaction went with the connection, so its statements fail until it is ended.
 class PostgresConnection {
  public:
+  /// libpq's connection keywords with their values.
+  using Settings = std::vector<std::pair<std::string, std::string>>;
+
   /// Connects with a libpq connection URI or key=value string; throws StoreError when it
   /// cannot. The string may hold a password, so no message repeats it.
-  explicit PostgresConnection(const std::string& connectionString);
+  explicit PostgresConnection(const std::string& connectionString)
+      : PostgresConnection(connectionString, {}) {}
+  /// As above, with `defaults` for what the connection string leaves unsaid.
+  PostgresConnection(const std::string& connectionString, const Settings& defaults);
   ~PostgresConnection();
   PostgresConnection(const PostgresConnection&) = delete;
   PostgresConnection& operator=(const PostgresConnection&) = delete;
@@ -42,6 +50,16 @@ class PostgresConnection {
   /// Whether the server is known to have dropped the connection.
   bool Lost() const;
 
+  /// The socket to wait on for what the server sends unasked, such as notifications.
+  int Socket() const;
+  /// Reads what the server has sent and returns the payloads of the notifications received
+  /// since the last call, those that came with a statement's answer too, oldest first; throws
+  /// StoreError when the connection is lost.
+  std::vector<std::string> Notifications();
+  /// How many times a lost connection was opened again. What the session had set up (a
+  /// LISTEN, a setting) went with the old one.
+  int Reconnections() const { return m_reconnections; }
+
  private:
   PostgresResult RunPrepared(std::string_view sql, const PostgresParameters& parameters);
   PostgresResult ExecuteOnce(std::string_view sql);
@@ -55,6 +73,7 @@ class PostgresConnection {
   std::map<std::string, std::string, std::less<>> m_prepared;
   // How many Begins are open: the transaction's and its savepoints'.
   int m_depth = 0;
+  int m_reconnections = 0;
 };
 
 }  // namespace orvane::server

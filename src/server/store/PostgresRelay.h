@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "server/service/ClusterRelay.h"
+#include "server/store/RelayHandlers.h"
+#include "server/store/RelayListener.h"
+#include "server/store/RelayPublisher.h"
+
+namespace orvane::server {
+
+/// The relay of server processes that share one PostgreSQL database, on LISTEN/NOTIFY: every
+/// message goes out as a notification on one channel of the schema, which PostgreSQL delivers
+/// to every listener, the sender's own included, in the order of the commits. A publisher and a
+/// listener, each a thread with a connection of its own, do the work, so the io thread never
+/// waits for the database; handlers run on the io thread through `post`. Finding a stopped
+/// relay (its listener's connection gone from pg_stat_activity) takes two to four seconds.
+/// Destroy it on the io thread, or once that has stopped.
+class PostgresRelay : public ClusterRelay {
+ public:
+  using Post = RelayListener::Post;
+
+  /// Starts both threads, which connect in the background: it never waits for the database.
+  /// `post` hands a callable to the io thread and must outlive the relay.
+  PostgresRelay(const std::string& connectionString, Post post);
+  ~PostgresRelay() override;
+  PostgresRelay(const PostgresRelay&) = delete;
+  PostgresRelay& operator=(const PostgresRelay&) = delete;
+
+  bool Shared() const override { return true; }
+  void Publish(std::string payload) override;
+  void OnMessage(Handler handler) override;
+  const std::string& ProcessId() const override { return m_processId; }
+  void OnProcessGone(std::function<void(const std::string& processId)> handler) override;
+
+ private:
+  const std::string m_processId;
+  const std::shared_ptr<RelayHandlers> m_handlers;
+  // The listener tells the publisher when it listens, so the publisher is made first.
+  RelayPublisher m_publisher;
+  RelayListener m_listener;
+};
+
+}  // namespace orvane::server
