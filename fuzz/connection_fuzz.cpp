@@ -26,6 +26,7 @@
 #include "server/service/ActivityNotifier.h"
 #include "server/service/ClientDirectory.h"
 #include "server/service/Dispatcher.h"
+#include "server/service/LocalRelay.h"
 #include "server/service/LoginThrottle.h"
 #include "server/service/ServerContext.h"
 #include "server/service/ServerServices.h"
@@ -179,7 +180,8 @@ struct ServerParts {
   ActivityNotifier activity;
   StoreInPlace commits{store, StoreWork::Commits};
   StoreInPlace reads{store, StoreWork::Reads};
-  ServerContext context{io, config, *hashing, throttle, clients, activity, commits, reads};
+  LocalRelay relay;
+  ServerContext context{io, config, *hashing, throttle, clients, activity, commits, reads, relay};
   Dispatcher dispatcher;
   ServerServices services{context, dispatcher};
   UnauthenticatedClients unauthenticated{config.connection.maxUnauthenticatedPerAddress};

@@ -9,7 +9,9 @@
 #include "server/net/PlainStream.h"
 #include "server/net/ServerTlsContext.h"
 #include "server/net/TlsStream.h"
+#include "server/service/LocalRelay.h"
 #include "server/store/OpenStore.h"
+#include "server/store/PostgresRelay.h"
 #include "server/store/StoreThread.h"
 
 namespace orvane::server {
@@ -31,6 +33,14 @@ std::unique_ptr<StoreQueue> MakeStoreQueue(const ServerConfig& config, Store& st
       [&io](std::function<void()> done) { asio::post(io, std::move(done)); });
 }
 
+// A lone process hears its own messages at once; processes on one PostgreSQL database relay
+// through it.
+std::unique_ptr<ClusterRelay> MakeRelay(const ServerConfig& config, asio::io_context& io) {
+  if (!config.Storage().Shared()) return std::make_unique<LocalRelay>();
+  return std::make_unique<PostgresRelay>(
+      config.storeUrl, [&io](std::function<void()> job) { asio::post(io, std::move(job)); });
+}
+
 }  // namespace
 
 Server::Server(ServerConfig config, Store& store)
@@ -38,8 +48,9 @@ Server::Server(ServerConfig config, Store& store)
       m_throttle(m_config.throttle),
       m_commits(MakeStoreQueue(m_config, store, StoreWork::Commits, m_io)),
       m_reads(MakeStoreQueue(m_config, store, StoreWork::Reads, m_io)),
+      m_relay(MakeRelay(m_config, m_io)),
       m_context{m_io,       m_config,   m_hashing, m_throttle, m_clients,
-                m_activity, *m_commits, *m_reads},
+                m_activity, *m_commits, *m_reads,  *m_relay},
       m_services(m_context, m_dispatcher) {}
 
 Server::~Server() {

@@ -69,6 +69,7 @@ class Server {
   // Destroyed after the services, once they have done what the services queued.
   std::unique_ptr<StoreQueue> m_commits;
   std::unique_ptr<StoreQueue> m_reads;
+  std::unique_ptr<ClusterRelay> m_relay;
   ServerContext m_context;
   Dispatcher m_dispatcher;
   ServerServices m_services;

@@ -1,4 +1,7 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include <fstream>
 #include <memory>
@@ -76,6 +79,55 @@ TEST_F(SharedDatabaseTest, InitFillsItOnceAndEveryProcessServesItsAccounts) {
   TestClient dave(one.Port());
   EXPECT_EQ(SignIn(dave, "dave", "d4ve pass"), "Status->LoginSuccess");
   EXPECT_EQ(RunProgram("backup copy.db" + With(first)).exitCode, 1);
+}
+
+// Chat reaches the members of a channel whichever process each is connected to, in one order,
+// and a process that dies takes only its own members out of the channel.
+TEST_F(SharedDatabaseTest, ClientsOfThreeProcessesChatInOneChannel) {
+  const std::string config = Config("shared");
+  ASSERT_EQ(RunProgram("init" + With(config)).exitCode, 0);
+  for (const char* user : {"carol", "dave", "erin"}) {
+    ASSERT_EQ(RunProgram(std::string("user add ") + user + " --group Students" + With(config),
+                         "s3cret pass\\n")
+                  .exitCode,
+              0);
+  }
+  std::vector<std::unique_ptr<ServingProgram>> processes;
+  for (const char* name : {"one", "two", "three"}) {
+    processes.push_back(std::make_unique<ServingProgram>(
+        folder.File("unused.db"), folder.File(std::string(name) + ".log"), Config(name)));
+    ASSERT_NE(processes.back()->Port(), 0) << processes.back()->Log();
+  }
+  TestClient carol(processes[0]->Port());
+  TestClient dave(processes[1]->Port());
+  TestClient erin(processes[2]->Port());
+  ASSERT_EQ(SignIn(carol, "carol", "s3cret pass"), "Status->LoginSuccess");
+  ASSERT_EQ(SignIn(dave, "dave", "s3cret pass"), "Status->LoginSuccess");
+  ASSERT_EQ(SignIn(erin, "erin", "s3cret pass"), "Status->LoginSuccess");
+
+  carol.Post("Chat->GetUserList", "Lobby");
+  ASSERT_EQ(carol.NextLine(), "Chat->UserList [Lobby] carol,carol|1");
+  dave.Post("Chat->GetUserList", "Lobby");
+  ASSERT_EQ(dave.NextLine(), "Chat->UserList [Lobby] carol,carol|1,dave|2");
+  ASSERT_EQ(carol.NextLine(), "Chat->AddUser [Lobby.dave.carol] 2");
+  erin.Post("Chat->GetUserList", "Lobby");
+  ASSERT_EQ(erin.NextLine(), "Chat->UserList [Lobby] carol,carol|1,dave|2,erin|3");
+  EXPECT_EQ(carol.NextLine(), "Chat->AddUser [Lobby.erin.carol] 3");
+  EXPECT_EQ(dave.NextLine(), "Chat->AddUser [Lobby.erin.dave] 3");
+
+  // Lines sent at once from two processes reach each member once.
+  carol.Post("ChatData", "Lobby.carol.", "from one");
+  erin.Post("ChatData", "Lobby.erin.", "from three");
+  EXPECT_THAT((std::vector<std::string>{dave.NextLine(), dave.NextLine()}),
+              ::testing::UnorderedElementsAre("ChatData [Lobby.carol.dave] from one",
+                                              "ChatData [Lobby.erin.dave] from three"));
+  EXPECT_EQ(carol.NextLine(), "ChatData [Lobby.erin.carol] from three");
+  EXPECT_EQ(erin.NextLine(), "ChatData [Lobby.carol.erin] from one");
+
+  // The second process dies: its member leaves the channel for the others.
+  processes[1]->Stop(SIGKILL);
+  EXPECT_EQ(carol.NextLine(), "Chat->RemoveUser [Lobby.dave.carol]");
+  EXPECT_EQ(erin.NextLine(), "Chat->RemoveUser [Lobby.dave.erin]");
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ std::string ChatRooms::Invite(const ClientChannel& inviter, std::string_view cha
   const std::string name(invitee);
   if (rules->FindListed(invitee, "")) return "User " + name + " is already in this channel!";
   if (rules->IsBanned(invitee)) return "User " + name + " is banned from this channel.";
-  const auto clients = m_directory.SignedInAs(invitee);
+  const auto clients = m_clients.SignedInAs(invitee);
   if (clients.empty()) return "User " + name + " is not signed in.";
   if (!rules->IsInvited(invitee) && rules->InvitationCount() >= m_limits.maxMembersPerChannel)
     return "Too many invitations of this channel are waiting for an answer.";

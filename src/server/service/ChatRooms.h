@@ -10,7 +10,7 @@
 #include "server/config/ServerConfig.h"
 #include "server/service/ChatChannel.h"
 #include "server/service/ClientChannel.h"
-#include "server/service/ClientDirectory.h"
+#include "server/service/ClusterClients.h"
 
 namespace orvane::server {
 
@@ -22,8 +22,8 @@ class ChatRooms {
  public:
   using Member = ChatChannel::Member;
 
-  ChatRooms(const ChatLimits& limits, const ClientDirectory& directory)
-      : m_limits(limits), m_directory(directory) {}
+  ChatRooms(const ChatLimits& limits, const ClusterClients& clients)
+      : m_limits(limits), m_clients(clients) {}
 
   /// How a client comes in: he named the channel himself, or staff brought him in (which no
   /// ban or invitation rule stops).
@@ -85,7 +85,7 @@ class ChatRooms {
   std::map<std::string, Room>::iterator FindRoom(std::string_view channel);
 
   const ChatLimits& m_limits;
-  const ClientDirectory& m_directory;
+  const ClusterClients& m_clients;
   std::map<std::string, Room> m_rooms;  // by folded name
   /// The folded names of the channels each client is in.
   std::unordered_map<const ClientChannel*, std::set<std::string>> m_memberships;

@@ -10,17 +10,18 @@
 
 namespace orvane::server {
 
-ChatService::ChatService(ServerContext& context)
+ChatService::ChatService(ServerContext& context, ClusterClients& clients)
     : m_context(context),
-      m_rooms(context.config.chat, context.clients),
+      m_clients(clients),
+      m_rooms(context.config.chat, clients),
       m_commands(context.config.chat, m_rooms) {
-  context.clients.OnDeparture([this](const ClientChannel& client) { m_rooms.LeaveAll(client); });
+  clients.OnDeparture([this](const ClientChannel& client) { m_rooms.LeaveAll(client); });
 }
 
-void ChatService::Register(Dispatcher& dispatcher) {
-  const auto add = [this, &dispatcher](const char* code, void (ChatService::*handler)(Request&)) {
-    dispatcher.Add(code, Access::SignedIn,
-                   [this, handler](Request& request) { (this->*handler)(request); });
+void ChatService::Register(ClusterRoutes& routes) {
+  const auto add = [this, &routes](const char* code, void (ChatService::*handler)(Request&)) {
+    routes.Add(code, Access::SignedIn,
+               [this, handler](Request& request) { (this->*handler)(request); });
   };
   add(kChatGetUserListCommand, &ChatService::GetUserList);
   add(kChatDataCommand, &ChatService::Data);
@@ -32,8 +33,8 @@ void ChatService::Register(Dispatcher& dispatcher) {
   add(kChatKickUserCommand, &ChatService::KickUser);
   add(kChatForceInviteCommand, &ChatService::ForceInvite);
   add(kChatSetSettingsCommand, &ChatService::SetSettings);
-  dispatcher.Add(kChatCommandCommand, Access::SignedIn,
-                 [this](Request& request) { m_commands.Run(request); });
+  routes.Add(kChatCommandCommand, Access::SignedIn,
+             [this](Request& request) { m_commands.Run(request); });
 }
 
 void ChatService::GetUserList(Request& request) {
@@ -115,7 +116,7 @@ void ChatService::ForceInvite(Request& request) {
   if (!member) return;
   const std::string& channel = request.Message().RequestParam;
   const std::string& userName = request.Message().RequestData;
-  const ClientDirectory::Clients clients = m_context.clients.SignedInAs(userName);
+  const ClusterClients::Clients clients = m_clients.SignedInAs(userName);
   if (clients.empty()) {
     ChatRooms::Tell(*member, "User " + userName + " is not signed in.");
     return;

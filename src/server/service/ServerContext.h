@@ -6,6 +6,7 @@
 #include "server/security/HashingPool.h"
 #include "server/service/ActivityNotifier.h"
 #include "server/service/ClientDirectory.h"
+#include "server/service/ClusterRelay.h"
 #include "server/service/LoginThrottle.h"
 #include "server/store/StoreQueue.h"
 
@@ -25,6 +26,8 @@ struct ServerContext {
   /// read (see StoreThen and RunThroughStore).
   StoreQueue& commits;
   StoreQueue& reads;
+  /// The ordered messages among the server processes on the database (see ClusterRelay).
+  ClusterRelay& relay;
 };
 
 }  // namespace orvane::server

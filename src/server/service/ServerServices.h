@@ -1,6 +1,8 @@
 #pragma once
 
 #include "server/service/ChatService.h"
+#include "server/service/ClusterClients.h"
+#include "server/service/ClusterRoutes.h"
 #include "server/service/Dispatcher.h"
 #include "server/service/GradebookService.h"
 #include "server/service/HelpDeskService.h"
@@ -9,6 +11,7 @@
 #include "server/service/PasswordService.h"
 #include "server/service/PictureService.h"
 #include "server/service/ProgressService.h"
+#include "server/service/RelayTopics.h"
 #include "server/service/ScoreService.h"
 #include "server/service/ServerContext.h"
 #include "server/service/ServerViewFeed.h"
@@ -30,6 +33,10 @@ class ServerServices {
   OperatorService& Operator() { return m_operator; }
 
  private:
+  // What keeps the chat alike in every process, made before the services that use it.
+  RelayTopics m_topics;
+  ClusterClients m_cluster;
+  ClusterRoutes m_routes;
   TestService m_tests;
   LoginService m_login;
   PasswordService m_passwords;

@@ -14,6 +14,7 @@
 #include "server/security/HashingPool.h"
 #include "server/service/ClientDirectory.h"
 #include "server/service/Dispatcher.h"
+#include "server/service/LocalRelay.h"
 #include "server/service/LoginThrottle.h"
 #include "server/service/ServerContext.h"
 #include "server/store/SqliteStore.h"
@@ -105,8 +106,9 @@ class ServiceHarness {
   ActivityNotifier m_activity;
   std::unique_ptr<StoreQueue> m_commits = Queue(StoreWork::Commits);
   std::unique_ptr<StoreQueue> m_reads = Queue(StoreWork::Reads);
-  ServerContext m_context{m_io,      m_config,   m_hashing,  m_throttle,
-                          m_clients, m_activity, *m_commits, *m_reads};
+  LocalRelay m_relay;
+  ServerContext m_context{m_io,       m_config,   m_hashing, m_throttle, m_clients,
+                          m_activity, *m_commits, *m_reads,  m_relay};
   Dispatcher m_dispatcher;
 };
 
