@@ -46,6 +46,7 @@ std::unique_ptr<ClusterRelay> MakeRelay(const ServerConfig& config, asio::io_con
 Server::Server(ServerConfig config, Store& store)
     : m_config(std::move(config)),
       m_throttle(m_config.throttle),
+      m_hashing(m_config.hashingThreads),
       m_commits(MakeStoreQueue(m_config, store, StoreWork::Commits, m_io)),
       m_reads(MakeStoreQueue(m_config, store, StoreWork::Reads, m_io)),
       m_relay(MakeRelay(m_config, m_io)),

@@ -61,6 +61,7 @@ max_custom_score_length = 300
 min_password_length = 12
 password_hash_memory_mib = 64
 password_hash_passes = 3
+password_hash_threads = 3
 login_free_failures = 5
 login_free_failures_per_account = 50
 chat_max_line_length = 400
@@ -102,6 +103,7 @@ private_key = "/srv/orvane/tls/exam.key"
   EXPECT_EQ(config.minPasswordLength, 12u);
   EXPECT_EQ(config.passwordCost.memoryMiB, 64u);
   EXPECT_EQ(config.passwordCost.passes, 3u);
+  EXPECT_EQ(config.hashingThreads, 3u);
   EXPECT_EQ(config.throttle.freeFailures, 5);
   EXPECT_EQ(config.throttle.freeFailuresPerAccount, 50);
   EXPECT_EQ(config.chat.maxLineLength, 400u);
@@ -163,6 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "'password_hash_memory_mib' must be 19 to 4096 (MiB; OWASP's least is 19)"},
         BadFile{"password_hash_passes = 1\n",
                 "'password_hash_passes' must be 2 to 20 (OWASP's least is 2)"},
+        BadFile{"password_hash_threads = 0\n", "'password_hash_threads' must be 1 to 256"},
         BadFile{"tls = true\n", "'tls' must be a table"},
         BadFile{"[store]\nurl = \"/srv/orvane/exam.db\"\n",
                 "'store.url' must be a PostgreSQL URL, as postgresql://host/database"},

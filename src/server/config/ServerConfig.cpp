@@ -193,6 +193,8 @@ std::string ServerConfig::ReadFile(const std::string& path) {
     } else if (key == "password_hash_passes") {
       error = ReadWithin(node, key, PasswordCost::kMinimumPasses, PasswordCost::kMaximumPasses,
                          " (OWASP's least is 2)", passwordCost.passes);
+    } else if (key == "password_hash_threads") {
+      error = ReadWithin(node, key, 1, 256, "", hashingThreads);
     } else if (key == "login_free_failures") {
       error = ReadFreeFailures(node, key, throttle.freeFailures);
     } else if (key == "login_free_failures_per_account") {

@@ -8,6 +8,7 @@
 #include <asio/ip/address.hpp>
 
 #include "server/config/NetworkRange.h"
+#include "server/security/HashingPool.h"
 #include "server/security/PasswordCost.h"
 #include "server/store/OpenStore.h"
 
@@ -107,6 +108,8 @@ struct ServerConfig {
   std::size_t minPasswordLength = 8;
   /// What each new password hash costs to make and to check.
   PasswordCost passwordCost;
+  /// The hashing pool's workers.
+  std::size_t hashingThreads = HashingPool::DefaultThreads();
   ThrottlePolicy throttle;
   ChatLimits chat;
   ConnectionLimits connection;

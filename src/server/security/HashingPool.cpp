@@ -19,7 +19,7 @@ void LowerThisThreadsPriority() {
 }  // namespace
 
 std::size_t HashingPool::DefaultThreads() {
-  return std::max(1U, std::thread::hardware_concurrency());
+  return std::max(1U, std::thread::hardware_concurrency() / 2);
 }
 
 HashingPool::HashingPool(std::size_t threads) {

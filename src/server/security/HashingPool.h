@@ -19,7 +19,10 @@ class HashingPool {
   /// How much nicer than the process a worker runs (the kernel caps the result at 19).
   static constexpr int kNiceIncrement = 10;
 
-  /// One worker per core: at its lower priority a worker only takes what the io thread leaves.
+  /// A worker for every two cores: at its lower priority a worker takes only what the others
+  /// leave, but many of them still crowd the io thread and the store threads out of a machine
+  /// whose cores are shared (a burst of 500 sign-ins on eight workers of two real cores made the
+  /// other takers' replies a second late).
   static std::size_t DefaultThreads();
 
   explicit HashingPool(std::size_t threads = DefaultThreads());
