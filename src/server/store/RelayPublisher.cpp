@@ -66,6 +66,7 @@ void RelayPublisher::Serve() {
       if (m_stopping) break;
       if (connection && m_listening) notices = m_queue.TakeAll();
     }
+    bool failed = false;
     try {
       if (!connection) {
         connection.emplace(m_connectionString, database::kConnectionSettings);
@@ -73,11 +74,8 @@ void RelayPublisher::Serve() {
         pause.Reset();
         continue;
       }
-      if (!notices.empty()) {
-        Send(*connection, notices);
-        // Sent: a failure of what follows must not send them again.
-        notices.clear();
-      }
+      // Once sent, a failure of what follows must not send them again.
+      if (!notices.empty() && Send(*connection, notices)) notices.clear();
       if (Clock::now() >= nextLook) {
         LookForStoppedProcesses(*connection);
         connection->Execute(database::kDeleteOldMessages);
@@ -86,13 +84,14 @@ void RelayPublisher::Serve() {
     } catch (const StoreError& error) {
       spdlog::warn("relay: cannot send ({}); what is published waits and is sent once it can be",
                    error.what());
-      {
-        const std::lock_guard lock(m_mutex);
-        m_queue.PutBack(std::move(notices));
-      }
       connection.reset();
-      if (!Sleep(pause.Next())) break;
+      failed = true;
     }
+    if (!notices.empty()) {
+      const std::lock_guard lock(m_mutex);
+      m_queue.PutBack(std::move(notices));
+    }
+    if (failed && !Sleep(pause.Next())) break;
   }
   // What the services published last (a client leaving at the end) is worth one try, but a
   // database that does not answer must not hold the process up.
@@ -110,7 +109,7 @@ void RelayPublisher::Serve() {
   }
 }
 
-void RelayPublisher::Send(PostgresConnection& connection, const std::vector<RelayNotice>& notices) {
+bool RelayPublisher::Send(PostgresConnection& connection, const std::vector<RelayNotice>& notices) {
   connection.Begin();
   try {
     for (const RelayNotice& notice : notices) {
@@ -125,11 +124,23 @@ void RelayPublisher::Send(PostgresConnection& connection, const std::vector<Rela
       }
       connection.Run(database::kNotify, PostgresParameters().Bytes(*text));
     }
+    // The listener may have found its connection lost while this one was opened again on the
+    // way: what is committed before it listens again would be lost to this process.
+    if (!ListenerListensOrStopping()) {
+      connection.Rollback();
+      return false;
+    }
     connection.Commit();
+    return true;
   } catch (...) {
     connection.Rollback();
     throw;
   }
+}
+
+bool RelayPublisher::ListenerListensOrStopping() {
+  const std::lock_guard lock(m_mutex);
+  return m_listening || m_stopping;
 }
 
 void RelayPublisher::LookForStoppedProcesses(PostgresConnection& connection) {

@@ -45,7 +45,11 @@ class RelayPublisher {
 
  private:
   void Serve();
-  void Send(PostgresConnection& connection, const std::vector<RelayNotice>& notices);
+  // Sends `notices` in one transaction; false when it did not commit them because the
+  // listener stopped listening meanwhile.
+  bool Send(PostgresConnection& connection, const std::vector<RelayNotice>& notices);
+  // Whether what is committed now is heard by this process too, or need not be.
+  bool ListenerListensOrStopping();
   void LookForStoppedProcesses(PostgresConnection& connection);
   // Waits for `pause` or until it is stopped; false when it is stopped.
   bool Sleep(std::chrono::milliseconds pause);
