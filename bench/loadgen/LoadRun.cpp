@@ -1,6 +1,7 @@
 #include "LoadRun.h"
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include <asio/io_context.hpp>
@@ -28,6 +29,8 @@ double SecondsSince(Clock::time_point start) {
 /// The takers of one burst and how far they are.
 struct Burst {
   const BurstSettings* settings = nullptr;
+  /// The taker number of its first taker; the others follow on.
+  std::size_t firstNumber = 0;
   std::vector<std::unique_ptr<Taker>> takers;
   std::unique_ptr<asio::steady_timer> timer;
   Clock::time_point start;
@@ -37,12 +40,10 @@ struct Burst {
 
 class LoadRun {
  public:
-  LoadRun(unsigned short port, pid_t serverPid, const RunSettings& settings)
-      : m_port(port),
-        m_serverPid(serverPid),
-        m_settings(settings),
-        m_timer(m_io),
-        m_patience(m_io) {
+  LoadRun(const ServerProcesses& servers, const RunSettings& settings)
+      : m_servers(servers), m_settings(settings), m_timer(m_io), m_patience(m_io) {
+    if (servers.ports.empty()) throw std::invalid_argument("no server port to connect to");
+    m_result.processes = servers.ports.size();
     std::size_t number = 0;
     const auto userName = [&] { return settings.userPrefix + std::to_string(++number); };
     for (std::size_t n = 1; n <= settings.takers; ++n) {
@@ -55,6 +56,7 @@ class LoadRun {
       Burst& burst = m_bursts[b];
       burst.settings = &settings.bursts[b];
       burst.timer = std::make_unique<asio::steady_timer>(m_io);
+      burst.firstNumber = number + 1;
       for (std::size_t n = 0; n < burst.settings->count; ++n) {
         const std::string name = userName();
         const auto password = settings.passwords.find(name);
@@ -82,8 +84,9 @@ class LoadRun {
  private:
   void SignInNext() {
     if (m_nextToSignIn == m_takers.size()) return;
-    Taker& taker = *m_takers[m_nextToSignIn++];
-    taker.SignIn(m_port, [this, &taker](bool ok) {
+    const std::size_t number = ++m_nextToSignIn;
+    Taker& taker = *m_takers[number - 1];
+    taker.SignIn(PortOf(number), [this, &taker](bool ok) {
       if (m_timedStarted) {
         taker.Close();
         return;
@@ -130,14 +133,15 @@ class LoadRun {
     Burst& burst = m_bursts[b];
     burst.start = Clock::now();
     if (burst.takers.empty()) return;
-    for (auto& taker : burst.takers) {
-      taker->SignIn(m_port, [this, b, &member = *taker](bool ok) {
+    for (std::size_t n = 0; n < burst.takers.size(); ++n) {
+      Taker& taker = *burst.takers[n];
+      taker.SignIn(PortOf(burst.firstNumber + n), [this, b, &taker](bool ok) {
         Burst& burst = m_bursts[b];
         BurstResult& result = m_result.bursts[b];
         if (ok) {
           ++result.signedIn;
         } else {
-          member.Close();
+          taker.Close();
         }
         if (++burst.done == burst.takers.size()) {
           result.seconds = SecondsSince(burst.start);
@@ -161,7 +165,7 @@ class LoadRun {
     m_patience.cancel();
     for (Taker* taker : m_ready) taker->StopSending();
     m_result.timedSeconds = SecondsSince(m_timedStart);
-    m_result.serverKilobytes = ResidentKilobytes(m_serverPid);
+    m_result.serverKilobytes = ResidentKilobytes(m_servers.pids);
     WaitForAnswers(Clock::now() + kDrainPatience);
   }
 
@@ -196,6 +200,11 @@ class LoadRun {
     });
   }
 
+  /// Taker n's server: the processes take the takers in turn.
+  unsigned short PortOf(std::size_t number) const {
+    return m_servers.ports[(number - 1) % m_servers.ports.size()];
+  }
+
   void End() {
     for (auto& taker : m_takers) taker->Close();
     for (Burst& burst : m_bursts) {
@@ -206,8 +215,7 @@ class LoadRun {
   }
 
   asio::io_context m_io;
-  unsigned short m_port;
-  pid_t m_serverPid;
+  const ServerProcesses& m_servers;
   const RunSettings& m_settings;
   asio::steady_timer m_timer;
   asio::steady_timer m_patience;
@@ -227,8 +235,8 @@ class LoadRun {
 
 }  // namespace
 
-RunResult RunLoad(unsigned short port, pid_t serverPid, const RunSettings& settings) {
-  return LoadRun(port, serverPid, settings).Run();
+RunResult RunLoad(const ServerProcesses& servers, const RunSettings& settings) {
+  return LoadRun(servers, settings).Run();
 }
 
 }  // namespace orvane::loadgen

@@ -30,6 +30,13 @@ struct BurstSettings {
   TakerPlan plan;
 };
 
+/// The server processes one run spreads its takers over, all serving one database: taker n
+/// connects to the n-th port round-robin, and their resident memory is summed.
+struct ServerProcesses {
+  std::vector<unsigned short> ports;
+  std::vector<pid_t> pids;
+};
+
 struct RunSettings {
   std::size_t takers = 100;
   std::chrono::seconds duration{10};
@@ -56,15 +63,16 @@ struct RunResult {
   std::size_t scored = 0;
   double signInSeconds = 0;
   double timedSeconds = 0;
-  /// The server's resident memory at the end of the timed part, in kilobytes.
+  /// How many server processes served the takers.
+  std::size_t processes = 1;
+  /// The server processes' resident memory at the end of the timed part, in kilobytes.
   std::optional<long> serverKilobytes;
   /// One per burst of the settings, in their order.
   std::vector<BurstResult> bursts;
 };
 
-/// Runs the takers against the server at `port` on loopback on this thread: all sign in, then
-/// send the mix for the duration while the bursts sign in, then score. `serverPid` is measured
-/// for memory.
-RunResult RunLoad(unsigned short port, pid_t serverPid, const RunSettings& settings);
+/// Runs the takers against the server processes on loopback on this thread: all sign in, then
+/// send the mix for the duration while the bursts sign in, then score.
+RunResult RunLoad(const ServerProcesses& servers, const RunSettings& settings);
 
 }  // namespace orvane::loadgen

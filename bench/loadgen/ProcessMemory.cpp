@@ -19,4 +19,14 @@ std::optional<long> ResidentKilobytes(pid_t pid) {
   return std::nullopt;
 }
 
+std::optional<long> ResidentKilobytes(const std::vector<pid_t>& pids) {
+  long total = 0;
+  for (const pid_t pid : pids) {
+    const std::optional<long> kilobytes = ResidentKilobytes(pid);
+    if (!kilobytes) return std::nullopt;
+    total += *kilobytes;
+  }
+  return total;
+}
+
 }  // namespace orvane::loadgen

@@ -38,7 +38,8 @@ void WriteByCode(std::ostream& out,
 
 void WriteRun(std::ostream& out, const RunSettings& settings, const RunResult& result) {
   const double seconds = result.timedSeconds > 0 ? result.timedSeconds : 1;
-  out << "{\"signed_in\": " << result.signedIn << ", \"sign_in_seconds\": " << result.signInSeconds
+  out << "{\"processes\": " << result.processes << ", \"signed_in\": " << result.signedIn
+      << ", \"sign_in_seconds\": " << result.signInSeconds
       << ", \"timed_seconds\": " << result.timedSeconds
       << ", \"messages_per_second\": " << static_cast<double>(result.stats.handled) / seconds
       << ", \"latency\": ";

@@ -68,12 +68,15 @@ void PrintBursts(std::ostream& out, const RunSettings& settings, const std::stri
 
 void PrintResults(std::ostream& out, const RunSettings& settings, const RunResult& echo,
                   const RunResult& server) {
-  const Row rows[] = {RowOf("bare echo", echo), RowOf("orvane-server", server)};
+  // Several processes on one database are one row: their messages together, their memory summed.
+  const std::string serverName =
+      server.processes > 1 ? "orvane-server x" + std::to_string(server.processes) : "orvane-server";
+  const Row rows[] = {RowOf("bare echo", echo), RowOf(serverName, server)};
   const auto ms = [](std::uint32_t micros) { return Format("%.2f", micros / 1000.0); };
-  out << "server          messages/s    p50 ms    p99 ms    max ms    RSS MB\n";
+  out << "server            messages/s    p50 ms    p99 ms    max ms    RSS MB\n";
   for (const Row& row : rows) {
     char line[160];
-    std::snprintf(line, sizeof line, "%-14s %11.1f %9s %9s %9s %9.1f\n", row.name.c_str(),
+    std::snprintf(line, sizeof line, "%-16s %11.1f %9s %9s %9s %9.1f\n", row.name.c_str(),
                   row.messagesPerSecond, ms(row.latency.p50).c_str(), ms(row.latency.p99).c_str(),
                   ms(row.latency.max).c_str(), row.residentMb);
     out << line;
@@ -81,16 +84,16 @@ void PrintResults(std::ostream& out, const RunSettings& settings, const RunResul
   const Row& base = rows[0];
   const Row& ours = rows[1];
   char line[160];
-  std::snprintf(line, sizeof line, "%-14s %11.2f %9.2f %9.2f %9.2f %9.2f\n", "server/echo",
+  std::snprintf(line, sizeof line, "%-16s %11.2f %9.2f %9.2f %9.2f %9.2f\n", "server/echo",
                 Ratio(ours.messagesPerSecond, base.messagesPerSecond),
                 Ratio(ours.latency.p50, base.latency.p50),
                 Ratio(ours.latency.p99, base.latency.p99),
                 Ratio(ours.latency.max, base.latency.max), Ratio(ours.residentMb, base.residentMb));
   out << line;
   PrintCounts(out, "bare echo", echo);
-  PrintCounts(out, "orvane-server", server);
+  PrintCounts(out, serverName, server);
   PrintBursts(out, settings, "bare echo", echo);
-  PrintBursts(out, settings, "orvane-server", server);
+  PrintBursts(out, settings, serverName, server);
 }
 
 }  // namespace orvane::loadgen

@@ -1,6 +1,7 @@
-// orvane-loadgen: simulated takers over loopback against a running orvane-server and, in the
-// same invocation, against a bare echo server speaking the same framing, with one table of
-// both. scripts/load prepares the server and runs it.
+// orvane-loadgen: simulated takers over loopback against a running orvane-server (or several
+// processes serving one database) and, in the same invocation, against a bare echo server
+// speaking the same framing, with one table of both. scripts/load prepares the server and runs
+// it.
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -46,12 +47,18 @@ void PrintPlan(const RunSettings& settings, int seconds) {
 
 int main(int argc, char** argv) {
   CLI::App app{"Simulated takers against orvane-server and a bare echo server"};
-  unsigned short port = 0;
-  pid_t serverPid = 0;
+  ServerProcesses servers;
   RunSettings settings;
   int seconds = 10;
-  app.add_option("--port", port, "The server's port on 127.0.0.1")->required();
-  app.add_option("--server-pid", serverPid, "The server's process, for its memory")->required();
+  app.add_option("--port", servers.ports,
+                 "The server's port on 127.0.0.1; several processes on one database: their ports, "
+                 "comma-separated, over which the takers are spread in turn")
+      ->required()
+      ->delimiter(',');
+  app.add_option("--server-pid", servers.pids,
+                 "The server's process, for its memory; comma-separated for several, summed")
+      ->required()
+      ->delimiter(',');
   app.add_option("--takers", settings.takers, "Simulated takers, one connection each")
       ->capture_default_str();
   app.add_option("--seconds", seconds, "Length of the timed part")->capture_default_str();
@@ -109,9 +116,9 @@ int main(int argc, char** argv) {
     RunResult echo;
     {
       EchoProcess echoServer;
-      echo = RunLoad(echoServer.Port(), echoServer.Pid(), settings);
+      echo = RunLoad({{echoServer.Port()}, {echoServer.Pid()}}, settings);
     }
-    const RunResult server = RunLoad(port, serverPid, settings);
+    const RunResult server = RunLoad(servers, settings);
     PrintResults(std::cout, settings, echo, server);
     if (!jsonFile.empty()) {
       std::ofstream json(jsonFile);
