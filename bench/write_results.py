@@ -284,6 +284,48 @@ def profile_table(folder):
     return table
 
 
+def run_latency(run, side, key="p99_ms"):
+    return (run or {}).get(side, {}).get("latency", {}).get(key)
+
+
+def run_rate(run, side):
+    return (run or {}).get(side, {}).get("messages_per_second")
+
+
+# The store scenarios of scripts/bench: the same takers on each way of keeping the data.
+STORE_SCENARIOS = (("store-sqlite", "SQLite, 1 process"),
+                   ("store-postgres-1", "PostgreSQL, 1 process"),
+                   ("store-postgres-3", "PostgreSQL, 3 processes"))
+
+
+def store_table(folder):
+    table = Table("One database, one or three server processes",
+                  "The same takers (the takers' mix, 1 message / 2 s each) on a fresh database in "
+                  "each of three scenarios (scripts/load): a SQLite file served by one process, a "
+                  "throw-away PostgreSQL cluster on the same machine served by one process, and "
+                  "the same served by three, the takers spread over them in turn (`--postgres N`). "
+                  "Each beside the bare echo measured in its own scenario. Measurements, with no "
+                  "goal: the message rate says whether the servers kept up with what the takers "
+                  "send (the echo takes all of it); the p99 is of replies to requests, of which "
+                  "Session->Save waits for its commit, so it shows what each store's commit costs "
+                  "a reply, and with three processes what sharing the machine's cores with the "
+                  "cluster and the load program adds.")
+    for name, label in STORE_SCENARIOS:
+        run = load_run(folder, name)
+        takers = f"{run['takers']:,} takers, " if run else ""
+        mps, echo_mps = run_rate(run, "server"), run_rate(run, "echo")
+        signed = (run or {}).get("server", {}).get("signed_in")
+        table.add(f"{takers}{label}: messages/s",
+                  fmt(mps) and f"{fmt(mps)}/s ({signed:,} signed in)",
+                  f"echo {fmt(echo_mps)}/s" if echo_mps else "not measured",
+                  fmt_ratio(ratio(mps, echo_mps)))
+        p99, echo_p99 = run_latency(run, "server"), run_latency(run, "echo")
+        table.add(f"{takers}{label}: p99", fmt(p99) and f"{fmt(p99)} ms",
+                  f"echo p99 {fmt(echo_p99)} ms" if echo_p99 is not None else "not measured",
+                  fmt_ratio(ratio(p99, echo_p99)))
+    return table
+
+
 def load_tables(folder, idle_connections, transport_runs, durability_runs):
     proof = Table("Load (orvane-loadgen over loopback, the load program on the same machine)",
                   "Each scenario runs the same takers against a bare one-thread Asio echo server "
@@ -293,18 +335,12 @@ def load_tables(folder, idle_connections, transport_runs, durability_runs):
     speed = Table("Speed goals of the next round (the server at the speed of a bare echo)",
                   "Measured in the same runs; rows the load program cannot measure yet say so.")
 
-    def latency(run, side, key="p99_ms"):
-        return (run or {}).get(side, {}).get("latency", {}).get(key) if run else None
-
-    def rate_of(run, side):
-        return (run or {}).get(side, {}).get("messages_per_second") if run else None
-
     takers = load_run(folder, "takers")
-    p99, echo_p99 = latency(takers, "server"), latency(takers, "echo")
+    p99, echo_p99 = run_latency(takers, "server"), run_latency(takers, "echo")
     proof.add("10,000 takers, 1 message / 2 s: p99", fmt(p99) and f"{fmt(p99)} ms",
               f"echo p99 {fmt(echo_p99)} ms" if echo_p99 is not None else "not measured",
               fmt_ratio(ratio(p99, echo_p99)), "≤ 20 ms", p99 is not None and p99 <= 20)
-    mps, echo_mps = rate_of(takers, "server"), rate_of(takers, "echo")
+    mps, echo_mps = run_rate(takers, "server"), run_rate(takers, "echo")
     share = ratio(mps, echo_mps)
     proof.add("10,000 takers: messages/s", fmt(mps) and f"{fmt(mps)}/s",
               f"echo {fmt(echo_mps)}/s" if echo_mps else "not measured", fmt_ratio(share),
@@ -339,7 +375,7 @@ def load_tables(folder, idle_connections, transport_runs, durability_runs):
               fmt(fetch_ms) and f"{fetch_ms / 1000:.2f} s",
               f"echo's one-line reply {fmt(echo_fetch_ms)} ms" if echo_fetch_ms else "—", "—",
               "≤ 0.5 s", fetch_ms is not None and fetch_ms <= 500)
-    pic_p99, pic_echo = latency(picture, "server"), latency(picture, "echo")
+    pic_p99, pic_echo = run_latency(picture, "server"), run_latency(picture, "echo")
     proof.add("5 MB picture: the 1,000 takers' p99", fmt(pic_p99) and f"{fmt(pic_p99)} ms",
               f"echo p99 {fmt(pic_echo)} ms" if pic_echo is not None else "not measured",
               fmt_ratio(ratio(pic_p99, pic_echo)), "≤ 50 ms",
@@ -353,7 +389,7 @@ def load_tables(folder, idle_connections, transport_runs, durability_runs):
               None if login is None else f"{seconds:.1f} s ({login['signed_in']} signed in)",
               f"echo {echo_login['seconds'] * 1000:.1f} ms" if echo_login else "—", "—",
               "≤ 15 s", seconds is not None and seconds <= 15 and login["signed_in"] == 500)
-    login_p99, login_echo = latency(logins, "server"), latency(logins, "echo")
+    login_p99, login_echo = run_latency(logins, "server"), run_latency(logins, "echo")
     proof.add("500 logins: the other 1,000 takers' p99", fmt(login_p99) and f"{fmt(login_p99)} ms",
               f"echo p99 {fmt(login_echo)} ms" if login_echo is not None else "not measured",
               fmt_ratio(ratio(login_p99, login_echo)), "≤ 20 ms",
@@ -363,7 +399,7 @@ def load_tables(folder, idle_connections, transport_runs, durability_runs):
     for connections in (100, 1000):
         for in_flight, goal in ((1, 0.9), (8, 0.6)):
             run = load_run(folder, f"noop-{connections}-{in_flight}")
-            value, base = rate_of(run, "server"), rate_of(run, "echo")
+            value, base = run_rate(run, "server"), run_rate(run, "echo")
             share = ratio(value, base)
             speed.add(f"NOOP rate, {connections:,} connections, {in_flight} in flight",
                       fmt(value) and f"{fmt(value)}/s",
@@ -457,6 +493,7 @@ def main():
         *machine(folder, arguments.hard_limit),
         "",
         proof.markdown(),
+        store_table(folder).markdown(),
         durability.markdown(),
         document_table(folder).markdown(),
         script_table(folder).markdown(),
