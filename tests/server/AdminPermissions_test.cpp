@@ -30,8 +30,8 @@ class AdminPermissionsTest : public ::testing::Test {
   ServiceHarness<> harness;
   GradebookService gradebook{harness.Context()};
   UserAdminService userAdmin{harness.Context()};
-  UserManagerFeed userManager{harness.Context()};
-  ServerViewFeed serverView{harness.Context()};
+  UserManagerFeed userManager{harness.Context(), harness.Shared().clients};
+  ServerViewFeed serverView{harness.Context(), harness.Shared()};
   FakeRequest alice = harness.SignedIn("alice");
   FakeRequest bob = harness.SignedIn("bob");
 };

@@ -86,7 +86,7 @@ TEST_F(HelpDeskQueueTest, OnlyStaffWatchAndAnswer) {
 TEST(HelpDeskServiceTest, RecordsCarryTheWholeSecondsWaitedSoFar) {
   ServiceHarness<> harness;
   auto now = std::chrono::steady_clock::time_point{};
-  HelpDeskService service(harness.Context(), [&now] { return now; });
+  HelpDeskService service(harness.Context(), harness.Shared(), [&now] { return now; });
   service.Register(harness.Routes());
   FakeRequest alice = harness.SignedIn("alice");
   FakeRequest root = harness.SignedIn("root");
@@ -111,7 +111,7 @@ TEST(HelpDeskServiceTest, RecordsCarryTheWholeSecondsWaitedSoFar) {
 TEST(HelpDeskServiceTest, TheQueueIsRightWhenAskingWaitsForTheStore) {
   ServiceHarness<> harness({}, testing::StoreTiming::Later);
   const auto now = std::chrono::steady_clock::time_point{};
-  HelpDeskService service(harness.Context(), [now] { return now; });
+  HelpDeskService service(harness.Context(), harness.Shared(), [now] { return now; });
   service.Register(harness.Routes());
   FakeRequest alice = harness.SignedIn("alice");
   FakeRequest aliceAgain = harness.SignedIn("alice");

@@ -174,7 +174,7 @@ class PasswordCheckTest : public ::testing::Test {
   PasswordCheckTest() { logins.Register(harness.Routes()); }
 
   ServiceHarness<> harness;
-  LoginService logins{harness.Context()};
+  LoginService logins{harness.Context(), harness.Shared().logins};
 };
 
 // The lock is tested before the password check and the failure counted after it, so
@@ -297,7 +297,7 @@ TEST_P(GreetingTest, OffersIdentitySignInByTheSendersAddress) {
   ServerConfig config = WithIdentityFor("192.168.1.0/24");
   config.registration = GetParam().registration;
   ServiceHarness<> harness(config);
-  LoginService login(harness.Context());
+  LoginService login(harness.Context(), harness.Shared().logins);
   login.Register(harness.Routes());
   FakeRequest sender(GetParam().peer);
   harness.Dispatch(sender, "Init");
@@ -335,7 +335,7 @@ class StorageFailureAfterHashingTest
 TEST_P(StorageFailureAfterHashingTest, IsAnsweredAndReleasesTheSender) {
   const auto& [failure, timing] = GetParam();
   ServiceHarness<FailingStore> harness(WithRegistration(), timing);
-  LoginService login(harness.Context());
+  LoginService login(harness.Context(), harness.Shared().logins);
   login.Register(harness.Routes());
   FakeRequest sender;
   harness.Storage().StartFailing();

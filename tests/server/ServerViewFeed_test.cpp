@@ -62,7 +62,7 @@ class ServerViewFeedTest : public ::testing::Test {
   }
 
   ServiceHarness<> harness;
-  ServerViewFeed feed{harness.Context()};
+  ServerViewFeed feed{harness.Context(), harness.Shared()};
   FakeRequest root = harness.SignedIn("root");
   FakeRequest alice = harness.SignedIn("alice");
   FakeRequest bob = harness.SignedIn("bob");
@@ -140,6 +140,7 @@ TEST_F(ServerViewFeedTest, TestwideMessageReachesEveryTakerOfThatTestOnly) {
 
   // One who has scored is no longer taking the test.
   bob.Session().testScored = true;
+  harness.Activity().Reported(*bob.Sender(), ClientActivity::Scored);
   harness.Dispatch(root, "TestwideMessage", "t-students", "Five minutes left.");
   EXPECT_THAT(Heard(alice), ElementsAre("SysMessage [] Five minutes left."));
   EXPECT_THAT(Heard(bob), IsEmpty());

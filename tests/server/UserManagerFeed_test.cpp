@@ -58,7 +58,7 @@ class UserManagerFeedTest : public ::testing::Test {
   }
 
   ServiceHarness<> harness;
-  UserManagerFeed feed{harness.Context()};
+  UserManagerFeed feed{harness.Context(), harness.Shared().clients};
   FakeRequest root = harness.SignedIn("root");
   FakeRequest alice = harness.SignedIn("alice");
 
@@ -101,7 +101,7 @@ TEST_F(UserManagerFeedTest, RecordsTellScoresConnectionTestQuestionLastActionAnd
   EXPECT_THAT(Heard(root),
               ElementsAre("UserAdd alice||0||True||t-students||||Opened t-students||Alice",
                           "UserAdd bob||0||False||||||||", "UserAdd carol||1||False||||||||Ann Lee",
-                          "UserAdd root||0||True||||||||Root"));
+                          "UserAdd root||0||True||||||Signed in||Root"));
 }
 
 TEST_F(UserManagerFeedTest, ConnectedUsersComeAndGoAsTheyActAndLeave) {
@@ -109,7 +109,6 @@ TEST_F(UserManagerFeedTest, ConnectedUsersComeAndGoAsTheyActAndLeave) {
   Heard(root);
 
   FakeRequest bob = harness.SignedIn("bob");
-  Did(bob, ClientActivity::SignedIn);
   EXPECT_THAT(Heard(root), ElementsAre("UserAdd bob||0||True||||||Signed in||"));
 
   bob.Session().OpenTest("t-students");
@@ -131,7 +130,9 @@ TEST_F(UserManagerFeedTest, ConnectedUsersComeAndGoAsTheyActAndLeave) {
   Listen(everyone, "");
   Heard(everyone);
   Disconnect(bob);
-  EXPECT_THAT(Heard(root), ElementsAre("UserRemove bob||1||False||||||Disconnected||"));
+  // The second root connection signed in too.
+  EXPECT_THAT(Heard(root), ElementsAre("UserUpdate root||0||True||||||Signed in||Root",
+                                       "UserRemove bob||1||False||||||Disconnected||"));
   EXPECT_THAT(Heard(everyone), ElementsAre("UserUpdate bob||1||False||||||Disconnected||"));
 
   harness.Clients().SignedOut(*alice.Sender());
@@ -231,11 +232,12 @@ TEST_F(UserManagerFeedWaitingTest, ReportsGoOutInTheOrderThingsHappenedEachAsItW
               ElementsAre("UserUpdate alice||0||True||t-students||||Opened t-students||Alice",
                           "UserUpdate alice||0||True||t-students||2||Question 2||Alice",
                           "UserUpdate alice||0||True||t-students||3||Question 3||Alice",
+                          "UserUpdate root||0||True||||||Signed in||Root",
                           "UserUpdate alice||0||True||t-students||4||Question 4||Alice",
                           "UserUpdate alice||0||False||||||Disconnected||Alice"));
   EXPECT_THAT(Heard(late),
               ElementsAre("UserAdd alice||0||True||t-students||3||Question 3||Alice",
-                          "UserAdd root||0||True||||||||Root",
+                          "UserAdd root||0||True||||||Signed in||Root",
                           "UserUpdate alice||0||True||t-students||4||Question 4||Alice",
                           "UserRemove alice||0||False||||||Disconnected||Alice"));
 }
@@ -246,9 +248,7 @@ TEST_F(UserManagerFeedWaitingTest, ARenameComesAfterTheReportsBeforeIt) {
   Listen(root, "ActiveOnly");
   Heard(root);
   FakeRequest bob = harness.SignedIn("bob");
-  Did(bob, ClientActivity::SignedIn);
   ASSERT_EQ(harness.Storage().UpdateUser("bob", {"rob", "Rob", "Students", ""}), StoreStatus::Ok);
-  bob.Session().userName = "rob";
   harness.Activity().AccountChanged("bob", "rob");
   EXPECT_THAT(Heard(root), ElementsAre("UserAdd bob||0||True||||||Signed in||",
                                        "UserRemove bob||||False||||||||",

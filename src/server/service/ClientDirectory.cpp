@@ -18,24 +18,21 @@ void ClientDirectory::Disconnected(const ClientChannel& client) {
 
 void ClientDirectory::SignedOut(const ClientChannel& client) {
   for (const DepartureListener& listener : m_listeners) listener(client);
+  for (const DepartureListener& listener : m_lastListeners) listener(client);
 }
 
 void ClientDirectory::OnDeparture(DepartureListener listener) {
   m_listeners.push_back(std::move(listener));
 }
 
+void ClientDirectory::AfterDeparture(DepartureListener listener) {
+  m_lastListeners.push_back(std::move(listener));
+}
+
 ClientDirectory::Clients ClientDirectory::SignedInAs(std::string_view userName) const {
   const std::string folded = FoldKey(userName);
   return SignedInWhere(
       [&folded](const SessionState& session) { return FoldKey(session.userName) == folded; });
-}
-
-ClientDirectory::Clients ClientDirectory::SignedIn() const {
-  return SignedInWhere([](const SessionState&) { return true; });
-}
-
-ClientDirectory::Clients ClientDirectory::Taking(std::string_view testId) const {
-  return SignedInWhere([testId](const SessionState& session) { return session.testId == testId; });
 }
 
 std::shared_ptr<ClientChannel> ClientDirectory::Find(const ClientChannel& client) const {

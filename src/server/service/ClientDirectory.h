@@ -11,9 +11,9 @@
 
 namespace orvane::server {
 
-/// Every connected client, as the services that reach clients other than a request's sender
-/// see them (chat relays, the help-desk feed, the operator's messages). It refers to each
-/// client without owning it. Services that keep clients in tables of their own listen for
+/// Every connected client of this process. The services that reach clients other than a
+/// request's sender find them through the ClusterClients, which are fed from here. It refers to
+/// each client without owning it. Services that keep clients in tables of their own listen for
 /// departures: a client departs when it signs out, signs in as someone else, or disconnects.
 /// Everything runs on the io thread.
 class ClientDirectory {
@@ -27,13 +27,13 @@ class ClientDirectory {
   /// Announces the departure of the signed-in user; the connection stays listed.
   void SignedOut(const ClientChannel& client);
   void OnDeparture(DepartureListener listener);
+  /// Told of a departure after every OnDeparture listener: the ClusterClients relay it from
+  /// there, once the services have forgotten what the connection itself asked for (its
+  /// subscriptions), so that it hears nothing of its own departure.
+  void AfterDeparture(DepartureListener listener);
 
   /// The clients signed in as this user (letter case ignored), oldest connection first.
   Clients SignedInAs(std::string_view userName) const;
-  /// Every signed-in client, oldest connection first.
-  Clients SignedIn() const;
-  /// The signed-in clients whose open test is this one.
-  Clients Taking(std::string_view testId) const;
   /// The listed connection, or nullptr once it has gone.
   std::shared_ptr<ClientChannel> Find(const ClientChannel& client) const;
 
@@ -47,6 +47,7 @@ class ClientDirectory {
   std::unordered_map<const ClientChannel*, Entry> m_clients;
   std::uint64_t m_nextOrder = 0;
   std::vector<DepartureListener> m_listeners;
+  std::vector<DepartureListener> m_lastListeners;
 };
 
 }  // namespace orvane::server

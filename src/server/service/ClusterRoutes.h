@@ -12,11 +12,12 @@
 namespace orvane::server {
 
 /// The requests of a service whose state is kept alike in every server process (the chat's
-/// channels): the dispatcher checks who may ask as usual, then instead of running the handler
-/// at once the request is relayed with its sender's cluster name, and every process runs the
-/// handler when it hears it, for the sender as it knows him: the connection in his own process,
-/// a RemoteClient elsewhere, so each reply reaches him once. While the relay is shared the
-/// sender's later requests wait until his own process has heard this one, so none overtakes it.
+/// channels, the help-desk queue): the dispatcher checks who may ask as usual, then instead of
+/// running the handler at once the request is relayed with its sender's cluster name, and every
+/// process runs the handler when it hears it, for the sender's ClusterMember: his replies reach
+/// his connection in his own process and go nowhere elsewhere, so each reaches him once. While
+/// the relay is shared the sender's later requests wait until his own process has heard this
+/// one, so none overtakes it.
 class ClusterRoutes {
  public:
   ClusterRoutes(RelayTopics& topics, ClusterClients& clients, Dispatcher& dispatcher)

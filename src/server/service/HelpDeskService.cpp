@@ -11,40 +11,77 @@
 
 namespace orvane::server {
 
-HelpDeskService::HelpDeskService(ServerContext& context, Clock clock)
-    : m_context(context), m_clock(std::move(clock)) {
-  context.clients.OnDeparture([this](const ClientChannel& client) { Departed(client); });
+namespace {
+
+constexpr const char* kAskTopic = "help-desk ask";
+
+}  // namespace
+
+HelpDeskService::HelpDeskService(ServerContext& context, Cluster& cluster, Clock clock)
+    : m_context(context), m_cluster(cluster), m_clock(std::move(clock)) {
+  context.clients.OnDeparture(
+      [this](const ClientChannel& client) { m_subscribers.erase(&client); });
+  cluster.clients.OnDeparture([this](const ClientChannel& client) { Departed(client); });
+  cluster.clients.OnProcessStarted([this](const std::string&) { Republish(); });
+  cluster.topics.Subscribe(kAskTopic,
+                           [this](const RelayTopics::Fields& fields) { HeardAsk(fields); });
 }
 
 void HelpDeskService::Register(Dispatcher& dispatcher) {
   dispatcher.Add(kHelpDeskCommand, Access::SignedIn, [this](Request& request) { Ask(request); });
   dispatcher.Add(kHelpDeskConnectCommand, Access::SignedIn,
                  [this](Request& request) { Connect(request); });
-  dispatcher.Add(kHelpDeskAnswerCommand, Access::SignedIn,
-                 [this](Request& request) { Answer(request); });
+  m_cluster.routes.Add(kHelpDeskAnswerCommand, Access::SignedIn,
+                       [this](Request& request) { Answer(request); });
 }
 
 void HelpDeskService::Ask(Request& request) {
   const SessionState& session = request.Session();
   // Asking again keeps his place and his waiting time.
   if (IsWaiting(session.userName)) return;
-  Waiting waiting{request.Sender().get(), session.userName, "",
-                  session.testId.empty() ? kGeneralQueue : session.testId, m_clock()};
+  Waiting waiting{nullptr,
+                  m_cluster.clients.NameOf(*request.Sender()),
+                  session.userName,
+                  "",
+                  session.testId.empty() ? kGeneralQueue : session.testId,
+                  {}};
+  if (waiting.clusterName.empty()) return;
   StoreThen(
       m_context.reads, request,
       [userName = session.userName](Store& store) {
         const auto user = store.FindUser(userName);
         return user ? user->alias : std::string();
       },
-      [this, waiting = std::move(waiting)](Request& asked, const std::string& alias) {
+      [this, asking = std::move(waiting)](Request& asked, const std::string& alias) {
         // He may have asked from another connection while his alias was read.
-        if (IsWaiting(waiting.userName)) return;
-        m_queue.push_back(waiting);
-        m_queue.back().alias = alias;
+        if (IsWaiting(asking.userName)) return;
+        Waiting waiting = asking;
+        waiting.alias = alias;
         spdlog::info("{}: {} asks the help desk in queue '{}'", asked.PeerText(), waiting.userName,
                      waiting.queue);
-        Announce(kHelpDeskAddUserKind, m_queue.back());
+        Publish(waiting);
       });
+}
+
+void HelpDeskService::Publish(const Waiting& waiting) const {
+  m_cluster.topics.Publish(kAskTopic, {waiting.clusterName, waiting.alias, waiting.queue});
+}
+
+void HelpDeskService::HeardAsk(const RelayTopics::Fields& fields) {
+  if (fields.size() < 3) return;
+  // One who departed before his question was heard is gone for every process alike.
+  std::shared_ptr<ClientChannel> client = m_cluster.clients.Find(fields[0]);
+  if (!client || IsWaiting(client->Session().userName)) return;
+  const std::string userName = client->Session().userName;
+  m_queue.push_back(
+      Waiting{std::move(client), fields[0], userName, fields[1], fields[2], m_clock()});
+  Announce(kHelpDeskAddUserKind, m_queue.back());
+}
+
+void HelpDeskService::Republish() const {
+  for (const Waiting& waiting : m_queue) {
+    if (m_cluster.clients.IsLocal(*waiting.client)) Publish(waiting);
+  }
 }
 
 bool HelpDeskService::IsWaiting(const std::string& userName) const {
@@ -78,14 +115,15 @@ void HelpDeskService::Answer(Request& request) {
     return;
   }
   const std::string folded = FoldKey(request.Message().RequestParam);
-  spdlog::info("{}: {} answers the help desk for '{}'", request.PeerText(),
-               request.Session().userName, LogText(request.Message().RequestParam));
+  if (m_cluster.clients.IsLocal(*request.Sender())) {
+    spdlog::info("{}: {} answers the help desk for '{}'", request.PeerText(),
+                 request.Session().userName, LogText(request.Message().RequestParam));
+  }
   RemoveWhere([&folded](const Waiting& waiting) { return FoldKey(waiting.userName) == folded; });
 }
 
 void HelpDeskService::Departed(const ClientChannel& client) {
-  m_subscribers.erase(&client);
-  RemoveWhere([&client](const Waiting& waiting) { return waiting.client == &client; });
+  RemoveWhere([&client](const Waiting& waiting) { return waiting.client.get() == &client; });
 }
 
 HelpDeskRecord HelpDeskService::RecordOf(const Waiting& waiting) const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/chat/HelpDeskRecord.h"
+#include "server/service/Cluster.h"
 #include "server/service/Dispatcher.h"
 #include "server/service/Request.h"
 #include "server/service/ServerContext.h"
@@ -17,7 +18,9 @@ namespace orvane::server {
 /// The help-desk queue: test takers who asked for help, each in the queue of the test he is
 /// taking, and the staff watching it. Subscribers are told every change as an "AddUser" or
 /// "RemoveUser" record with the seconds waited; a new subscriber is told everyone waiting. A
-/// user leaves the queue when staff answer him or when he departs.
+/// user leaves the queue when staff answer him or when he departs. The queue is one for every
+/// server process: who asks and who is answered is relayed, and each process keeps the queue
+/// as it hears it and tells its own subscribers.
 class HelpDeskService {
  public:
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
@@ -25,13 +28,16 @@ class HelpDeskService {
   /// The queue of a user who asks with no test open.
   static constexpr const char* kGeneralQueue = "General";
 
-  explicit HelpDeskService(ServerContext& context, Clock clock = std::chrono::steady_clock::now);
+  HelpDeskService(ServerContext& context, Cluster& cluster,
+                  Clock clock = std::chrono::steady_clock::now);
 
   void Register(Dispatcher& dispatcher);
 
  private:
   struct Waiting {
-    const ClientChannel* client;
+    /// His ClusterMember, as long as he is in the queue.
+    std::shared_ptr<ClientChannel> client;
+    std::string clusterName;
     std::string userName;
     std::string alias;
     std::string queue;
@@ -39,9 +45,13 @@ class HelpDeskService {
   };
 
   void Ask(Request& request);
+  void HeardAsk(const RelayTopics::Fields& fields);
   void Connect(Request& request);
   void Answer(Request& request);
   void Departed(const ClientChannel& client);
+  /// Tells a process that has just started who of this process's clients wait.
+  void Republish() const;
+  void Publish(const Waiting& waiting) const;
 
   /// Whether the user is in a queue already, letter case aside.
   bool IsWaiting(const std::string& userName) const;
@@ -51,8 +61,10 @@ class HelpDeskService {
   void RemoveWhere(const std::function<bool(const Waiting& waiting)>& matches);
 
   ServerContext& m_context;
+  Cluster& m_cluster;
   Clock m_clock;
   std::vector<Waiting> m_queue;  // in the order they asked
+  /// This process's staff watching the queue.
   std::unordered_map<const ClientChannel*, std::weak_ptr<ClientChannel>> m_subscribers;
 };
 

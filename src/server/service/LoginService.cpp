@@ -196,7 +196,7 @@ void LoginService::SignIn(Request& request, const UserRecord& user, const std::s
         session.group = user.group;
         session.permissions = welcome.permissions;
         session.computerName = computerName;
-        m_context.throttle.RecordSuccess(user.name);
+        m_logins.RecordSuccess(user.name);
         spdlog::info("{}: {} signed in{} from workstation '{}'", signing.PeerText(), user.name,
                      byIdentity ? " by identity" : "", LogText(computerName));
         signing.Reply(kLoginSuccessCommand,
@@ -208,8 +208,7 @@ void LoginService::SignIn(Request& request, const UserRecord& user, const std::s
 }
 
 void LoginService::RefuseLogin(Request& request, const std::string& name) {
-  m_context.throttle.RecordFailure(name, request.PeerAddress().to_string(),
-                                   LoginThrottle::Clock::now());
+  m_logins.RecordFailure(name, request.PeerAddress().to_string(), LoginThrottle::Clock::now());
   spdlog::warn("{}: failed login for '{}'", request.PeerText(), LogText(name));
   request.Reply(kLoginFailedCommand, kInvalidLogin, "");
 }

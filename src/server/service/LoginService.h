@@ -8,6 +8,7 @@
 #include "server/service/Dispatcher.h"
 #include "server/service/Request.h"
 #include "server/service/ServerContext.h"
+#include "server/service/SharedLoginThrottle.h"
 #include "server/store/Store.h"
 
 namespace orvane::server {
@@ -15,7 +16,8 @@ namespace orvane::server {
 /// The start of every session: the greeting, login, registration, the keep-alive and logout.
 class LoginService {
  public:
-  explicit LoginService(ServerContext& context) : m_context(context) {}
+  LoginService(ServerContext& context, SharedLoginThrottle& logins)
+      : m_context(context), m_logins(logins) {}
 
   void Register(Dispatcher& dispatcher);
 
@@ -52,6 +54,7 @@ class LoginService {
                          const std::string& group);
 
   ServerContext& m_context;
+  SharedLoginThrottle& m_logins;
 };
 
 }  // namespace orvane::server

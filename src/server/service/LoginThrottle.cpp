@@ -55,6 +55,10 @@ void LoginThrottle::RecordFailure(std::string_view name, std::string_view addres
   account.byAddress[std::string(address)].Add(now, m_policy.freeFailures, m_policy);
 }
 
+bool LoginThrottle::Tracks(std::string_view name) const {
+  return m_accounts.contains(FoldKey(name));
+}
+
 void LoginThrottle::RecordSuccess(std::string_view name) {
   m_accounts.erase(FoldKey(name));
 }

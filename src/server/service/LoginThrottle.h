@@ -40,6 +40,8 @@ class LoginThrottle {
   void RecordFailure(std::string_view name, std::string_view address, Clock::time_point now);
   /// Forgets every failure of the name, from every address.
   void RecordSuccess(std::string_view name);
+  /// Whether failures of the name are counted.
+  bool Tracks(std::string_view name) const;
 
   /// Claims the one password check of the name; false while another is running.
   bool BeginCheck(std::string_view name);

@@ -4,10 +4,11 @@
 
 #include "core/transport/Commands.h"
 #include "server/LogText.h"
-#include "server/service/OperatorRequest.h"
 
 namespace orvane::server {
 namespace {
+
+constexpr const char* kOperatorTopic = "operator";
 
 std::string Reached(std::size_t count) {
   return "ok Sent to " + std::to_string(count) + (count == 1 ? " client." : " clients.");
@@ -15,44 +16,70 @@ std::string Reached(std::size_t count) {
 
 }  // namespace
 
+OperatorService::OperatorService(ServerContext& context, Cluster& cluster)
+    : m_context(context), m_cluster(cluster) {
+  cluster.topics.Subscribe(kOperatorTopic,
+                           [this](const RelayTopics::Fields& fields) { Heard(fields); });
+}
+
 std::string OperatorService::Handle(std::string_view line) {
   const std::optional<OperatorRequest> request = ReadOperatorRequest(line);
   if (!request) return "error The server did not understand the request.";
   if (request->action == OperatorRequest::Action::Unlock) {
-    // The lock lives in this process's memory, so only the running server can lift it.
+    // The locks live in the running processes' memory, so only a running server can lift them.
     const bool locked =
         m_context.throttle.IsLockedAnywhere(request->name, LoginThrottle::Clock::now());
-    m_context.throttle.RecordSuccess(request->name);
+    m_cluster.logins.Unlock(request->name);
     spdlog::info("the operator unlocks {}", LogText(request->name));
     return locked ? "ok " + request->name + " may sign in again."
                   : "ok " + request->name + " was not locked; his failed logins are forgotten.";
   }
-  const bool toTest = request->target == OperatorRequest::Target::Test;
-  ClientDirectory::Clients clients = toTest ? m_context.clients.Taking(request->name)
-                                            : m_context.clients.SignedInAs(request->name);
-
-  if (request->action == OperatorRequest::Action::Boot) {
-    std::erase_if(clients, [](const auto& client) { return client->Session().testId.empty(); });
-    if (clients.empty()) return "error " + request->name + " is not taking a test.";
-    for (const auto& client : clients) {
-      spdlog::info("{}: the operator boots {} from test '{}'", client->PeerText(),
-                   client->Session().userName, client->Session().testId);
-      client->Reply(kBootFromTestCommand, "", request->text);
-      // His reports about the test are no longer recorded.
-      client->Session().OpenTest({});
-      m_context.activity.Reported(*client, ClientActivity::LeftTest);
+  const std::size_t count = Addressees(*request).size();
+  if (count == 0) {
+    if (request->action == OperatorRequest::Action::Boot) {
+      return "error " + request->name + " is not taking a test.";
     }
-    return Reached(clients.size());
+    return request->target == OperatorRequest::Target::Test
+               ? "error No one taking test " + request->name + " is connected."
+               : "error " + request->name + " is not signed in.";
   }
+  spdlog::info("the operator {} {} {} ({} clients)",
+               request->action == OperatorRequest::Action::Boot ? "boots" : "sends a message to",
+               request->target == OperatorRequest::Target::Test ? "test" : "user",
+               LogText(request->name), count);
+  m_cluster.topics.Publish(kOperatorTopic, {std::string(line)});
+  return Reached(count);
+}
 
-  if (clients.empty()) {
-    return toTest ? "error No one taking test " + request->name + " is connected."
-                  : "error " + request->name + " is not signed in.";
+ClusterClients::Clients OperatorService::Addressees(const OperatorRequest& request) const {
+  ClusterClients::Clients clients = request.target == OperatorRequest::Target::Test
+                                        ? m_cluster.clients.Taking(request.name)
+                                        : m_cluster.clients.SignedInAs(request.name);
+  if (request.action == OperatorRequest::Action::Boot) {
+    std::erase_if(clients, [](const auto& client) { return client->Session().testId.empty(); });
   }
-  spdlog::info("the operator sends a message to {} {} ({} clients)", toTest ? "test" : "user",
-               LogText(request->name), clients.size());
-  for (const auto& client : clients) client->Reply(kSysMessageCommand, "", request->text);
-  return Reached(clients.size());
+  return clients;
+}
+
+void OperatorService::Heard(const RelayTopics::Fields& fields) {
+  if (fields.empty()) return;
+  const std::optional<OperatorRequest> request = ReadOperatorRequest(fields.front());
+  if (!request) return;
+  for (const auto& client : Addressees(*request)) {
+    const auto* member = dynamic_cast<const ClusterMember*>(client.get());
+    const std::shared_ptr<ClientChannel> connection = member ? member->Connection() : nullptr;
+    if (!connection) continue;  // another process's, or gone
+    if (request->action == OperatorRequest::Action::Message) {
+      connection->Reply(kSysMessageCommand, "", request->text);
+      continue;
+    }
+    spdlog::info("{}: the operator boots {} from test '{}'", connection->PeerText(),
+                 connection->Session().userName, connection->Session().testId);
+    connection->Reply(kBootFromTestCommand, "", request->text);
+    // His reports about the test are no longer recorded.
+    connection->Session().OpenTest({});
+    m_context.activity.Reported(*connection, ClientActivity::LeftTest);
+  }
 }
 
 }  // namespace orvane::server

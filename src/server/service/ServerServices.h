@@ -1,8 +1,7 @@
 #pragma once
 
 #include "server/service/ChatService.h"
-#include "server/service/ClusterClients.h"
-#include "server/service/ClusterRoutes.h"
+#include "server/service/Cluster.h"
 #include "server/service/Dispatcher.h"
 #include "server/service/GradebookService.h"
 #include "server/service/HelpDeskService.h"
@@ -11,7 +10,6 @@
 #include "server/service/PasswordService.h"
 #include "server/service/PictureService.h"
 #include "server/service/ProgressService.h"
-#include "server/service/RelayTopics.h"
 #include "server/service/ScoreService.h"
 #include "server/service/ServerContext.h"
 #include "server/service/ServerViewFeed.h"
@@ -33,10 +31,7 @@ class ServerServices {
   OperatorService& Operator() { return m_operator; }
 
  private:
-  // What keeps the chat alike in every process, made before the services that use it.
-  RelayTopics m_topics;
-  ClusterClients m_cluster;
-  ClusterRoutes m_routes;
+  Cluster m_cluster;
   TestService m_tests;
   LoginService m_login;
   PasswordService m_passwords;

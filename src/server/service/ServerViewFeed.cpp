@@ -18,17 +18,20 @@ TestProgressRecord NameOnly(const std::string& userName) {
 
 }  // namespace
 
-ServerViewFeed::ServerViewFeed(ServerContext& context) : m_context(context) {
-  context.clients.OnDeparture([this](const ClientChannel& client) { Departed(client); });
-  context.activity.OnClientActivity(
+ServerViewFeed::ServerViewFeed(ServerContext& context, Cluster& cluster) : m_cluster(cluster) {
+  context.clients.OnDeparture(
+      [this](const ClientChannel& client) { m_subscribers.erase(&client); });
+  cluster.clients.OnDeparture([this](const ClientChannel& client) { TakerDeparted(client); });
+  cluster.clients.OnActivity(
       [this](const ClientChannel& client, ClientActivity what) { Activity(client, what); });
 }
 
 void ServerViewFeed::Register(Dispatcher& dispatcher) {
   dispatcher.Add(kAdminListenTestCommand, Access::Administrator,
                  [this](Request& request) { Listen(request); });
-  dispatcher.Add(kTestwideMessageCommand, Access::Administrator,
-                 [this](Request& request) { TestwideMessage(request); });
+  // Every process sends it to its own takers.
+  m_cluster.routes.Add(kTestwideMessageCommand, Access::Administrator,
+                       [this](Request& request) { TestwideMessage(request); });
 }
 
 void ServerViewFeed::Listen(Request& request) {
@@ -54,8 +57,9 @@ void ServerViewFeed::TestwideMessage(Request& request) {
     request.Reply(kOtherErrorCommand, "", "The message is empty.");
     return;
   }
-  const ClientDirectory::Clients takers = Takers(message.RequestParam);
+  const ClusterClients::Clients takers = Takers(message.RequestParam);
   for (const auto& taker : takers) taker->Reply(kSysMessageCommand, "", message.RequestData);
+  if (!m_cluster.clients.IsLocal(*request.Sender())) return;
   spdlog::info("{}: {} sends a message to the {} takers of test '{}'", request.PeerText(),
                request.Session().userName, takers.size(), LogText(message.RequestParam));
   request.Reply(kStatusOkCommand, "", "");
@@ -82,8 +86,7 @@ void ServerViewFeed::Activity(const ClientChannel& client, ClientActivity what) 
   }
 }
 
-void ServerViewFeed::Departed(const ClientChannel& client) {
-  m_subscribers.erase(&client);
+void ServerViewFeed::TakerDeparted(const ClientChannel& client) {
   const auto found = m_takers.find(&client);
   if (found == m_takers.end()) return;
   const Taker taker = found->second;
@@ -91,8 +94,8 @@ void ServerViewFeed::Departed(const ClientChannel& client) {
   Tell(taker.testId, kFeedUserRemoveKind, NameOnly(taker.userName));
 }
 
-ClientDirectory::Clients ServerViewFeed::Takers(const std::string& testId) const {
-  ClientDirectory::Clients takers = m_context.clients.Taking(testId);
+ClusterClients::Clients ServerViewFeed::Takers(const std::string& testId) const {
+  ClusterClients::Clients takers = m_cluster.clients.Taking(testId);
   std::erase_if(takers, [](const auto& taker) { return taker->Session().testScored; });
   return takers;
 }

@@ -7,6 +7,7 @@
 
 #include "core/admin/TestProgressRecord.h"
 #include "server/service/ActivityNotifier.h"
+#include "server/service/Cluster.h"
 #include "server/service/Dispatcher.h"
 #include "server/service/Request.h"
 #include "server/service/ServerContext.h"
@@ -14,12 +15,13 @@
 namespace orvane::server {
 
 /// The server view of one test: an administrator subscribes to a test and hears of everyone
-/// taking it, first all at once, then each taker's every question ("Question#") as it comes,
-/// and his going when he scores, leaves the test, signs out or disconnects. Administrators
-/// also send a message to everyone taking a test here.
+/// taking it on any server process, first all at once, then each taker's every question
+/// ("Question#") as it comes, and his going when he scores, leaves the test, signs out or
+/// disconnects. Administrators also send a message to everyone taking a test here. Each
+/// process tells its own subscribers of every process's takers, as the cluster relays them.
 class ServerViewFeed {
  public:
-  explicit ServerViewFeed(ServerContext& context);
+  ServerViewFeed(ServerContext& context, Cluster& cluster);
 
   void Register(Dispatcher& dispatcher);
 
@@ -37,15 +39,16 @@ class ServerViewFeed {
   void Listen(Request& request);
   void TestwideMessage(Request& request);
   void Activity(const ClientChannel& client, ClientActivity what);
-  void Departed(const ClientChannel& client);
+  void TakerDeparted(const ClientChannel& client);
 
   /// The signed-in clients taking the test now: it is open and not yet scored.
-  ClientDirectory::Clients Takers(const std::string& testId) const;
+  ClusterClients::Clients Takers(const std::string& testId) const;
   static TestProgressRecord RecordOf(const SessionState& session);
   /// Sends the report to the subscribers of the test, forgetting those gone meanwhile.
   void Tell(const std::string& testId, const char* kind, const TestProgressRecord& record);
 
-  ServerContext& m_context;
+  Cluster& m_cluster;
+  /// This process's administrators watching a test.
   std::unordered_map<const ClientChannel*, Subscriber> m_subscribers;
   std::unordered_map<const ClientChannel*, Taker> m_takers;
 };

@@ -177,20 +177,11 @@ void UserAdminService::Save(Request& request, const std::string& oldName, const 
           return Refuse(saving, "The user or the group no longer exists.");
         }
         const GroupRecord& group = *saved.group;
-        if (!oldName.empty()) {
-          // His connections go on under the new name and with the new group's permissions, so
-          // his next score is recorded for the account as it is now.
-          for (const auto& client : m_context.clients.SignedInAs(oldName)) {
-            SessionState& session = client->Session();
-            session.userName = user.name;
-            session.group = group.name;
-            session.permissions = group.permissions;
-          }
-        }
         spdlog::info("{}: {} {} user {} (group {}{})", saving.PeerText(), saving.Session().userName,
                      oldName.empty() ? "created" : "changed", LogText(user.name), group.name,
                      user.passwordHash.empty() ? "" : ", new password");
-        m_context.activity.AccountChanged(oldName, user.name);
+        // His connections, on every process, go on as the account is now.
+        m_context.activity.AccountChanged(oldName, user.name, {group.name, group.permissions});
         saving.Reply(kStatusOkCommand, "", "");
       },
       // Past the hashing pool no dispatcher stands around this, so storage failures end here.

@@ -41,11 +41,14 @@ void ReportFailed(const std::string& userName, const std::exception& error) {
 
 }  // namespace
 
-UserManagerFeed::UserManagerFeed(ServerContext& context) : m_context(context) {
-  context.clients.OnDeparture([this](const ClientChannel& client) { Departed(client); });
-  context.activity.OnClientActivity(
+UserManagerFeed::UserManagerFeed(ServerContext& context, ClusterClients& clients)
+    : m_context(context), m_clients(clients) {
+  context.clients.OnDeparture(
+      [this](const ClientChannel& client) { m_subscribers.erase(&client); });
+  clients.OnDeparture([this](const ClientChannel& client) { Departed(client); });
+  clients.OnActivity(
       [this](const ClientChannel& client, ClientActivity what) { Activity(client, what); });
-  context.activity.OnAccountChange([this](const std::string& oldName, const std::string& newName) {
+  clients.OnAccountChange([this](const std::string& oldName, const std::string& newName) {
     AccountChanged(oldName, newName);
   });
 }
@@ -80,7 +83,7 @@ void UserManagerFeed::Listen(Request& request) {
   // it has gone out he hears no reports, and the reports of what happens from now on wait
   // behind it in the queue.
   std::unordered_map<std::string, Presence> presences;
-  for (const auto& client : m_context.clients.SignedIn()) {
+  for (const auto& client : m_clients.SignedIn()) {
     const std::string folded = FoldKey(client->Session().userName);
     if (!presences.contains(folded)) presences.emplace(folded, PresenceOf(folded, client.get()));
   }
@@ -134,11 +137,10 @@ void UserManagerFeed::Activity(const ClientChannel& client, ClientActivity what)
 }
 
 void UserManagerFeed::Departed(const ClientChannel& client) {
-  m_subscribers.erase(&client);
   const SessionState& session = client.Session();
   if (!session.signedIn) return;
   m_lastActions[FoldKey(session.userName)] = client.IsClosed() ? "Disconnected" : "Signed out";
-  Report(session.userName, &client);
+  Report(session.userName);
 }
 
 void UserManagerFeed::AccountChanged(const std::string& oldName, const std::string& newName) {
@@ -154,15 +156,10 @@ void UserManagerFeed::AccountChanged(const std::string& oldName, const std::stri
   if (!newName.empty()) Report(newName);
 }
 
-void UserManagerFeed::Report(const std::string& userName, const ClientChannel* leaving) {
+void UserManagerFeed::Report(const std::string& userName) {
   if (m_subscribers.empty()) return;
-  const ClientChannel* connection = nullptr;
-  for (const auto& client : m_context.clients.SignedInAs(userName)) {
-    if (client.get() != leaving) {
-      connection = client.get();
-      break;
-    }
-  }
+  const ClusterClients::Clients connections = m_clients.SignedInAs(userName);
+  const ClientChannel* connection = connections.empty() ? nullptr : connections.front().get();
   RunThroughStore(
       m_context.reads,
       [userName](Store& store) -> std::optional<Account> {

@@ -10,6 +10,7 @@
 
 #include "core/admin/UserManagerRecord.h"
 #include "server/service/ActivityNotifier.h"
+#include "server/service/ClusterClients.h"
 #include "server/service/Dispatcher.h"
 #include "server/service/Request.h"
 #include "server/service/ServerContext.h"
@@ -29,7 +30,7 @@ namespace orvane::server {
 /// the order things happened, each after the list of a subscription asked for before it.
 class UserManagerFeed {
  public:
-  explicit UserManagerFeed(ServerContext& context);
+  UserManagerFeed(ServerContext& context, ClusterClients& clients);
 
   void Register(Dispatcher& dispatcher);
 
@@ -68,9 +69,8 @@ class UserManagerFeed {
   void Departed(const ClientChannel& client);
   void AccountChanged(const std::string& oldName, const std::string& newName);
 
-  /// Tells every subscriber how the user stands now, once his account is read. `leaving` is a
-  /// connection of his that no longer counts (it is signing out or disconnecting).
-  void Report(const std::string& userName, const ClientChannel* leaving = nullptr);
+  /// Tells every subscriber how the user stands now, once his account is read.
+  void Report(const std::string& userName);
   void SendReport(const std::string& userName, const Presence& presence,
                   const std::optional<Account>& account);
   /// Tells those who listed the user under this name that he is gone, after the reports before.
@@ -86,6 +86,8 @@ class UserManagerFeed {
       const std::function<void(ClientChannel& client, Subscriber& subscriber)>& visit);
 
   ServerContext& m_context;
+  ClusterClients& m_clients;
+  /// This process's administrators watching the user manager.
   std::unordered_map<const ClientChannel*, Subscriber> m_subscribers;
   /// What each user did last, by folded name.
   std::unordered_map<std::string, std::string> m_lastActions;

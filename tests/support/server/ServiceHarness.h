@@ -13,6 +13,7 @@
 #include "server/config/ServerConfig.h"
 #include "server/security/HashingPool.h"
 #include "server/service/ClientDirectory.h"
+#include "server/service/Cluster.h"
 #include "server/service/Dispatcher.h"
 #include "server/service/LocalRelay.h"
 #include "server/service/LoginThrottle.h"
@@ -55,9 +56,11 @@ class ServiceHarness {
   Dispatcher& Routes() { return m_dispatcher; }
   ClientDirectory& Clients() { return m_clients; }
   ActivityNotifier& Activity() { return m_activity; }
+  /// What keeps the services alike among processes; here there is one.
+  Cluster& Shared() { return m_cluster; }
 
-  /// A sender signed in as the seeded user, as a login would leave its session, and listed
-  /// among the connected clients.
+  /// A sender signed in as the seeded user, as a login would leave its session, listed among
+  /// the connected clients and reported as signed in.
   FakeRequest SignedIn(const std::string& userName) {
     FakeRequest sender;
     SessionState& session = sender.Session();
@@ -66,6 +69,7 @@ class ServiceHarness {
     session.group = m_store.FindUser(userName)->group;
     session.permissions = m_store.FindGroup(session.group)->permissions;
     m_clients.Connected(sender.Sender());
+    m_activity.Reported(*sender.Sender(), ClientActivity::SignedIn);
     return sender;
   }
 
@@ -110,6 +114,7 @@ class ServiceHarness {
   ServerContext m_context{m_io,       m_config,   m_hashing, m_throttle, m_clients,
                           m_activity, *m_commits, *m_reads,  m_relay};
   Dispatcher m_dispatcher;
+  Cluster m_cluster{m_context, m_dispatcher};
 };
 
 }  // namespace orvane::server::testing
