@@ -145,6 +145,33 @@ TEST_F(ClusterRoutesTest, ASenderWhoSignsInAgainMeanwhileIsLetThrough) {
   EXPECT_EQ(second.clients.SignedInAs("alice").size(), 1u);
 }
 
+// The connection has moved on before the others hear of it: signed out and in as bob. Every
+// process still sees alice's sign-in as it was until its departure is heard, and what is sent
+// to her meanwhile never reaches bob.
+TEST_F(ClusterRoutesTest, ASignInIsSeenAsRelayedWhateverItsConnectionDidSince) {
+  FakeRequest carol;
+  FakeRequest shared;
+  second.SignIn(carol, "carol");
+  first.SignIn(shared, "alice");
+  hub.Deliver();
+  first.directory.SignedOut(*shared.Sender());
+  shared.Session().SignOut();
+  first.SignIn(shared, "bob");
+  // Until then a reply to her sign-in goes nowhere.
+  const auto aliceOnFirst = first.clients.SignedInAs("alice");
+  ASSERT_EQ(aliceOnFirst.size(), 1u);
+  aliceOnFirst.front()->Reply("Echo->OK", "", "for alice");
+  EXPECT_TRUE(shared.Replies().empty());
+
+  hub.Deliver();
+  EXPECT_EQ(first.departed, (std::vector<std::string>{"alice"}));
+  EXPECT_EQ(second.departed, (std::vector<std::string>{"alice"}));
+  for (Process* process : {&first, &second}) {
+    EXPECT_TRUE(process->clients.SignedInAs("alice").empty());
+    EXPECT_EQ(process->clients.SignedInAs("bob").size(), 1u);
+  }
+}
+
 // With a relay of its own, a lone process answers at once, as if nothing were relayed.
 TEST(ClusterRoutesAloneTest, ALoneProcessAnswersAtOnce) {
   LocalRelay relay;

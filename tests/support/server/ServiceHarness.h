@@ -45,8 +45,11 @@ inline std::string StoreTimingName(StoreTiming timing) {
 template <typename StoreType = SqliteStore>
 class ServiceHarness {
  public:
-  explicit ServiceHarness(ServerConfig config = {}, StoreTiming timing = StoreTiming::AtOnce)
-      : m_config(std::move(config)), m_timing(timing) {
+  /// With `relay`, the harness is one of several server processes that share it (see
+  /// FakeRelayHub); without, it runs alone.
+  explicit ServiceHarness(ServerConfig config = {}, StoreTiming timing = StoreTiming::AtOnce,
+                          ClusterRelay* relay = nullptr)
+      : m_config(std::move(config)), m_timing(timing), m_relay(relay ? *relay : m_localRelay) {
     spdlog::set_level(spdlog::level::off);
     ServerHarness::Seed(m_store);
   }
@@ -110,7 +113,8 @@ class ServiceHarness {
   ActivityNotifier m_activity;
   std::unique_ptr<StoreQueue> m_commits = Queue(StoreWork::Commits);
   std::unique_ptr<StoreQueue> m_reads = Queue(StoreWork::Reads);
-  LocalRelay m_relay;
+  LocalRelay m_localRelay;
+  ClusterRelay& m_relay;
   ServerContext m_context{m_io,       m_config,   m_hashing, m_throttle, m_clients,
                           m_activity, *m_commits, *m_reads,  m_relay};
   Dispatcher m_dispatcher;
