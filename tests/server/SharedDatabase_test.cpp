@@ -3,9 +3,16 @@
 
 #include <signal.h>
 
+#include <atomic>
 #include <fstream>
 #include <memory>
+#include <regex>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include "core/quiz/QuestionProgress.h"
 
 #include "server/ProgramRun.h"
 #include "support/server/PostgresTestSchema.h"
@@ -128,6 +135,110 @@ TEST_F(SharedDatabaseTest, ClientsOfThreeProcessesChatInOneChannel) {
   processes[1]->Stop(SIGKILL);
   EXPECT_EQ(carol.NextLine(), "Chat->RemoveUser [Lobby.dave.carol]");
   EXPECT_EQ(erin.NextLine(), "Chat->RemoveUser [Lobby.dave.erin]");
+}
+
+// Lines that start with the prefix, among the next `count` the client gets.
+std::vector<std::string> NextStartingWith(TestClient& client, int count,
+                                          const std::string& prefix) {
+  std::vector<std::string> lines;
+  for (int read = 0; read < count; ++read) {
+    std::string line = client.NextLine();
+    if (line.starts_with(prefix)) lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+// An exam on three processes: the administrator on the first watches the test and the help
+// desk and hears of takers on all three; the second dies while its takers score, losing no
+// score it confirmed, and its takers go on on the others, the saved session resumed.
+TEST_F(SharedDatabaseTest, ThreeProcessesServeOneExamAndOneDiesMidway) {
+  const std::string config = Config("shared");
+  const auto created = RunProgram("init" + With(config));
+  ASSERT_EQ(created.exitCode, 0) << created.output;
+  std::smatch admin;
+  ASSERT_TRUE(
+      std::regex_search(created.output, admin, std::regex(R"(Admin  \(\w+\)  password: (\S+))")));
+  std::ofstream(folder.File("quiz.txt"))
+      << "{HEADER}|Quiz|0\nq1|One?|1|1|1||a|b||||0|0|0|\nq2|Two?|1|1|1||a|b||||0|0|0|\n";
+  ASSERT_EQ(RunProgram("test import '" + folder.File("quiz.txt") + "' --id quiz --groups Students" +
+                       With(config))
+                .exitCode,
+            0);
+  const std::vector<std::string> takers{"carol", "dave", "frank", "erin"};
+  for (const std::string& user : takers) {
+    ASSERT_EQ(RunProgram("user add " + user + " --group Students" + With(config), "s3cret pass\\n")
+                  .exitCode,
+              0);
+  }
+  std::vector<std::unique_ptr<ServingProgram>> processes;
+  for (const char* name : {"one", "two", "three"}) {
+    processes.push_back(std::make_unique<ServingProgram>(
+        folder.File("unused.db"), folder.File(std::string(name) + ".log"), Config(name)));
+    ASSERT_NE(processes.back()->Port(), 0) << processes.back()->Log();
+  }
+
+  TestClient watcher(processes[0]->Port());
+  ASSERT_EQ(SignIn(watcher, "Admin", admin[1].str()), "Status->LoginSuccess");
+  watcher.Post("AdminListenTest", "quiz");
+  watcher.Post("HelpDesk->Connect");
+  // carol on the first process, dave and frank on the second, erin on the third.
+  const int onProcess[] = {0, 1, 1, 2};
+  std::vector<std::unique_ptr<TestClient>> clients;
+  for (std::size_t taker = 0; taker < takers.size(); ++taker) {
+    clients.push_back(std::make_unique<TestClient>(processes[onProcess[taker]]->Port()));
+    TestClient& client = *clients.back();
+    ASSERT_EQ(SignIn(client, takers[taker], "s3cret pass"), "Status->LoginSuccess");
+    ASSERT_EQ(client.Request("GetTest", "quiz").RequestCC, "TestData");
+    QuestionProgress progress;
+    progress.position = 1;
+    progress.statement = "One?";
+    progress.answer = "answer of " + takers[taker];
+    progress.uniqID = "q1";
+    progress.weight = 1;
+    client.Post("Question#", progress.Param(), progress.Data());
+  }
+  // Each taker is added to the view and then on question 1, from whichever process.
+  const std::vector<std::string> seen =
+      NextStartingWith(watcher, 2 * static_cast<int>(takers.size()), "AdminListenData");
+  for (const std::string& user : takers) {
+    EXPECT_THAT(seen, ::testing::Contains("AdminListenData [UserAdd] " + user + "||||||||||"));
+    EXPECT_THAT(seen,
+                ::testing::Contains(::testing::StartsWith("AdminListenData [UserUpdate] " + user +
+                                                          "||1||One?||answer of " + user)));
+  }
+  clients[3]->Post("HelpDesk");
+  EXPECT_EQ(watcher.NextLine(), "HelpDesk->Data [AddUser] erin||||quiz||0");
+
+  // frank saves his session; dave scores again and again while his process is killed.
+  ASSERT_EQ(clients[2]->Request("Session->Save").RequestCC, "SessionSave->OK");
+  std::set<std::string> confirmed;
+  std::atomic<int> sent{0};
+  std::thread scoring([&] {
+    for (int n = 0;; ++n) {
+      const std::string score = "dave #" + std::to_string(n);
+      ++sent;
+      if (clients[1]->Request("TestScoreCustom", "quiz", score).RequestCC != "Score->OK") return;
+      confirmed.insert(score);
+    }
+  });
+  while (sent < 20) std::this_thread::yield();
+  processes[1]->Stop(SIGKILL);
+  scoring.join();
+  ASSERT_FALSE(confirmed.empty());
+  const auto scores = RunProgram("score list dave" + With(config));
+  for (const std::string& score : confirmed) {
+    EXPECT_NE(scores.output.find(score), std::string::npos) << "lost '" << score << "'";
+  }
+
+  // frank signs in again on the third process and goes on where he saved.
+  TestClient again(processes[2]->Port());
+  ASSERT_EQ(SignIn(again, "frank", "s3cret pass"), "Status->LoginSuccess");
+  const CommandMessage test = again.Request("GetTest", "quiz");
+  EXPECT_EQ(test.RequestCC, "TestData");
+  EXPECT_EQ(test.RequestParam, "1") << "no saved session offered";
+  const CommandMessage session = again.Request("GetSession");
+  EXPECT_EQ(session.RequestCC, "SessionData");
+  EXPECT_NE(session.RequestData.find("answer of frank"), std::string::npos) << session.RequestData;
 }
 
 }  // namespace
