@@ -172,6 +172,42 @@ TEST_F(ClusterRoutesTest, ASignInIsSeenAsRelayedWhateverItsConnectionDidSince) {
   }
 }
 
+// The second process loses the relay for a while: the first takes it for stopped, and it
+// misses a sign-in, a departure and its own request. Once it hears again, both hold the same
+// clients, and the sender of the lost request is let through.
+TEST_F(ClusterRoutesTest, AProcessThatHearsAgainAfterALossSetsItsClientsRight) {
+  FakeRequest alice;
+  FakeRequest bob;
+  FakeRequest carol;
+  first.SignIn(alice, "alice");
+  second.SignIn(bob, "bob");
+  hub.Deliver();
+  auto& secondRelay = static_cast<FakeRelayHub::Relay&>(second.topics.Relay());
+  hub.Drop(secondRelay);
+  hub.Stop(secondRelay);
+  first.SignIn(carol, "carol");
+  first.directory.Disconnected(*alice.Sender());
+  second.Send(bob, "lost");
+  hub.Deliver();
+  EXPECT_TRUE(first.clients.SignedInAs("bob").empty());
+  EXPECT_TRUE(bob.Held());
+
+  hub.Rejoin(secondRelay);
+  hub.Deliver();
+  for (Process* process : {&first, &second}) {
+    EXPECT_EQ(process->clients.SignedInAs("bob").size(), 1u);
+    EXPECT_EQ(process->clients.SignedInAs("carol").size(), 1u);
+    EXPECT_TRUE(process->clients.SignedInAs("alice").empty());
+  }
+  EXPECT_EQ(second.departed, (std::vector<std::string>{"alice"}));
+  EXPECT_FALSE(bob.Held());
+  // From here on every request is heard everywhere again.
+  second.Send(bob, "heard");
+  hub.Deliver();
+  EXPECT_EQ(first.heard, (std::vector<std::string>{"bob:heard"}));
+  EXPECT_EQ(second.heard, (std::vector<std::string>{"bob:heard"}));
+}
+
 // With a relay of its own, a lone process answers at once, as if nothing were relayed.
 TEST(ClusterRoutesAloneTest, ALoneProcessAnswersAtOnce) {
   LocalRelay relay;

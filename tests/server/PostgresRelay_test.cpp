@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -53,6 +54,7 @@ class RelayNode {
       if (reaction) reaction(*m_relay, payload);
     });
     m_relay->OnProcessGone([this](const std::string& process) { Record(true, process); });
+    m_relay->OnRejoined([this] { ++m_rejoins; });
     m_thread = std::thread([this] { m_io.run(); });
   }
   ~RelayNode() { Stop(); }
@@ -111,6 +113,8 @@ class RelayNode {
       if (!one.gone) messages.push_back(one.text);
     return messages;
   }
+  /// How many times it was told it hears again after it could not.
+  int Rejoins() const { return m_rejoins; }
   std::vector<std::string> GoneProcesses() const {
     std::vector<std::string> processes;
     for (const Heard& one : AllHeard())
@@ -142,6 +146,7 @@ class RelayNode {
   std::vector<Heard> m_heard;
   int m_probes = 0;
   int m_probeHeard = -1;
+  std::atomic<int> m_rejoins{0};
   std::thread m_thread;
 };
 
@@ -330,8 +335,13 @@ TEST_P(PostgresRelayDropTest, ARelayWhoseConnectionIsEndedGoesOnHearingAndSendin
   own.erase(own.begin(), std::find(own.begin(), own.end(), "b0"));
   EXPECT_EQ(own,
             std::vector<std::string>(std::find(other.begin(), other.end(), "b0"), other.end()));
-  // The other may have taken it for stopped; it is never told so of itself.
+  // The other may have taken it for stopped; it is never told so of itself, but it is told
+  // that it hears again, so its services can set right what it missed.
   for (const std::string& process : dropped.GoneProcesses()) EXPECT_NE(process, dropped.Id());
+  if (GetParam() == Dropped::Listener) {
+    EXPECT_GE(dropped.Rejoins(), 1);
+  }
+  EXPECT_EQ(nodes[1]->Rejoins(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(, PostgresRelayDropTest,

@@ -13,6 +13,7 @@ constexpr const char* kDepartureTopic = "depart";
 constexpr const char* kAccountTopic = "account";
 constexpr const char* kStartTopic = "start";
 constexpr const char* kRosterTopic = "roster";
+constexpr const char* kRosterEndTopic = "roster end";
 /// A departure's second field when the connection closed.
 constexpr const char* kDisconnected = "closed";
 /// The fields of a sign-in before its relayed session: name, user, group, permissions and
@@ -53,7 +54,10 @@ ClusterClients::ClusterClients(RelayTopics& topics, ClientDirectory& directory,
   });
   topics.Subscribe(kRosterTopic,
                    [this](const RelayTopics::Fields& fields) { HeardRoster(fields); });
+  topics.Subscribe(kRosterEndTopic,
+                   [this](const RelayTopics::Fields& fields) { HeardRosterEnd(fields); });
   topics.Relay().OnProcessGone([this](const std::string& processId) { ProcessGone(processId); });
+  topics.Relay().OnRejoined([this] { Rejoined(); });
   // The others, running already, tell a process that starts who their clients are.
   if (topics.Relay().Shared()) topics.Publish(kStartTopic, {topics.Relay().ProcessId()});
 }
@@ -72,6 +76,10 @@ void ClusterClients::OnAccountChange(ActivityNotifier::AccountListener listener)
 
 void ClusterClients::OnProcessStarted(ProcessListener listener) {
   m_startListeners.push_back(std::move(listener));
+}
+
+void ClusterClients::OnRejoined(std::function<void()> listener) {
+  m_rejoinListeners.push_back(std::move(listener));
 }
 
 ClusterClients::Clients ClusterClients::SignedInAs(std::string_view userName) const {
@@ -217,12 +225,47 @@ void ClusterClients::HeardStart(const std::string& processId) {
     fields.insert(fields.end(), signIn.begin(), signIn.end());
     m_topics.Publish(kRosterTopic, fields);
   }
+  m_topics.Publish(kRosterEndTopic, {processId, m_topics.Relay().ProcessId()});
   for (const ProcessListener& listener : m_startListeners) listener(processId);
 }
 
 void ClusterClients::HeardRoster(const RelayTopics::Fields& fields) {
-  if (fields.empty() || fields.front() != m_topics.Relay().ProcessId()) return;
+  if (fields.size() < 2 || fields.front() != m_topics.Relay().ProcessId()) return;
+  m_unconfirmed.erase(fields[1]);
   HeardArrival(fields, 1);
+}
+
+void ClusterClients::HeardRosterEnd(const RelayTopics::Fields& fields) {
+  if (fields.size() < 2 || fields.front() != m_topics.Relay().ProcessId()) return;
+  const std::string prefix = fields[1] + ".";
+  std::vector<std::string> departed;
+  for (const std::string& name : m_unconfirmed) {
+    if (name.starts_with(prefix)) departed.push_back(name);
+  }
+  for (const std::string& name : departed) {
+    m_unconfirmed.erase(name);
+    if (const auto found = m_members.find(name); found != m_members.end()) {
+      found->second.member->Leave(true);
+    }
+    Depart(name);
+  }
+}
+
+void ClusterClients::Rejoined() {
+  const std::string& processId = m_topics.Relay().ProcessId();
+  m_unconfirmed.clear();
+  for (const auto& [name, entry] : m_members) {
+    if (!name.starts_with(m_namePrefix)) m_unconfirmed.insert(name);
+  }
+  // The others may have taken this process for stopped and let its clients go; those who did
+  // not ignore the arrivals of clients they hold.
+  for (const auto& [connection, member] : m_local) {
+    if (m_members.contains(member->Name())) m_topics.Publish(kArrivalTopic, SignInFields(*member));
+  }
+  // What came and went elsewhere meanwhile comes in the others' rosters.
+  m_topics.Publish(kStartTopic, {processId});
+  for (const ProcessListener& listener : m_startListeners) listener(processId);
+  for (const auto& listener : m_rejoinListeners) listener();
 }
 
 void ClusterClients::ProcessGone(const std::string& processId) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,7 +23,8 @@ namespace orvane::server {
 /// process, this one included, applies it when it hears it: every process holds the same
 /// ClusterMembers, with the same sessions, in the same order at the same point of the relay's
 /// messages. A process that stops takes its clients with it; one that starts is told of the
-/// others' clients. Everything runs on the io thread.
+/// others' clients, and one that hears the relay again after it could not tells the others of
+/// its own and is told of theirs. Everything runs on the io thread.
 class ClusterClients {
  public:
   using Clients = std::vector<std::shared_ptr<ClientChannel>>;
@@ -39,9 +41,13 @@ class ClusterClients {
   void OnActivity(ActivityNotifier::ClientListener listener);
   /// Told, in the relay's order, of an account change made by any process.
   void OnAccountChange(ActivityNotifier::AccountListener listener);
-  /// Told that another process has started, once it has been told of this process's clients:
+  /// Told that another process has started, once it has been told of this process's clients,
+  /// or that this one hears the relay again, once the others have been told of them again:
   /// what a service holds of them alone is to be published again then.
   void OnProcessStarted(ProcessListener listener);
+  /// Told that this process hears the relay again after it could not (see ClusterRelay), once
+  /// it has set right what it holds of the clients.
+  void OnRejoined(std::function<void()> listener);
 
   /// The clients signed in as this user (letter case ignored), first signed in first.
   Clients SignedInAs(std::string_view userName) const;
@@ -72,6 +78,8 @@ class ClusterClients {
   void HeardAccountChange(const RelayTopics::Fields& fields);
   void HeardStart(const std::string& processId);
   void HeardRoster(const RelayTopics::Fields& fields);
+  void HeardRosterEnd(const RelayTopics::Fields& fields);
+  void Rejoined();
   void ProcessGone(const std::string& processId);
   void Depart(const std::string& name);
   void Tell(const ClientChannel& client, ClientActivity what) const;
@@ -91,6 +99,10 @@ class ClusterClients {
   std::vector<ActivityNotifier::ClientListener> m_activityListeners;
   std::vector<ActivityNotifier::AccountListener> m_accountListeners;
   std::vector<ProcessListener> m_startListeners;
+  std::vector<std::function<void()>> m_rejoinListeners;
+  /// The others' clients known when this process heard the relay again, until a roster of
+  /// their process tells of them: those it leaves out departed meanwhile.
+  std::set<std::string> m_unconfirmed;
 };
 
 }  // namespace orvane::server

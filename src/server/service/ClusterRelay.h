@@ -35,6 +35,11 @@ class ClusterRelay {
   /// lost its database connection), so what its clients held can be let go. One process may be
   /// told of more than once. A lone process is never told.
   virtual void OnProcessGone(std::function<void(const std::string& processId)> handler) = 0;
+  /// Told, in the order of the messages, that this process hears the relay again after it
+  /// could not for a while (it lost its connection to the database): what was relayed
+  /// meanwhile is lost to it, and the others may have taken it for stopped and let its clients
+  /// go. A lone process is never told.
+  virtual void OnRejoined(std::function<void()> handler) = 0;
 };
 
 }  // namespace orvane::server

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <exception>
+#include <vector>
 
 namespace orvane::server {
 
@@ -44,6 +45,19 @@ void ClusterRoutes::Heard(const RelayTopics::Fields& fields) {
   const HeldRequest request = held->second;
   m_held.erase(held);
   request.Resume([](Request&) {});
+}
+
+void ClusterRoutes::HeardMarker(const RelayTopics::Fields& fields) {
+  if (fields.size() < 2 || fields[0] != m_topics.Relay().ProcessId()) return;
+  std::uint64_t before = 0;
+  std::from_chars(fields[1].data(), fields[1].data() + fields[1].size(), before);
+  std::vector<HeldRequest> lost;
+  std::erase_if(m_held, [&](const auto& entry) {
+    if (entry.first >= before) return false;
+    lost.push_back(entry.second);
+    return true;
+  });
+  for (const HeldRequest& request : lost) request.Resume([](Request&) {});
 }
 
 }  // namespace orvane::server

@@ -23,6 +23,12 @@ class ClusterRoutes {
   ClusterRoutes(RelayTopics& topics, ClusterClients& clients, Dispatcher& dispatcher)
       : m_topics(topics), m_clients(clients), m_dispatcher(dispatcher) {
     topics.Subscribe("request", [this](const RelayTopics::Fields& fields) { Heard(fields); });
+    topics.Subscribe("requests before",
+                     [this](const RelayTopics::Fields& fields) { HeardMarker(fields); });
+    clients.OnRejoined([this] {
+      m_topics.Publish("requests before",
+                       {m_topics.Relay().ProcessId(), std::to_string(m_nextRequest)});
+    });
   }
 
   void Add(const std::string& code, Access access, Dispatcher::Handler handler);
@@ -30,6 +36,9 @@ class ClusterRoutes {
  private:
   void Relay(Request& request);
   void Heard(const RelayTopics::Fields& fields);
+  /// This process heard the relay again: of its requests published before, those not heard by
+  /// the time it hears its own marker are lost to it, and their senders are let through.
+  void HeardMarker(const RelayTopics::Fields& fields);
 
   RelayTopics& m_topics;
   ClusterClients& m_clients;

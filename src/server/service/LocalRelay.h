@@ -17,6 +17,7 @@ class LocalRelay : public ClusterRelay {
   void OnMessage(Handler handler) override { m_handler = std::move(handler); }
   const std::string& ProcessId() const override { return m_processId; }
   void OnProcessGone(std::function<void(const std::string&)>) override {}
+  void OnRejoined(std::function<void()>) override {}
 
  private:
   const std::string m_processId = "local";

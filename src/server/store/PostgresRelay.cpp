@@ -47,4 +47,8 @@ void PostgresRelay::OnProcessGone(std::function<void(const std::string& processI
   m_handlers->OnProcessGone(std::move(handler));
 }
 
+void PostgresRelay::OnRejoined(std::function<void()> handler) {
+  m_handlers->OnRejoined(std::move(handler));
+}
+
 }  // namespace orvane::server

@@ -34,6 +34,7 @@ class PostgresRelay : public ClusterRelay {
   void OnMessage(Handler handler) override;
   const std::string& ProcessId() const override { return m_processId; }
   void OnProcessGone(std::function<void(const std::string& processId)> handler) override;
+  void OnRejoined(std::function<void()> handler) override;
 
  private:
   const std::string m_processId;

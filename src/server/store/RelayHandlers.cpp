@@ -14,6 +14,15 @@ void RelayHandlers::ProcessGone(const std::string& processId) const {
   Run(m_processGone, processId, "the news of a stopped server process");
 }
 
+void RelayHandlers::Rejoined() const {
+  if (m_stopped || !m_rejoined) return;
+  try {
+    m_rejoined();
+  } catch (const std::exception& error) {
+    spdlog::error("relay: listening again could not be handled: {}", error.what());
+  }
+}
+
 template <typename Handler, typename Argument>
 void RelayHandlers::Run(const Handler& handler, const Argument& argument,
                         std::string_view what) const {

@@ -17,6 +17,7 @@ class RelayHandlers {
   void OnProcessGone(std::function<void(const std::string&)> handler) {
     m_processGone = std::move(handler);
   }
+  void OnRejoined(std::function<void()> handler) { m_rejoined = std::move(handler); }
   /// Drops whatever comes after.
   void Stop() { m_stopped = true; }
 
@@ -24,6 +25,8 @@ class RelayHandlers {
   void Message(std::string_view payload) const;
   /// Runs the handler of stopped processes; what it throws is logged.
   void ProcessGone(const std::string& processId) const;
+  /// Runs the handler of listening again; what it throws is logged.
+  void Rejoined() const;
 
  private:
   template <typename Handler, typename Argument>
@@ -31,6 +34,7 @@ class RelayHandlers {
 
   ClusterRelay::Handler m_message;
   std::function<void(const std::string&)> m_processGone;
+  std::function<void()> m_rejoined;
   bool m_stopped = false;
 };
 

@@ -62,7 +62,11 @@ void RelayListener::Listen(PostgresConnection& connection) {
   // A connection opened again on the way has lost the name or the LISTEN.
   if (connection.Reconnections() > 0)
     throw StoreError("the connection was lost while it began to listen");
-  if (m_listenedBefore) spdlog::warn("relay: listening again; what was relayed meanwhile is lost");
+  if (m_listenedBefore) {
+    spdlog::warn("relay: listening again; what was relayed meanwhile is lost");
+    // Before anything heard from now on, so the services set things right from this point.
+    m_post([handlers = m_handlers] { handlers->Rejoined(); });
+  }
   m_listenedBefore = true;
   m_listening = true;
   m_publisher.Listening(true);

@@ -27,6 +27,7 @@ class FakeRelayHub {
     void OnProcessGone(std::function<void(const std::string&)> handler) override {
       m_gone = std::move(handler);
     }
+    void OnRejoined(std::function<void()> handler) override { m_rejoined = std::move(handler); }
 
    private:
     friend class FakeRelayHub;
@@ -34,6 +35,8 @@ class FakeRelayHub {
     std::string m_processId;
     Handler m_handler;
     std::function<void(const std::string&)> m_gone;
+    std::function<void()> m_rejoined;
+    bool m_dropped = false;
   };
 
   /// A process's relay, named "p1", "p2"... in the order they are made.
@@ -49,11 +52,20 @@ class FakeRelayHub {
       const std::string payload = std::move(m_waiting.front());
       m_waiting.pop_front();
       for (const auto& relay : m_relays) {
-        if (relay->m_handler) relay->m_handler(payload);
+        if (relay->m_handler && !relay->m_dropped) relay->m_handler(payload);
       }
       ++delivered;
     }
     return delivered;
+  }
+
+  /// The process stops hearing, as when its connection to the database is lost: what is
+  /// delivered until it rejoins is lost to it.
+  void Drop(Relay& relay) { relay.m_dropped = true; }
+  /// The dropped process hears again, and is told so.
+  void Rejoin(Relay& relay) {
+    relay.m_dropped = false;
+    if (relay.m_rejoined) relay.m_rejoined();
   }
 
   /// Tells every other process that this one has stopped.
