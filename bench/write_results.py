@@ -303,13 +303,15 @@ def store_table(folder):
                   "The same takers (the takers' mix, 1 message / 2 s each) on a fresh database in "
                   "each of three scenarios (scripts/load): a SQLite file served by one process, a "
                   "throw-away PostgreSQL cluster on the same machine served by one process, and "
-                  "the same served by three, the takers spread over them in turn (`--postgres N`). "
-                  "Each beside the bare echo measured in its own scenario. Measurements, with no "
-                  "goal: the message rate says whether the servers kept up with what the takers "
-                  "send (the echo takes all of it); the p99 is of replies to requests, of which "
-                  "Session->Save waits for its commit, so it shows what each store's commit costs "
-                  "a reply, and with three processes what sharing the machine's cores with the "
-                  "cluster and the load program adds.")
+                  "the same served by three, the takers spread over them in turn (`--postgres N`); "
+                  "each beside the bare echo measured in its own scenario. Measurements, with no "
+                  "goal. The message rate shows whether the servers kept up with what the takers "
+                  "send (the echo takes all of it). The p99 is of the replies to NOOP and "
+                  "Session->Save, and a Session->Save reply waits for its commit, so it shows what "
+                  "a commit costs a reply: to a SQLite file on this disk, in a PostgreSQL "
+                  "transaction over its Unix socket, and with three processes the same commits "
+                  "spread over three processes' store threads. A p99 of some 1,400 replies on a "
+                  "shared machine moves from run to run; read each beside its own echo.")
     for name, label in STORE_SCENARIOS:
         run = load_run(folder, name)
         takers = f"{run['takers']:,} takers, " if run else ""
