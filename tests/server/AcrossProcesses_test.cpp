@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "server/service/ServerViewFeed.h"
 #include "server/service/UserManagerFeed.h"
 #include "support/server/FakeClusterRelay.h"
+#include "support/server/ReplyLines.h"
 #include "support/server/ServiceHarness.h"
 
 namespace orvane::server {
@@ -61,13 +61,7 @@ class AcrossProcessesTest : public ::testing::Test {
   // relayed so far has been heard everywhere.
   std::vector<std::string> Heard(FakeRequest& client) {
     hub.Deliver();
-    std::vector<std::string> heard;
-    std::size_t& seen = m_seen[&client];
-    for (; seen < client.Replies().size(); ++seen) {
-      const CommandMessage& reply = client.Replies()[seen];
-      heard.push_back(reply.RequestCC + " [" + reply.RequestParam + "] " + reply.RequestData);
-    }
-    return heard;
+    return m_replies.Since(client);
   }
 
   FakeRelayHub hub;
@@ -78,7 +72,7 @@ class AcrossProcessesTest : public ::testing::Test {
   FakeRequest bob = second.harness.SignedIn("bob");
 
  private:
-  std::map<const FakeRequest*, std::size_t> m_seen;
+  testing::ReplyLines m_replies;
 };
 
 TEST_F(AcrossProcessesTest, TheHelpDeskQueueIsOneForEveryProcess) {

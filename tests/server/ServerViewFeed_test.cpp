@@ -1,11 +1,10 @@
 #include "server/service/ServerViewFeed.h"
 
-#include <map>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "core/quiz/QuestionProgress.h"
+#include "support/server/ReplyLines.h"
 #include "support/server/ServerHarness.h"
 #include "support/server/ServiceHarness.h"
 
@@ -51,15 +50,7 @@ class ServerViewFeedTest : public ::testing::Test {
   }
 
   // Everything the client got since the last call, as "code [parameter] data".
-  std::vector<std::string> Heard(FakeRequest& client) {
-    std::vector<std::string> heard;
-    std::size_t& seen = m_seen[&client];
-    for (; seen < client.Replies().size(); ++seen) {
-      const CommandMessage& reply = client.Replies()[seen];
-      heard.push_back(reply.RequestCC + " [" + reply.RequestParam + "] " + reply.RequestData);
-    }
-    return heard;
-  }
+  std::vector<std::string> Heard(FakeRequest& client) { return m_replies.Since(client); }
 
   ServiceHarness<> harness;
   ServerViewFeed feed{harness.Context(), harness.Shared()};
@@ -69,7 +60,7 @@ class ServerViewFeedTest : public ::testing::Test {
   FakeRequest other = harness.SignedIn("root");
 
  private:
-  std::map<const FakeRequest*, std::size_t> m_seen;
+  testing::ReplyLines m_replies;
 };
 
 TEST_F(ServerViewFeedTest, ASubscriberHearsOfEveryTakerOfThatTestAtOnce) {

@@ -47,6 +47,25 @@ class SharedDatabaseTest : public ::testing::Test {
 
   static std::string With(const std::string& config) { return " --config '" + config + "'"; }
 
+  /// Students with one password, added to the shared database.
+  static void AddStudents(const std::string& config, const std::vector<std::string>& users) {
+    for (const std::string& user : users) {
+      ASSERT_EQ(
+          RunProgram("user add " + user + " --group Students" + With(config), "s3cret pass\\n")
+              .exitCode,
+          0);
+    }
+  }
+
+  /// Three processes serving the shared database, each with a config file of its own.
+  void StartThreeProcesses() {
+    for (const char* name : {"one", "two", "three"}) {
+      processes.push_back(std::make_unique<ServingProgram>(
+          folder.File("unused.db"), folder.File(std::string(name) + ".log"), Config(name)));
+      ASSERT_NE(processes.back()->Port(), 0) << processes.back()->Log();
+    }
+  }
+
   static std::string SignIn(TestClient& client, const std::string& user,
                             const std::string& password) {
     client.Request("Init");
@@ -55,6 +74,7 @@ class SharedDatabaseTest : public ::testing::Test {
 
   TemporaryFolder folder;
   std::unique_ptr<PostgresTestSchema> schema;
+  std::vector<std::unique_ptr<ServingProgram>> processes;
 };
 
 TEST_F(SharedDatabaseTest, InitFillsItOnceAndEveryProcessServesItsAccounts) {
@@ -93,18 +113,8 @@ TEST_F(SharedDatabaseTest, InitFillsItOnceAndEveryProcessServesItsAccounts) {
 TEST_F(SharedDatabaseTest, ClientsOfThreeProcessesChatInOneChannel) {
   const std::string config = Config("shared");
   ASSERT_EQ(RunProgram("init" + With(config)).exitCode, 0);
-  for (const char* user : {"carol", "dave", "erin"}) {
-    ASSERT_EQ(RunProgram(std::string("user add ") + user + " --group Students" + With(config),
-                         "s3cret pass\\n")
-                  .exitCode,
-              0);
-  }
-  std::vector<std::unique_ptr<ServingProgram>> processes;
-  for (const char* name : {"one", "two", "three"}) {
-    processes.push_back(std::make_unique<ServingProgram>(
-        folder.File("unused.db"), folder.File(std::string(name) + ".log"), Config(name)));
-    ASSERT_NE(processes.back()->Port(), 0) << processes.back()->Log();
-  }
+  ASSERT_NO_FATAL_FAILURE(AddStudents(config, {"carol", "dave", "erin"}));
+  ASSERT_NO_FATAL_FAILURE(StartThreeProcesses());
   TestClient carol(processes[0]->Port());
   TestClient dave(processes[1]->Port());
   TestClient erin(processes[2]->Port());
@@ -165,17 +175,8 @@ TEST_F(SharedDatabaseTest, ThreeProcessesServeOneExamAndOneDiesMidway) {
                 .exitCode,
             0);
   const std::vector<std::string> takers{"carol", "dave", "frank", "erin"};
-  for (const std::string& user : takers) {
-    ASSERT_EQ(RunProgram("user add " + user + " --group Students" + With(config), "s3cret pass\\n")
-                  .exitCode,
-              0);
-  }
-  std::vector<std::unique_ptr<ServingProgram>> processes;
-  for (const char* name : {"one", "two", "three"}) {
-    processes.push_back(std::make_unique<ServingProgram>(
-        folder.File("unused.db"), folder.File(std::string(name) + ".log"), Config(name)));
-    ASSERT_NE(processes.back()->Port(), 0) << processes.back()->Log();
-  }
+  ASSERT_NO_FATAL_FAILURE(AddStudents(config, takers));
+  ASSERT_NO_FATAL_FAILURE(StartThreeProcesses());
 
   TestClient watcher(processes[0]->Port());
   ASSERT_EQ(SignIn(watcher, "Admin", admin[1].str()), "Status->LoginSuccess");
