@@ -29,7 +29,7 @@ class AdminPermissionsTest : public ::testing::Test {
 
   ServiceHarness<> harness;
   GradebookService gradebook{harness.Context()};
-  UserAdminService userAdmin{harness.Context()};
+  UserAdminService userAdmin{harness.Context(), harness.Shared().clients};
   UserManagerFeed userManager{harness.Context(), harness.Shared().clients};
   ServerViewFeed serverView{harness.Context(), harness.Shared()};
   FakeRequest alice = harness.SignedIn("alice");

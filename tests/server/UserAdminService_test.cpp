@@ -53,7 +53,7 @@ class UserAdminServiceTest : public ::testing::TestWithParam<StoreTiming> {
   }
 
   ServiceHarness<> harness{{}, GetParam()};
-  UserAdminService service{harness.Context()};
+  UserAdminService service{harness.Context(), harness.Shared().clients};
   FakeRequest root = harness.SignedIn("root");
 };
 
@@ -176,9 +176,9 @@ TEST_P(UserAdminServiceTest, AuthorizationsNameTheGroupsTextUnderTheEditorsKey) 
 }
 
 TEST_P(UserAdminServiceTest, SessionInfoDescribesTheUsersLiveQuestion) {
-  FakeRequest alice = harness.SignedIn("alice");
-  alice.Session().computerName = "PC07";
+  FakeRequest alice = harness.SignedIn("alice", "PC07");
   alice.Session().OpenTest("t-students");
+  harness.Activity().Reported(*alice.Sender(), ClientActivity::OpenedTest);
   QuestionProgress progress;
   progress.position = 2;
   progress.statement = "Capital of France?";
@@ -187,12 +187,14 @@ TEST_P(UserAdminServiceTest, SessionInfoDescribesTheUsersLiveQuestion) {
   progress.correctWeight = 2;
   progress.weight = 2;
   alice.Session().lastProgress = progress;
+  harness.Activity().Reported(*alice.Sender(), ClientActivity::AnsweredQuestion);
 
   EXPECT_THAT(Send("Admin->User->SessionInfo", "Alice"),
               ElementsAre("Admin->User->SessionData [Alice] "
                           "192.0.2.7:50000||PC07||Capital of France?||Paris||True||2"));
   // Signed in but between tests: where he is, and no question.
   alice.Session().testScored = true;
+  harness.Activity().Reported(*alice.Sender(), ClientActivity::Scored);
   EXPECT_THAT(Send("Admin->User->SessionInfo", "alice"),
               ElementsAre("Admin->User->SessionData [alice] 192.0.2.7:50000||PC07||||||||"));
   // Not connected, or the new-user key: nothing at all.

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -19,7 +17,6 @@ namespace orvane::server {
 class ClientDirectory {
  public:
   using DepartureListener = std::function<void(const ClientChannel& client)>;
-  using Clients = std::vector<std::shared_ptr<ClientChannel>>;
 
   void Connected(const std::shared_ptr<ClientChannel>& client);
   /// Announces the departure, then forgets the client.
@@ -32,20 +29,11 @@ class ClientDirectory {
   /// subscriptions), so that it hears nothing of its own departure.
   void AfterDeparture(DepartureListener listener);
 
-  /// The clients signed in as this user (letter case ignored), oldest connection first.
-  Clients SignedInAs(std::string_view userName) const;
   /// The listed connection, or nullptr once it has gone.
   std::shared_ptr<ClientChannel> Find(const ClientChannel& client) const;
 
  private:
-  Clients SignedInWhere(const std::function<bool(const SessionState& session)>& matches) const;
-
-  struct Entry {
-    std::uint64_t order;
-    std::weak_ptr<ClientChannel> client;
-  };
-  std::unordered_map<const ClientChannel*, Entry> m_clients;
-  std::uint64_t m_nextOrder = 0;
+  std::unordered_map<const ClientChannel*, std::weak_ptr<ClientChannel>> m_clients;
   std::vector<DepartureListener> m_listeners;
   std::vector<DepartureListener> m_lastListeners;
 };

@@ -14,7 +14,7 @@ ServerServices::ServerServices(ServerContext& context, Dispatcher& dispatcher)
       m_helpDesk(context, m_cluster),
       m_operator(context, m_cluster),
       m_gradebook(context),
-      m_userAdmin(context),
+      m_userAdmin(context, m_cluster.clients),
       m_userManager(context, m_cluster.clients),
       m_serverView(context, m_cluster) {
   m_tests.Register(dispatcher);

@@ -244,7 +244,7 @@ void UserAdminService::SessionInfo(Request& request) {
   const std::string& name = request.Message().RequestParam;
   UserSessionRecord record;
   // The editor's key may be the new-user key, which no one signs in as.
-  const ClientDirectory::Clients clients = m_context.clients.SignedInAs(name);
+  const ClusterClients::Clients clients = m_clients.SignedInAs(name);
   if (!clients.empty()) {
     const auto& client = clients.front();
     const SessionState& session = client->Session();

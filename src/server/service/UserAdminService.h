@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/admin/UserAccountRecords.h"
+#include "server/service/ClusterClients.h"
 #include "server/service/Dispatcher.h"
 #include "server/service/Request.h"
 #include "server/service/ServerContext.h"
@@ -13,17 +14,18 @@ namespace orvane::server {
 
 /// The user editor's requests, all for administrators: a user's record (never his password),
 /// creating, changing, renaming and deleting users, a group's authorisation text, and a
-/// signed-in user's live session. "Admin" and "Default" keep their names and are never deleted.
-/// A change that is refused is answered with `kOtherErrorCommand` and its reason; one that is
-/// made with `kStatusOkCommand`, which the client ignores, and the user manager's feed hears of
-/// it.
+/// signed-in user's live session, on whichever server process he is. "Admin" and "Default" keep
+/// their names and are never deleted. A change that is refused is answered with
+/// `kOtherErrorCommand` and its reason; one that is made with `kStatusOkCommand`, which the client
+/// ignores, and the user manager's feed hears of it.
 class UserAdminService {
  public:
   /// The accounts every installation keeps under these names.
   static constexpr const char* kAdminUser = "Admin";
   static constexpr const char* kDefaultUser = "Default";
 
-  explicit UserAdminService(ServerContext& context) : m_context(context) {}
+  UserAdminService(ServerContext& context, const ClusterClients& clients)
+      : m_context(context), m_clients(clients) {}
 
   void Register(Dispatcher& dispatcher);
 
@@ -51,6 +53,7 @@ class UserAdminService {
   void Save(Request& request, const std::string& oldName, const UserRecord& user);
 
   ServerContext& m_context;
+  const ClusterClients& m_clients;
 };
 
 }  // namespace orvane::server

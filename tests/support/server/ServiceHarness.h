@@ -64,13 +64,14 @@ class ServiceHarness {
 
   /// A sender signed in as the seeded user, as a login would leave its session, listed among
   /// the connected clients and reported as signed in.
-  FakeRequest SignedIn(const std::string& userName) {
+  FakeRequest SignedIn(const std::string& userName, const std::string& computerName = "") {
     FakeRequest sender;
     SessionState& session = sender.Session();
     session.signedIn = true;
     session.userName = userName;
     session.group = m_store.FindUser(userName)->group;
     session.permissions = m_store.FindGroup(session.group)->permissions;
+    session.computerName = computerName;
     m_clients.Connected(sender.Sender());
     m_activity.Reported(*sender.Sender(), ClientActivity::SignedIn);
     return sender;
