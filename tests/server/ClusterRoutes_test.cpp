@@ -173,15 +173,21 @@ TEST_F(ClusterRoutesTest, ASignInIsSeenAsRelayedWhateverItsConnectionDidSince) {
 }
 
 // The second process loses the relay for a while: the first takes it for stopped, and it
-// misses a sign-in, a departure and its own request. Once it hears again, both hold the same
-// clients, and the sender of the lost request is let through.
+// misses a sign-in, a departure, its own request, and its own sign-in and departure sent just
+// before. Once it hears again, both hold the same clients, and the sender of the lost request
+// is let through.
 TEST_F(ClusterRoutesTest, AProcessThatHearsAgainAfterALossSetsItsClientsRight) {
   FakeRequest alice;
   FakeRequest bob;
   FakeRequest carol;
+  FakeRequest dave;
+  FakeRequest erin;
   first.SignIn(alice, "alice");
   second.SignIn(bob, "bob");
+  second.SignIn(erin, "erin");
   hub.Deliver();
+  second.SignIn(dave, "dave");
+  second.directory.Disconnected(*erin.Sender());
   auto& secondRelay = static_cast<FakeRelayHub::Relay&>(second.topics.Relay());
   hub.Drop(secondRelay);
   hub.Stop(secondRelay);
@@ -195,11 +201,13 @@ TEST_F(ClusterRoutesTest, AProcessThatHearsAgainAfterALossSetsItsClientsRight) {
   hub.Rejoin(secondRelay);
   hub.Deliver();
   for (Process* process : {&first, &second}) {
-    EXPECT_EQ(process->clients.SignedInAs("bob").size(), 1u);
-    EXPECT_EQ(process->clients.SignedInAs("carol").size(), 1u);
+    for (const char* user : {"bob", "carol", "dave"}) {
+      EXPECT_EQ(process->clients.SignedInAs(user).size(), 1u) << user;
+    }
     EXPECT_TRUE(process->clients.SignedInAs("alice").empty());
+    EXPECT_TRUE(process->clients.SignedInAs("erin").empty());
   }
-  EXPECT_EQ(second.departed, (std::vector<std::string>{"alice"}));
+  EXPECT_EQ(second.departed, (std::vector<std::string>{"erin", "alice"}));
   EXPECT_FALSE(bob.Held());
   // From here on every request is heard everywhere again.
   second.Send(bob, "heard");

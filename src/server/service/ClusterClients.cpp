@@ -257,10 +257,20 @@ void ClusterClients::Rejoined() {
   for (const auto& [name, entry] : m_members) {
     if (!name.starts_with(m_namePrefix)) m_unconfirmed.insert(name);
   }
-  // The others may have taken this process for stopped and let its clients go; those who did
-  // not ignore the arrivals of clients they hold.
+  // What it published just before it stopped hearing may have reached the others only. Of its
+  // own sign-ins, one whose departure it missed is gone for it too.
+  std::set<std::string> current;
+  for (const auto& [connection, member] : m_local) current.insert(member->Name());
+  std::vector<std::string> departed;
+  for (const auto& [name, entry] : m_members) {
+    if (name.starts_with(m_namePrefix) && !current.contains(name)) departed.push_back(name);
+  }
+  for (const std::string& name : departed) Depart(name);
+  // The others may have taken this process for stopped and let its clients go, and it may have
+  // missed the arrival of one of its own: each is told of again, and whoever holds him already
+  // ignores it.
   for (const auto& [connection, member] : m_local) {
-    if (m_members.contains(member->Name())) m_topics.Publish(kArrivalTopic, SignInFields(*member));
+    m_topics.Publish(kArrivalTopic, SignInFields(*member));
   }
   // What came and went elsewhere meanwhile comes in the others' rosters.
   m_topics.Publish(kStartTopic, {processId});
