@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/quiz/QuestionProgress.h"
+#include "server/service/ChatService.h"
 #include "server/service/HelpDeskService.h"
 #include "server/service/OperatorService.h"
 #include "server/service/ServerViewFeed.h"
@@ -26,13 +27,19 @@ using testing::StoreTiming;
 
 /// One server process on the shared database, with the services whose state is kept alike.
 struct Process {
-  explicit Process(FakeRelayHub& hub) : harness({}, StoreTiming::AtOnce, &hub.Join()) {
+  /// `snapshotWait` is how long its chat waits for the others' channels once it has started.
+  explicit Process(FakeRelayHub& hub,
+                   std::chrono::milliseconds snapshotWait = std::chrono::milliseconds(0))
+      : harness({}, StoreTiming::AtOnce, &hub.Join()),
+        chat(harness.Context(), harness.Shared(), snapshotWait) {
+    chat.Register();
     helpDesk.Register(harness.Routes());
     serverView.Register(harness.Routes());
     userManager.Register(harness.Routes());
   }
 
   ServiceHarness<> harness;
+  ChatService chat;
   HelpDeskService helpDesk{harness.Context(), harness.Shared()};
   ServerViewFeed serverView{harness.Context(), harness.Shared()};
   UserManagerFeed userManager{harness.Context(), harness.Shared().clients};
@@ -42,7 +49,12 @@ struct Process {
 // root watches on the first process; alice and bob take tests on the second.
 class AcrossProcessesTest : public ::testing::Test {
  protected:
-  AcrossProcessesTest() { hub.Deliver(); }
+  // Both started alone: their chat waits for no one.
+  AcrossProcessesTest() {
+    hub.Deliver();
+    first.harness.RunReady();
+    second.harness.RunReady();
+  }
 
   void Open(Process& process, FakeRequest& taker, const std::string& testId) {
     taker.Session().OpenTest(testId);
@@ -179,6 +191,23 @@ TEST_F(AcrossProcessesTest, AProcessThatStartsLaterIsToldWhatTheOthersHold) {
                           "HelpDesk->Data [AddUser] bob||||General||0"));
   // root, alice and bob of the others, and the watcher here.
   EXPECT_EQ(third.harness.Shared().clients.SignedIn().size(), 4u);
+}
+
+// A process that starts while the others chat is sent the channels as they stood at its start,
+// and holds the chat requests it hears until then.
+TEST_F(AcrossProcessesTest, AProcessThatStartsLaterHoldsTheChannelsAsTheOthersDo) {
+  first.harness.Dispatch(root, "Chat->GetUserList", "Lobby");
+  second.harness.Dispatch(alice, "Chat->GetUserList", "Lobby");
+  Heard(root);
+  Heard(alice);
+
+  // It would wait an hour; the others' snapshot comes at once.
+  Process third{hub, std::chrono::hours(1)};
+  FakeRequest carol = third.harness.SignedIn("bob");
+  third.harness.Dispatch(carol, "Chat->GetUserList", "lobby");
+  EXPECT_THAT(Heard(carol), ElementsAre("Chat->UserList [lobby] root,root|1,alice|2,bob|3"));
+  EXPECT_THAT(Heard(root), ElementsAre("Chat->AddUser [Lobby.bob.root] 3"));
+  EXPECT_THAT(Heard(alice), ElementsAre("Chat->AddUser [Lobby.bob.alice] 3"));
 }
 
 }  // namespace

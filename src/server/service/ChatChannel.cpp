@@ -36,6 +36,12 @@ const ChatChannel::Member& ChatChannel::Add(const std::shared_ptr<ClientChannel>
   return m_members.back();
 }
 
+void ChatChannel::Restore(const std::shared_ptr<ClientChannel>& client, std::string name,
+                          std::string spelling, std::uint64_t index) {
+  if (m_members.empty()) m_opsHolder = client.get();
+  m_members.push_back(Member{client.get(), client, std::move(name), std::move(spelling), index});
+}
+
 bool ChatChannel::Remove(const ClientChannel& client) {
   std::erase_if(m_members, [&client](const Member& member) { return member.id == &client; });
   if (m_opsHolder != &client) return false;

@@ -67,6 +67,17 @@ class ChatChannel {
   void ForgetInvitations(std::string_view invitee);
   std::size_t InvitationCount() const { return m_invitations.size(); }
 
+  /// What a snapshot of the channel holds besides its members: the next member's number, the
+  /// banned names and the invitations (invitee, inviter), all folded.
+  std::uint64_t NextIndex() const { return m_nextIndex; }
+  const std::set<std::string>& Bans() const { return m_banned; }
+  const std::set<std::pair<std::string, std::string>>& Invitations() const { return m_invitations; }
+  /// Adds a member under the number a snapshot gives him, as another process holds him; the
+  /// next number is set once they are all in.
+  void Restore(const std::shared_ptr<ClientChannel>& client, std::string name, std::string spelling,
+               std::uint64_t index);
+  void RestoreNextIndex(std::uint64_t next) { m_nextIndex = next; }
+
  private:
   std::vector<Member> m_members;
   const ClientChannel* m_opsHolder = nullptr;

@@ -9,6 +9,7 @@
 
 #include "server/config/ServerConfig.h"
 #include "server/service/ChatChannel.h"
+#include "server/service/ChatSnapshot.h"
 #include "server/service/ClientChannel.h"
 #include "server/service/ClusterClients.h"
 
@@ -61,6 +62,12 @@ class ChatRooms {
   const Member* MemberOf(std::string_view channel, const ClientChannel& client);
   /// Every channel by its name (as the first member spelled it), in the order of the names.
   std::map<std::string, const ChatChannel*> Channels() const;
+
+  /// Every channel as it is now, for a process that starts while this one runs.
+  ChatSnapshot Snapshot() const;
+  /// Replaces every channel with the snapshot's, leaving out the members who have departed
+  /// since it was taken (ops pass on as when they leave).
+  void Restore(const ChatSnapshot& snapshot);
 
   /// Tells the client a system line in the channel (a line with no sender).
   static void Tell(ClientChannel& client, std::string_view spelling, std::string_view line);

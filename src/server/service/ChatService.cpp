@@ -10,15 +10,92 @@
 
 namespace orvane::server {
 
-ChatService::ChatService(ServerContext& context, ClusterClients& clients)
+namespace {
+
+constexpr const char* kSnapshotTopic = "chat snapshot";
+
+}  // namespace
+
+ChatService::ChatService(ServerContext& context, Cluster& cluster,
+                         std::chrono::milliseconds snapshotWait)
     : m_context(context),
-      m_clients(clients),
-      m_rooms(context.config.chat, clients),
-      m_commands(context.config.chat, m_rooms) {
-  clients.OnDeparture([this](const ClientChannel& client) { m_rooms.LeaveAll(client); });
+      m_cluster(cluster),
+      m_clients(cluster.clients),
+      m_rooms(context.config.chat, cluster.clients),
+      m_commands(context.config.chat, m_rooms),
+      m_snapshotWait(snapshotWait),
+      m_waitForSnapshot(context.io) {
+  m_clients.OnDeparture([this](const ClientChannel& client) { m_rooms.LeaveAll(client); });
+  m_clients.OnStartHeard([this] { CatchUp(); });
+  m_clients.OnProcessStarted([this](const std::string& processId) {
+    const std::string& own = m_cluster.topics.Relay().ProcessId();
+    // One still catching up holds the channels as they stood before the requests it holds.
+    if (processId == own || m_catchingUp) return;
+    RelayTopics::Fields fields{processId, own};
+    const RelayTopics::Fields snapshot = m_rooms.Snapshot().Write();
+    fields.insert(fields.end(), snapshot.begin(), snapshot.end());
+    m_cluster.topics.Publish(kSnapshotTopic, fields);
+  });
+  m_cluster.topics.Subscribe(kSnapshotTopic,
+                             [this](const RelayTopics::Fields& fields) { HeardSnapshot(fields); });
+  m_clients.OnRoster([this] { TryRestore(); });
 }
 
-void ChatService::Register(ClusterRoutes& routes) {
+void ChatService::CatchUp() {
+  m_catchingUp = true;
+  m_snapshot.reset();
+  m_cluster.routes.HoldHeard();
+  m_waitForSnapshot.expires_after(m_snapshotWait);
+  m_waitForSnapshot.async_wait([this](const std::error_code& error) {
+    if (error) return;  // cancelled: the snapshot came, or the service is gone
+    if (m_snapshot) {
+      // A process it names never sent its roster: what is known is taken.
+      m_rooms.Restore(*m_snapshot);
+    } else {
+      spdlog::info("chat: no other server process sent its channels; this one holds them alone");
+    }
+    GoLive();
+  });
+}
+
+void ChatService::HeardSnapshot(const RelayTopics::Fields& fields) {
+  // The first one for this process is taken; the others, sent from the same point, are alike.
+  if (!m_catchingUp || m_snapshot || fields.size() < 2 ||
+      fields[0] != m_cluster.topics.Relay().ProcessId()) {
+    return;
+  }
+  m_snapshot = ChatSnapshot::Read(fields, 2);
+  if (!m_snapshot) {
+    spdlog::warn("chat: the channels sent by server process {} could not be read", fields[1]);
+    return;
+  }
+  m_snapshotSender = fields[1];
+  TryRestore();
+}
+
+void ChatService::TryRestore() {
+  if (!m_catchingUp || !m_snapshot) return;
+  // Each process sends its roster before anything of its clients that follows the start, so
+  // once every roster the snapshot needs is in, its members are known and its departed gone.
+  for (const std::string& process : m_snapshot->Processes()) {
+    if (!m_clients.HasRosterOf(process)) return;
+  }
+  m_rooms.Restore(*m_snapshot);
+  spdlog::info("chat: {} channels as server process {} holds them", m_rooms.Channels().size(),
+               m_snapshotSender);
+  GoLive();
+}
+
+void ChatService::GoLive() {
+  if (!m_catchingUp) return;
+  m_catchingUp = false;
+  m_snapshot.reset();
+  m_waitForSnapshot.cancel();
+  m_cluster.routes.ReleaseHeard();
+}
+
+void ChatService::Register() {
+  ClusterRoutes& routes = m_cluster.routes;
   const auto add = [this, &routes](const char* code, void (ChatService::*handler)(Request&)) {
     routes.Add(code, Access::SignedIn,
                [this, handler](Request& request) { (this->*handler)(request); });

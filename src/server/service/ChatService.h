@@ -1,9 +1,14 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include <asio/steady_timer.hpp>
+
 #include "server/service/ChatCommands.h"
 #include "server/service/ChatRooms.h"
-#include "server/service/ClusterClients.h"
-#include "server/service/ClusterRoutes.h"
+#include "server/service/Cluster.h"
 #include "server/service/Dispatcher.h"
 #include "server/service/Request.h"
 #include "server/service/ServerContext.h"
@@ -16,12 +21,17 @@ namespace orvane::server {
 /// he is, and lines go only to channels he is in. A client leaves every channel when he departs.
 /// The channels are kept alike in every server process on the database: each request is relayed
 /// (ClusterRoutes) and run by every process for its members, and each process lets go of the
-/// members of one that stops.
+/// members of one that stops. A process that starts (or hears again after it could not) holds
+/// the chat requests it hears until another sends it a snapshot of the channels as they stood
+/// at its start, or until `snapshotWait` has passed without one, as it does when it runs alone.
 class ChatService {
  public:
-  ChatService(ServerContext& context, ClusterClients& clients);
+  static constexpr std::chrono::milliseconds kSnapshotWait{3000};
 
-  void Register(ClusterRoutes& routes);
+  ChatService(ServerContext& context, Cluster& cluster,
+              std::chrono::milliseconds snapshotWait = kSnapshotWait);
+
+  void Register();
 
  private:
   void GetUserList(Request& request);
@@ -37,10 +47,23 @@ class ChatService {
   /// why he may not ask.
   const ChatRooms::Member* StaffMember(Request& request);
 
+  void CatchUp();
+  void HeardSnapshot(const RelayTopics::Fields& fields);
+  /// Takes the snapshot in once the clients it names are known here.
+  void TryRestore();
+  void GoLive();
+
   ServerContext& m_context;
+  Cluster& m_cluster;
   ClusterClients& m_clients;
   ChatRooms m_rooms;
   ChatCommands m_commands;
+  std::chrono::milliseconds m_snapshotWait;
+  asio::steady_timer m_waitForSnapshot;
+  bool m_catchingUp = false;
+  /// The first snapshot heard while catching up, until its members are known.
+  std::optional<ChatSnapshot> m_snapshot;
+  std::string m_snapshotSender;
 };
 
 }  // namespace orvane::server

@@ -82,6 +82,14 @@ void ClusterClients::OnRejoined(std::function<void()> listener) {
   m_rejoinListeners.push_back(std::move(listener));
 }
 
+void ClusterClients::OnStartHeard(std::function<void()> listener) {
+  m_ownStartListeners.push_back(std::move(listener));
+}
+
+void ClusterClients::OnRoster(std::function<void()> listener) {
+  m_rosterListeners.push_back(std::move(listener));
+}
+
 ClusterClients::Clients ClusterClients::SignedInAs(std::string_view userName) const {
   const std::string folded = FoldKey(userName);
   return Where(
@@ -215,7 +223,11 @@ void ClusterClients::HeardAccountChange(const RelayTopics::Fields& fields) {
 }
 
 void ClusterClients::HeardStart(const std::string& processId) {
-  if (processId == m_topics.Relay().ProcessId()) return;
+  if (processId == m_topics.Relay().ProcessId()) {
+    m_rostered = {processId};
+    for (const auto& listener : m_ownStartListeners) listener();
+    return;
+  }
   // Only the sign-ins the others have heard of and that go on: one still arriving is heard
   // by the new process too, and one departing is gone for it already.
   for (const auto& [connection, member] : m_local) {
@@ -249,6 +261,8 @@ void ClusterClients::HeardRosterEnd(const RelayTopics::Fields& fields) {
     }
     Depart(name);
   }
+  m_rostered.insert(fields[1]);
+  for (const auto& listener : m_rosterListeners) listener();
 }
 
 void ClusterClients::Rejoined() {
@@ -288,6 +302,8 @@ void ClusterClients::ProcessGone(const std::string& processId) {
     member->Leave(true);
     Depart(member->Name());
   }
+  m_rostered.insert(processId);
+  for (const auto& listener : m_rosterListeners) listener();
 }
 
 void ClusterClients::Depart(const std::string& name) {

@@ -48,6 +48,14 @@ class ClusterClients {
   /// Told that this process hears the relay again after it could not (see ClusterRelay), once
   /// it has set right what it holds of the clients.
   void OnRejoined(std::function<void()> listener);
+  /// Told when this process hears its own start (after it started, or heard again): what the
+  /// others publish for it from then on tells how things stand at this point of the order.
+  void OnStartHeard(std::function<void()> listener);
+  /// Told when another process's roster for this one is complete (or that process stopped).
+  void OnRoster(std::function<void()> listener);
+  /// Whether this process knows the process's clients since its own start: it heard the
+  /// roster the process sent for it, or heard that it stopped.
+  bool HasRosterOf(const std::string& processId) const { return m_rostered.contains(processId); }
 
   /// The clients signed in as this user (letter case ignored), first signed in first.
   Clients SignedInAs(std::string_view userName) const;
@@ -100,6 +108,11 @@ class ClusterClients {
   std::vector<ActivityNotifier::AccountListener> m_accountListeners;
   std::vector<ProcessListener> m_startListeners;
   std::vector<std::function<void()>> m_rejoinListeners;
+  std::vector<std::function<void()>> m_ownStartListeners;
+  std::vector<std::function<void()>> m_rosterListeners;
+  /// The processes whose rosters for this one were heard since its own start, and those heard
+  /// to have stopped.
+  std::set<std::string> m_rostered;
   /// The others' clients known when this process heard the relay again, until a roster of
   /// their process tells of them: those it leaves out departed meanwhile.
   std::set<std::string> m_unconfirmed;

@@ -22,7 +22,18 @@ void ClusterRoutes::Relay(Request& request) {
                                message.RequestParam, message.RequestData});
 }
 
+void ClusterRoutes::ReleaseHeard() {
+  m_holding = false;
+  const std::vector<std::function<void()>> heard = std::move(m_heardWhileHolding);
+  m_heardWhileHolding.clear();
+  for (const auto& hear : heard) hear();
+}
+
 void ClusterRoutes::Heard(const RelayTopics::Fields& fields) {
+  if (m_holding) {
+    m_heardWhileHolding.push_back([this, fields] { Heard(fields); });
+    return;
+  }
   if (fields.size() < 5) return;
   const std::string& name = fields[0];
   const auto handler = m_handlers.find(fields[2]);
@@ -48,6 +59,11 @@ void ClusterRoutes::Heard(const RelayTopics::Fields& fields) {
 }
 
 void ClusterRoutes::HeardMarker(const RelayTopics::Fields& fields) {
+  // After the requests heard before it, which may be held.
+  if (m_holding) {
+    m_heardWhileHolding.push_back([this, fields] { HeardMarker(fields); });
+    return;
+  }
   if (fields.size() < 2 || fields[0] != m_topics.Relay().ProcessId()) return;
   std::uint64_t before = 0;
   std::from_chars(fields[1].data(), fields[1].data() + fields[1].size(), before);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "server/service/ClusterClients.h"
 #include "server/service/Dispatcher.h"
@@ -33,6 +35,11 @@ class ClusterRoutes {
 
   void Add(const std::string& code, Access access, Dispatcher::Handler handler);
 
+  /// Keeps the requests heard from now on, unrun, until ReleaseHeard runs them in their order:
+  /// a process that has just started holds them until it has the state they change.
+  void HoldHeard() { m_holding = true; }
+  void ReleaseHeard();
+
  private:
   void Relay(Request& request);
   void Heard(const RelayTopics::Fields& fields);
@@ -47,6 +54,9 @@ class ClusterRoutes {
   /// This process's requests relayed and not yet heard, by their number.
   std::unordered_map<std::uint64_t, HeldRequest> m_held;
   std::uint64_t m_nextRequest = 0;
+  bool m_holding = false;
+  /// What was heard while holding, in its order.
+  std::vector<std::function<void()>> m_heardWhileHolding;
 };
 
 }  // namespace orvane::server

@@ -10,7 +10,7 @@ ServerServices::ServerServices(ServerContext& context, Dispatcher& dispatcher)
       m_scores(context),
       m_progress(context),
       m_pictures(context),
-      m_chat(context, m_cluster.clients),
+      m_chat(context, m_cluster),
       m_helpDesk(context, m_cluster),
       m_operator(context, m_cluster),
       m_gradebook(context),
@@ -23,7 +23,7 @@ ServerServices::ServerServices(ServerContext& context, Dispatcher& dispatcher)
   m_scores.Register(dispatcher);
   m_progress.Register(dispatcher);
   m_pictures.Register(dispatcher);
-  m_chat.Register(m_cluster.routes);
+  m_chat.Register();
   m_helpDesk.Register(dispatcher);
   m_gradebook.Register(dispatcher);
   m_userAdmin.Register(dispatcher);
