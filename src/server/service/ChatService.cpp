@@ -52,7 +52,8 @@ void ChatService::CatchUp() {
       // A process it names never sent its roster: what is known is taken.
       m_rooms.Restore(*m_snapshot);
     } else {
-      spdlog::info("chat: no other server process sent its channels; this one holds them alone");
+      spdlog::info(
+          "chat: no other server process sent its channels; this one goes on with its own");
     }
     GoLive();
   });
