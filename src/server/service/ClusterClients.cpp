@@ -104,7 +104,7 @@ ClusterClients::Clients ClusterClients::Taking(std::string_view testId) const {
   return Where([testId](const SessionState& session) { return session.testId == testId; });
 }
 
-std::shared_ptr<ClientChannel> ClusterClients::Find(const std::string& name) const {
+std::shared_ptr<ClusterMember> ClusterClients::Find(const std::string& name) const {
   const auto found = m_members.find(name);
   return found == m_members.end() ? nullptr : found->second.member;
 }
@@ -206,11 +206,10 @@ void ClusterClients::HeardAccountChange(const RelayTopics::Fields& fields) {
   // permissions, in every process and on their own connections alike, so that every process
   // decides the same for them and the next score is recorded for the account as it is now.
   if (!oldName.empty() && !newName.empty()) {
-    for (const auto& client : SignedInAs(oldName)) {
-      auto& member = static_cast<ClusterMember&>(*client);
-      std::shared_ptr<ClientChannel> connection = member.Connection();
+    for (const auto& member : SignedInAs(oldName)) {
+      std::shared_ptr<ClientChannel> connection = member->Connection();
       for (SessionState* session :
-           {&member.Session(), connection ? &connection->Session() : nullptr}) {
+           {&member->Session(), connection ? &connection->Session() : nullptr}) {
         if (!session) continue;
         session->userName = newName;
         if (fields[2].empty()) continue;

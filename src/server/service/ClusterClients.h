@@ -27,7 +27,7 @@ namespace orvane::server {
 /// its own and is told of theirs. Everything runs on the io thread.
 class ClusterClients {
  public:
-  using Clients = std::vector<std::shared_ptr<ClientChannel>>;
+  using Clients = std::vector<std::shared_ptr<ClusterMember>>;
   using DepartureListener = std::function<void(const ClientChannel& client)>;
   using ProcessListener = std::function<void(const std::string& processId)>;
 
@@ -64,7 +64,7 @@ class ClusterClients {
   /// The clients whose open test is this one, first signed in first.
   Clients Taking(std::string_view testId) const;
   /// The client of that name, of this process or another; nullptr once he has departed.
-  std::shared_ptr<ClientChannel> Find(const std::string& name) const;
+  std::shared_ptr<ClusterMember> Find(const std::string& name) const;
   /// The cluster-wide name of the local client's present sign-in, as it is relayed; empty
   /// when he has none.
   std::string NameOf(const ClientChannel& client) const;

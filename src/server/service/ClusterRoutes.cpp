@@ -1,8 +1,9 @@
 #include "server/service/ClusterRoutes.h"
 
-#include <charconv>
 #include <exception>
 #include <vector>
+
+#include "server/service/FieldCursor.h"
 
 namespace orvane::server {
 
@@ -49,9 +50,8 @@ void ClusterRoutes::Heard(const RelayTopics::Fields& fields) {
   }
   // His own process lets his later requests through once this one is done, whatever came of it.
   if (!name.starts_with(m_topics.Relay().ProcessId() + ".")) return;
-  std::uint64_t number = 0;
-  std::from_chars(fields[1].data(), fields[1].data() + fields[1].size(), number);
-  const auto held = m_held.find(number);
+  const auto number = FieldCursor(fields, 1).Number();
+  const auto held = number ? m_held.find(*number) : m_held.end();
   if (held == m_held.end()) return;
   const HeldRequest request = held->second;
   m_held.erase(held);
@@ -65,11 +65,11 @@ void ClusterRoutes::HeardMarker(const RelayTopics::Fields& fields) {
     return;
   }
   if (fields.size() < 2 || fields[0] != m_topics.Relay().ProcessId()) return;
-  std::uint64_t before = 0;
-  std::from_chars(fields[1].data(), fields[1].data() + fields[1].size(), before);
+  const auto before = FieldCursor(fields, 1).Number();
+  if (!before) return;
   std::vector<HeldRequest> lost;
   std::erase_if(m_held, [&](const auto& entry) {
-    if (entry.first >= before) return false;
+    if (entry.first >= *before) return false;
     lost.push_back(entry.second);
     return true;
   });

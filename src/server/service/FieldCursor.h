@@ -21,10 +21,12 @@ class FieldCursor {
     if (m_next >= m_fields.size()) return std::nullopt;
     return m_fields[m_next++];
   }
-  std::optional<std::uint64_t> Number() {
+  /// A whole number in decimal and nothing else.
+  template <typename Integer = std::uint64_t>
+  std::optional<Integer> Number() {
     const std::optional<std::string> text = Text();
     if (!text) return std::nullopt;
-    std::uint64_t number = 0;
+    Integer number = 0;
     const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), number);
     if (error != std::errc() || end != text->data() + text->size()) return std::nullopt;
     return number;

@@ -39,48 +39,44 @@ void HelpDeskService::Ask(Request& request) {
   const SessionState& session = request.Session();
   // Asking again keeps his place and his waiting time.
   if (IsWaiting(session.userName)) return;
-  Waiting waiting{nullptr,
-                  m_cluster.clients.NameOf(*request.Sender()),
-                  session.userName,
-                  "",
-                  session.testId.empty() ? kGeneralQueue : session.testId,
-                  {}};
-  if (waiting.clusterName.empty()) return;
+  const std::string clusterName = m_cluster.clients.NameOf(*request.Sender());
+  if (clusterName.empty()) return;
+  const std::string queue = session.testId.empty() ? kGeneralQueue : session.testId;
   StoreThen(
       m_context.reads, request,
       [userName = session.userName](Store& store) {
         const auto user = store.FindUser(userName);
         return user ? user->alias : std::string();
       },
-      [this, asking = std::move(waiting)](Request& asked, const std::string& alias) {
+      [this, clusterName, queue, userName = session.userName](Request& asked,
+                                                              const std::string& alias) {
         // He may have asked from another connection while his alias was read.
-        if (IsWaiting(asking.userName)) return;
-        Waiting waiting = asking;
-        waiting.alias = alias;
-        spdlog::info("{}: {} asks the help desk in queue '{}'", asked.PeerText(), waiting.userName,
-                     waiting.queue);
-        Publish(waiting);
+        if (IsWaiting(userName)) return;
+        spdlog::info("{}: {} asks the help desk in queue '{}'", asked.PeerText(), userName, queue);
+        Publish(clusterName, alias, queue);
       });
 }
 
-void HelpDeskService::Publish(const Waiting& waiting) const {
-  m_cluster.topics.Publish(kAskTopic, {waiting.clusterName, waiting.alias, waiting.queue});
+void HelpDeskService::Publish(const std::string& clusterName, const std::string& alias,
+                              const std::string& queue) const {
+  m_cluster.topics.Publish(kAskTopic, {clusterName, alias, queue});
 }
 
 void HelpDeskService::HeardAsk(const RelayTopics::Fields& fields) {
   if (fields.size() < 3) return;
   // One who departed before his question was heard is gone for every process alike.
-  std::shared_ptr<ClientChannel> client = m_cluster.clients.Find(fields[0]);
-  if (!client || IsWaiting(client->Session().userName)) return;
-  const std::string userName = client->Session().userName;
-  m_queue.push_back(
-      Waiting{std::move(client), fields[0], userName, fields[1], fields[2], m_clock()});
+  std::shared_ptr<ClusterMember> member = m_cluster.clients.Find(fields[0]);
+  if (!member || IsWaiting(member->Session().userName)) return;
+  const std::string userName = member->Session().userName;
+  m_queue.push_back(Waiting{std::move(member), userName, fields[1], fields[2], m_clock()});
   Announce(kHelpDeskAddUserKind, m_queue.back());
 }
 
 void HelpDeskService::Republish() const {
   for (const Waiting& waiting : m_queue) {
-    if (m_cluster.clients.IsLocal(*waiting.client)) Publish(waiting);
+    if (m_cluster.clients.IsLocal(*waiting.member)) {
+      Publish(waiting.member->Name(), waiting.alias, waiting.queue);
+    }
   }
 }
 
@@ -123,7 +119,7 @@ void HelpDeskService::Answer(Request& request) {
 }
 
 void HelpDeskService::Departed(const ClientChannel& client) {
-  RemoveWhere([&client](const Waiting& waiting) { return waiting.client.get() == &client; });
+  RemoveWhere([&client](const Waiting& waiting) { return waiting.member.get() == &client; });
 }
 
 HelpDeskRecord HelpDeskService::RecordOf(const Waiting& waiting) const {

@@ -35,9 +35,9 @@ class HelpDeskService {
 
  private:
   struct Waiting {
-    /// His ClusterMember, as long as he is in the queue.
-    std::shared_ptr<ClientChannel> client;
-    std::string clusterName;
+    /// Kept as long as he is in the queue.
+    std::shared_ptr<ClusterMember> member;
+    /// As he asked under it: the staff's lists know him by it.
     std::string userName;
     std::string alias;
     std::string queue;
@@ -51,7 +51,8 @@ class HelpDeskService {
   void Departed(const ClientChannel& client);
   /// Tells a process that has just started who of this process's clients wait.
   void Republish() const;
-  void Publish(const Waiting& waiting) const;
+  void Publish(const std::string& clusterName, const std::string& alias,
+               const std::string& queue) const;
 
   /// Whether the user is in a queue already, letter case aside.
   bool IsWaiting(const std::string& userName) const;

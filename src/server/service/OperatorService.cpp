@@ -65,9 +65,8 @@ void OperatorService::Heard(const RelayTopics::Fields& fields) {
   if (fields.empty()) return;
   const std::optional<OperatorRequest> request = ReadOperatorRequest(fields.front());
   if (!request) return;
-  for (const auto& client : Addressees(*request)) {
-    const auto* member = dynamic_cast<const ClusterMember*>(client.get());
-    const std::shared_ptr<ClientChannel> connection = member ? member->Connection() : nullptr;
+  for (const auto& member : Addressees(*request)) {
+    const std::shared_ptr<ClientChannel> connection = member->Connection();
     if (!connection) continue;  // another process's, or gone
     if (request->action == OperatorRequest::Action::Message) {
       connection->Reply(kSysMessageCommand, "", request->text);

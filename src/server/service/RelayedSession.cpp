@@ -1,21 +1,13 @@
 #include "server/service/RelayedSession.h"
 
-#include <charconv>
 #include <cstdint>
+
+#include "server/service/FieldCursor.h"
 
 namespace orvane::server {
 namespace {
 
-constexpr std::size_t kFieldCount = 9;
 constexpr int kLastActivity = static_cast<int>(ClientActivity::LeftTest);
-
-template <typename Number>
-std::optional<Number> NumberIn(const std::string& field) {
-  Number number{};
-  const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), number);
-  if (error != std::errc() || end != field.data() + field.size()) return std::nullopt;
-  return number;
-}
 
 std::string Flag(bool value) {
   return value ? "1" : "0";
@@ -48,21 +40,27 @@ RelayTopics::Fields RelayedSession::Write() const {
 
 std::optional<RelayedSession> RelayedSession::Read(const RelayTopics::Fields& fields,
                                                    std::size_t first) {
-  if (fields.size() < first + kFieldCount) return std::nullopt;
-  const auto at = [&fields, first](std::size_t index) -> const std::string& {
-    return fields[first + index];
-  };
-  const auto what = NumberIn<int>(at(0));
-  const auto position = NumberIn<long long>(at(4));
-  const auto weight = NumberIn<std::int64_t>(at(8));
-  if (!what || *what < 0 || *what > kLastActivity || !position || !weight) return std::nullopt;
-  RelayedSession session{static_cast<ClientActivity>(*what), at(1), at(2) == "1", std::nullopt};
-  if (at(3) == "1") {
+  FieldCursor cursor(fields, first);
+  const auto what = cursor.Number<int>();
+  const auto testId = cursor.Text();
+  const auto scored = cursor.Text();
+  const auto hasProgress = cursor.Text();
+  const auto position = cursor.Number<long long>();
+  const auto statement = cursor.Text();
+  const auto answer = cursor.Text();
+  const auto correct = cursor.Text();
+  const auto weight = cursor.Number<std::int64_t>();
+  if (!what || *what < 0 || *what > kLastActivity || !testId || !scored || !hasProgress ||
+      !position || !statement || !answer || !correct || !weight) {
+    return std::nullopt;
+  }
+  RelayedSession session{static_cast<ClientActivity>(*what), *testId, *scored == "1", std::nullopt};
+  if (*hasProgress == "1") {
     QuestionProgress progress;
     progress.position = *position;
-    progress.statement = at(5);
-    progress.answer = at(6);
-    progress.correct = at(7) == "1";
+    progress.statement = *statement;
+    progress.answer = *answer;
+    progress.correct = *correct == "1";
     progress.weight = *weight;
     session.lastProgress = std::move(progress);
   }
