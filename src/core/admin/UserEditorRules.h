@@ -6,7 +6,9 @@
 
 namespace orvane {
 
-/// The three purposes of the user editor (the design's `uMode`).
+/// What the user editor window (`admUserEdit`) is open for, kept there as `uMode`: editing a user
+/// who exists, creating a new one, or the registration form a newcomer fills in at sign-in. The
+/// numbers are the ones the editor has always used for its mode.
 enum class UserEditMode { EditUser = 0, NewUser = 1, Registration = 2 };
 
 /// The mode an editor opens in for a user record: a new user when its name field is the new-user

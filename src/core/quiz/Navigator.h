@@ -17,6 +17,8 @@ enum class PositionMark {
   ReadOnly,  ///< a page without an answer box: read, never answered
 };
 
+/// One button of the test window's question navigator: its position, its mark, and whether it
+/// is flagged or the question on display.
 struct NavigatorCell {
   long long position = 0;
   PositionMark mark = PositionMark::NotAnswered;

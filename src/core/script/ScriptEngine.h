@@ -25,7 +25,9 @@ namespace orvane {
 /// triggers of every event raised through RaiseTriggerEvent, and drives the periodic,
 /// elapsed-time and wait timers. Everything it does to the test goes through its ScriptHost, the
 /// open test window; timers and nested waits go through its EventLoop. With no test window
-/// attached it runs nothing.
+/// attached it runs nothing. Its runtime values, loop counters and last chat channel outlive every
+/// test; loading a test resets only the triggers, variables, dialogs and timers. Every run is
+/// bounded by ScriptLimits.h: steps, nesting, text length and a WorkBudget per dispatch.
 class ScriptEngine {
  public:
   /// An engine with no test window yet.

@@ -19,7 +19,9 @@ class EventLoop {
   virtual TimerId StartTimer(int intervalMs, std::function<void()> callback) = 0;
   /// Stops a timer; an unknown or already stopped one is ignored.
   virtual void StopTimer(TimerId timer) = 0;
-  /// Milliseconds on a monotonic clock, for durations; it never jumps with the wall clock.
+  /// Milliseconds on a monotonic clock, for durations; it never jumps with the wall clock. The
+  /// countdown and the scripts' elapsed seconds are computed from it, so a tick held back by an
+  /// open message box does not make them lag.
   virtual long long NowMs() const = 0;
 };
 

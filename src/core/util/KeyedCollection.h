@@ -19,7 +19,8 @@ std::string FoldKey(std::string_view key);
 
 /// An ordered collection of values under text keys. Keys are looked up without regard to
 /// letter case, adding a key that is present fails, and enumeration follows insertion order.
-/// Positions are numbered from 1, as every caller of the design counts them.
+/// Positions are numbered from 1, as its callers count: the first question of a test, the first
+/// packet of a connection and the first trigger are each number 1 in scripts and on the wire.
 template <typename T>
 class KeyedCollection {
  public:
@@ -108,8 +109,7 @@ class KeyedCollection {
 
   /// The key as it was added at a 1-based position, or an empty text.
   std::string KeyAt(std::size_t position) const {
-    return position >= 1 && position <= m_slots.size() ? m_slots[position - 1]->key
-                                                       : std::string();
+    return position >= 1 && position <= m_slots.size() ? m_slots[position - 1]->key : std::string();
   }
 
   bool Contains(std::string_view key) const { return m_index.contains(FoldKey(key)); }
