@@ -19,14 +19,14 @@
 #include <QVBoxLayout>
 #include <optional>
 
+#include "client/app/WindowRegistry.h"
 #include "client/gradebook/ExportFile.h"
 #include "client/platform/Prompter.h"
 #include "client/platform/SpreadsheetLauncher.h"
 #include "client/platform/WindowFlags.h"
 #include "client/platform/WireText.h"
 #include "client/session/ClientSession.h"
-#include "client/session/TestList.h"
-#include "client/session/WindowRegistry.h"
+#include "client/signin/TestList.h"
 #include "core/gradebook/GradebookExport.h"
 #include "core/gradebook/GradebookRecord.h"
 #include "core/transport/Commands.h"

@@ -13,7 +13,7 @@
 #include "client/chat/ChatChannelSelect.h"
 #include "client/chat/ChatChannels.h"
 #include "client/chat/ChatFrm.h"
-#include "client/session/TestList.h"
+#include "client/signin/TestList.h"
 #include "support/client/AccessCheck.h"
 #include "support/client/LayoutCheck.h"
 #include "support/client/SignInHarness.h"

@@ -1,4 +1,4 @@
-#include "client/quiz/PictureCache.h"
+#include "client/platform/PictureCache.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>

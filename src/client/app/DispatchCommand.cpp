@@ -1,22 +1,22 @@
-#include "client/session/DispatchCommand.h"
+#include "client/app/DispatchCommand.h"
 
 #include <QPointer>
 #include <optional>
 
-#include "client/admin/ChangePwd.h"
 #include "client/admin/HelpDeskMan.h"
 #include "client/admin/admTest.h"
 #include "client/admin/admUserEdit.h"
 #include "client/admin/admUserMan.h"
+#include "client/app/WindowRegistry.h"
 #include "client/chat/ChatDispatch.h"
 #include "client/gradebook/GBSearch.h"
 #include "client/platform/Prompter.h"
 #include "client/platform/WireText.h"
 #include "client/quiz/Quiz.h"
 #include "client/session/ClientSession.h"
-#include "client/session/SignIn.h"
-#include "client/session/TestList.h"
-#include "client/session/WindowRegistry.h"
+#include "client/signin/ChangePwd.h"
+#include "client/signin/SignIn.h"
+#include "client/signin/TestList.h"
 #include "core/quiz/AnswerJournal.h"
 #include "core/script/ScriptEngine.h"
 #include "core/script/TriggerEvent.h"

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "client/app/WindowRegistry.h"
 #include "client/chat/ChatWindows.h"
 #include "client/session/ClientSession.h"
-#include "client/session/WindowRegistry.h"
 #include "core/util/KeyedCollection.h"
 
 namespace orvane {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "client/quiz/TestReport.h"
-#include "client/session/SignIn.h"
-#include "client/session/TestList.h"
+#include "client/signin/SignIn.h"
+#include "client/signin/TestList.h"
 #include "support/client/QuizDriver.h"
 #include "support/client/QuizHarness.h"
 #include "support/client/SignInHarness.h"

@@ -1,4 +1,4 @@
-#include "client/session/DispatchCommand.h"
+#include "client/app/DispatchCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "client/session/SignIn.h"
+#include "client/signin/SignIn.h"
 #include "support/client/SignInHarness.h"
 #include "support/client/WaitUntil.h"
 

@@ -1,4 +1,4 @@
-#include "client/session/SignIn.h"
+#include "client/signin/SignIn.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

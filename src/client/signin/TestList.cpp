@@ -1,4 +1,4 @@
-#include "client/session/TestList.h"
+#include "client/signin/TestList.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

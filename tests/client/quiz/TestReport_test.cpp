@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "client/session/TestList.h"
+#include "client/signin/TestList.h"
 #include "core/quiz/Questions.h"
 #include "support/client/QuizDriver.h"
 #include "support/client/QuizHarness.h"

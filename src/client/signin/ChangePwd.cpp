@@ -1,4 +1,4 @@
-#include "client/admin/ChangePwd.h"
+#include "client/signin/ChangePwd.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

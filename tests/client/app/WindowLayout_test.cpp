@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "client/admin/ChangePwd.h"
 #include "client/quiz/ImageViewer.h"
 #include "client/quiz/TestReport.h"
 #include "client/quiz/dlgCustomForm.h"
-#include "client/session/SignIn.h"
-#include "client/session/TestList.h"
+#include "client/signin/ChangePwd.h"
+#include "client/signin/SignIn.h"
+#include "client/signin/TestList.h"
 #include "core/quiz/Questions.h"
 #include "core/script/CustomDialog.h"
 #include "support/client/AccessCheck.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "client/quiz/Quiz.h"
-#include "client/session/SignIn.h"
+#include "client/signin/SignIn.h"
 #include "support/client/QuizDriver.h"
 #include "support/client/QuizHarness.h"
 #include "support/client/TestDocumentBuilder.h"

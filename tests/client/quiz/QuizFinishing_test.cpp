@@ -12,7 +12,7 @@
 
 #include "client/quiz/Quiz.h"
 #include "client/quiz/TestReport.h"
-#include "client/session/SignIn.h"
+#include "client/signin/SignIn.h"
 #include "support/client/QuizDriver.h"
 #include "support/client/QuizHarness.h"
 #include "support/client/TestDocumentBuilder.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "client/quiz/ImageViewer.h"
-#include "client/session/SignIn.h"
+#include "client/signin/SignIn.h"
 #include "core/util/TempFiles.h"
 #include "support/client/SignInHarness.h"
 #include "support/client/TestPictures.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "client/session/TestList.h"
+#include "client/signin/TestList.h"
 #include "support/client/SignInHarness.h"
 #include "support/client/WaitUntil.h"
 #include "support/client/WindowFaults.h"

@@ -1,4 +1,4 @@
-#include "client/admin/ChangePwd.h"
+#include "client/signin/ChangePwd.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <QtTest/QTest>
 #include <string>
 
-#include "client/session/SignIn.h"
-#include "client/session/TestList.h"
+#include "client/signin/SignIn.h"
+#include "client/signin/TestList.h"
 #include "support/client/SignInHarness.h"
 #include "support/client/WaitUntil.h"
 

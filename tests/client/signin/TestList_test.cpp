@@ -1,4 +1,4 @@
-#include "client/session/TestList.h"
+#include "client/signin/TestList.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "client/session/SignIn.h"
+#include "client/signin/SignIn.h"
 #include "support/client/SignInHarness.h"
 #include "support/client/WaitUntil.h"
 

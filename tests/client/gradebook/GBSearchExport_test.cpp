@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "client/gradebook/GBSearch.h"
-#include "client/session/TestList.h"
+#include "client/signin/TestList.h"
 #include "support/client/SignInHarness.h"
 
 namespace orvane::client {

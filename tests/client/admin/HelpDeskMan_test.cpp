@@ -14,7 +14,7 @@
 
 #include "client/chat/ChatChannels.h"
 #include "client/chat/ChatFrm.h"
-#include "client/session/TestList.h"
+#include "client/signin/TestList.h"
 #include "support/client/SignInHarness.h"
 #include "support/client/WaitUntil.h"
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "client/session/TestList.h"
+#include "client/signin/TestList.h"
 #include "core/gradebook/GradebookQuery.h"
 #include "support/client/AccessCheck.h"
 #include "support/client/LayoutCheck.h"
