@@ -76,7 +76,7 @@ Quiz* ClientApplication::QuizWindow() const {
 
 Quiz& ClientApplication::LoadQuiz() {
   if (m_quiz) m_quiz->close();
-  auto* quiz = new Quiz(m_session, m_chatForms);
+  auto* quiz = new Quiz(m_session, m_quizChat);
   m_quiz = quiz;
   connect(quiz, &Quiz::ChatRequested, this, &ClientApplication::ShowChatChannelSelect);
   connect(quiz, &Quiz::Closed, this,
@@ -158,6 +158,10 @@ void ClientApplication::TestListClosed(const TestList* window, bool forTest) {
   m_signIn->show();
 }
 
+QStringList ClientApplication::ListedTestNames() const {
+  return m_testList ? m_testList->TestNames() : QStringList();
+}
+
 ChangePwd* ClientApplication::ChangePwdWindow() const {
   return m_changePwd;
 }
@@ -231,7 +235,9 @@ GBSearch* ClientApplication::GradebookWindow() const {
 }
 
 void ClientApplication::OpenGradebook(int gbPermMode) {
-  if (!m_gbSearch) m_gbSearch = std::make_unique<GBSearch>(m_session, *this, *m_spreadsheet);
+  if (!m_gbSearch)
+    m_gbSearch = std::make_unique<GBSearch>(
+        m_session, [this] { return ListedTestNames(); }, *m_spreadsheet);
   m_gbSearch->OpenGB(gbPermMode);
 }
 

@@ -2,10 +2,12 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <memory>
 #include <string>
 
+#include "client/app/QuizChatLink.h"
 #include "client/app/WindowRegistry.h"
 #include "client/chat/ChatWindows.h"
 #include "client/session/ClientSession.h"
@@ -81,6 +83,8 @@ class ClientApplication : public QObject, public WindowRegistry {
   void ShowReport(const std::string& summary, const orvane::Questions& quizDat, bool listAnswers);
   void TestListClosed(const TestList* window, bool forTest);
   void ChangePwdClosed(const ChangePwd* window);
+  /// The names of the open test list's tests, in list order; none while no test list is open.
+  QStringList ListedTestNames() const;
   /// The server has not confirmed the score sent in time.
   void ScoreNotAnswered();
   /// Enters a channel as the signed-in user, or brings its open window forward.
@@ -98,6 +102,8 @@ class ClientApplication : public QObject, public WindowRegistry {
   QPointer<TestList> m_testList;
   QPointer<ChangePwd> m_changePwd;
   ChatWindows m_chatForms;
+  /// The chat windows as the test window's scripts reach them.
+  QuizChatLink m_quizChat{m_chatForms};
   QPointer<ChatChannelSelect> m_chatChannelSelect;
   QPointer<HelpDeskMan> m_helpDeskMan;
   std::unique_ptr<SpreadsheetLauncher> m_desktopSpreadsheet;

@@ -18,15 +18,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <optional>
+#include <utility>
 
-#include "client/app/WindowRegistry.h"
 #include "client/gradebook/ExportFile.h"
 #include "client/platform/Prompter.h"
 #include "client/platform/SpreadsheetLauncher.h"
 #include "client/platform/WindowFlags.h"
 #include "client/platform/WireText.h"
 #include "client/session/ClientSession.h"
-#include "client/signin/TestList.h"
 #include "core/gradebook/GradebookExport.h"
 #include "core/gradebook/GradebookRecord.h"
 #include "core/transport/Commands.h"
@@ -97,11 +96,11 @@ orvane::CalendarDate CalendarDateOf(const QDate& date) {
 
 }  // namespace
 
-GBSearch::GBSearch(ClientSession& session, WindowRegistry& windows,
+GBSearch::GBSearch(ClientSession& session, ListedTests listedTests,
                    SpreadsheetLauncher& spreadsheet)
     : QMainWindow(nullptr, kFixedWindowFlags),
       m_session(session),
-      m_windows(windows),
+      m_listedTests(std::move(listedTests)),
       m_spreadsheet(spreadsheet) {
   setObjectName("GBSearch");
   setWindowTitle("Gradebook Search");
@@ -237,8 +236,7 @@ void GBSearch::ResetSearch() {
 
 void GBSearch::PopulateTestID() {
   m_testID->clear();
-  if (const TestList* testList = m_windows.TestListWindow())
-    m_testID->addItems(testList->TestNames());
+  m_testID->addItems(m_listedTests());
   m_testID->setCurrentText(QString());
 }
 

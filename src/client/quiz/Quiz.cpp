@@ -45,12 +45,12 @@ QSize AvailableRoom(const QScreen* screen) {
 
 }  // namespace
 
-Quiz::Quiz(ClientSession& session, ChatChannels& chatForms)
+Quiz::Quiz(ClientSession& session, QuizChat& chat)
     : QMainWindow(nullptr, Qt::Window),
       m_session(session),
       m_engine(session.Engine()),
       m_form(*this),
-      m_host(std::make_unique<QuizScriptHost>(*this, m_run, m_form, session, m_engine, chatForms)),
+      m_host(std::make_unique<QuizScriptHost>(*this, m_run, m_form, session, m_engine, chat)),
       m_answerFillTimer(this),
       m_saveWait(this) {
   setObjectName("Quiz");

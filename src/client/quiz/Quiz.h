@@ -22,9 +22,9 @@ class QTreeWidgetItem;
 
 namespace orvane::client {
 
-class ChatChannels;
 class ClientSession;
 class QuestionPicture;
+class QuizChat;
 class QuizClock;
 class QuizScriptHost;
 
@@ -39,7 +39,7 @@ class Quiz : public QMainWindow, public TestWindowActions {
  public:
   /// Loads the window (not shown): an empty test, the HTML view blank. The chat windows are
   /// those the scripts' chat actions reach.
-  Quiz(ClientSession& session, ChatChannels& chatForms);
+  Quiz(ClientSession& session, QuizChat& chat);
   ~Quiz() override;
 
   // Loading and sessions, run by the dispatcher of server messages.

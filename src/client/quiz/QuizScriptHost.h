@@ -16,7 +16,7 @@ class TestRun;
 
 namespace orvane::client {
 
-class ChatChannels;
+class QuizChat;
 class QuizForm;
 class TestWindowActions;
 class ClientSession;
@@ -29,7 +29,7 @@ class dlgCustomForm;
 class QuizScriptHost : public orvane::ScriptHost {
  public:
   QuizScriptHost(TestWindowActions& window, orvane::TestRun& run, QuizForm& form,
-                 ClientSession& session, orvane::ScriptEngine& engine, ChatChannels& chatForms);
+                 ClientSession& session, orvane::ScriptEngine& engine, QuizChat& chat);
   ~QuizScriptHost() override;
   QuizScriptHost(const QuizScriptHost&) = delete;
   QuizScriptHost& operator=(const QuizScriptHost&) = delete;
@@ -92,7 +92,7 @@ class QuizScriptHost : public orvane::ScriptHost {
   QuizForm& m_form;
   ClientSession& m_session;
   orvane::ScriptEngine& m_engine;
-  ChatChannels& m_chatForms;
+  QuizChat& m_chat;
   std::map<int, QPointer<dlgCustomForm>> m_dialogs;
 };
 
