@@ -24,9 +24,13 @@ class GBSearch;
 class SpreadsheetLauncher;
 class TestReport;
 
-/// The client's composition root: creates the session and the windows, routes every message the
-/// session receives to DispatchCommand, and keeps the registry of open windows. The windows say
-/// what happened through their signals; what opens next is decided here.
+/// The client's composition root, which main.cpp and the test harnesses create: it owns the
+/// session and the sign-in window, routes every message the session receives to DispatchCommand,
+/// and is the WindowRegistry, which opens the windows, wires their signals and decides what opens
+/// next. The windows take the session and say what happened through their signals; none of them
+/// knows another window, so a new window is created here, gets the session and plugs its signals
+/// in here. After a scoring the report opens first and the test list after it, and the report is
+/// brought back in front once the list shows, so the student reads his result first.
 class ClientApplication : public QObject, public WindowRegistry {
   Q_OBJECT
 
@@ -112,7 +116,8 @@ class ClientApplication : public QObject, public WindowRegistry {
   std::unique_ptr<GBSearch> m_gbSearch;
   QPointer<admUserMan> m_admUserMan;
   QPointer<admTest> m_serverView;
-  /// The open user editors (the design's `UserEditForms`), keyed by `OldUserName`.
+  /// The open user editors (`UserEditForms`), keyed by the name the server knows each record by
+  /// (`OldUserName`).
   orvane::KeyedCollection<QPointer<admUserEdit>> m_userEditForms;
   QTimer m_scoreWait;
   /// The report of the last scoring while it is open; the test list that opens after the test

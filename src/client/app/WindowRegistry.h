@@ -16,8 +16,8 @@ class SignIn;
 class TestList;
 
 /// The one record of the client's windows, kept by the application that opens them: the
-/// dispatcher and the other windows find a window here, and whether a window counts as open is
-/// read from here alone. Loading a window that is not open creates it with its wiring.
+/// dispatcher finds a window here, and whether a window counts as open is read from here alone.
+/// Loading a window that is not open creates it with its wiring.
 class WindowRegistry {
  public:
   virtual ~WindowRegistry() = default;
@@ -37,8 +37,9 @@ class WindowRegistry {
   /// The password window while it is open, or null.
   virtual ChangePwd* ChangePwdWindow() const = 0;
 
-  /// The open chat windows: the design's `ChatForms` with `OpenChatChannel`, `InitChat`,
-  /// `IsChannelOpen`, `CloseChatChannel` and `CloseAllChatWindows`.
+  /// The table of open chat windows, one per channel, for the whole run: every chat window is
+  /// opened, found and closed through it (`OpenChatChannel`, `InitChat`, `IsChannelOpen`,
+  /// `CloseChatChannel`, `CloseAllChatWindows`).
   virtual ChatChannels& ChatForms() = 0;
 
   /// The help-desk manager while it is open, or null.
@@ -51,8 +52,8 @@ class WindowRegistry {
   virtual admUserMan* AdmUserManWindow() const = 0;
   /// The server view by test while it is open, or null.
   virtual admTest* ServerViewWindow() const = 0;
-  /// The open user editor under the key (the design's `UserEditForms`, keyed by `OldUserName`,
-  /// letter case aside), or null.
+  /// The open user editor under the key, or null. The open editors (`UserEditForms`) are keyed
+  /// by the name the server knows each record by (`OldUserName`), letter case aside.
   virtual admUserEdit* UserEditForm(const std::string& key) const = 0;
   /// "Admin->User->Data": opens a user editor on the record with the group list.
   virtual void EditUser(const std::string& uGroups, const std::string& uData) = 0;
@@ -62,7 +63,8 @@ class WindowRegistry {
   /// view close, as the server has taken him out of every channel and feed.
   virtual void CloseSessionWindows() = 0;
 
-  /// The design's open flags.
+  /// Whether the test window, the test list, the password window and the user manager are
+  /// open, read from the windows themselves so they can never disagree with them.
   bool TestOpen() const { return QuizWindow() != nullptr; }
   bool TestSelectOpen() const { return TestListWindow() != nullptr; }
   bool ChangePwdOpen() const { return ChangePwdWindow() != nullptr; }

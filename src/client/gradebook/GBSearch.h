@@ -24,9 +24,13 @@ namespace orvane::client {
 class ClientSession;
 class SpreadsheetLauncher;
 
-/// The window "Gradebook Search": asks the server for the scores of a date range, a user and a
-/// test, lists them with their percentage and grade, and exports the list to a file. One
-/// instance serves the whole run; closing it hides it and discards the list.
+/// The search through the scores the server keeps (the window "Gradebook Search"): asks the
+/// server for the scores of a date range, a user and a test, lists them with their percentage and
+/// grade, and exports the list to a file. One instance serves the whole run; closing it hides it
+/// and discards the list, and results that come for a closed window are dropped. The list's items
+/// point into the rows as received, so sorting by any heading and exporting in the shown order
+/// keep the bytes the server sent. The test choices are the names the open test list shows,
+/// handed in by the application, since this window knows no other window.
 class GBSearch : public QMainWindow {
   Q_OBJECT
 

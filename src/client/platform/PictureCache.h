@@ -4,8 +4,8 @@
 
 namespace orvane::client {
 
-/// The cache folder: "ImageSave" below the program's folder when it is writable, else below
-/// the user's cache folder.
+/// The folder question pictures are cached in: "ImageSave" below the program's folder when it is
+/// writable, else below the user's cache folder.
 std::filesystem::path PictureCacheFolder();
 
 /// The same choice between two given folders. The program's folder counts as writable when

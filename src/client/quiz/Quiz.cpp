@@ -79,7 +79,8 @@ Quiz::Quiz(ClientSession& session, QuizChat& chat)
           m_form.qImage, m_form.pictureProgress, m_form.viewImage, m_form.statusPanel2,
           [this](bool withPicture) { m_form.SetStatementNarrow(withPicture); }});
 
-  // Form_Load.
+  // The controls are built; the window now readies itself: the test named by "-launch" is no
+  // longer awaited, the page is blank, the scripts reach this window and no picture shows.
   m_session.State().AutoLoadTest.clear();
   BlankHtml();
   m_engine.TestWindowOpened(*m_host);

@@ -9,8 +9,9 @@ namespace orvane::client {
 
 class ClientSession;
 
-/// The window "Change Password": the new password twice, sent once both entries are equal.
-/// The server's confirmation closes it.
+/// Where the signed-in user changes his own password (the window "Change Password", opened from
+/// the test list): the new password twice, sent once both entries are equal. The server's
+/// confirmation closes it.
 class ChangePwd : public QWidget {
   Q_OBJECT
 

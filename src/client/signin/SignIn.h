@@ -16,9 +16,9 @@ class QStatusBar;
 
 namespace orvane::client {
 
-/// The sign-in window "Testing Sign In": the first window and the last. It connects the
-/// client's session to the server typed in, runs the login exchange and shows the state of the
-/// connection; when the connection is lost it takes over again.
+/// The window a user signs in at ("Testing Sign In"), the first window and the last. It connects
+/// the client's session to the server typed in, runs the login exchange and shows the state of
+/// the connection; when the connection is lost it takes over again.
 class SignIn : public QWidget {
   Q_OBJECT
 

@@ -17,9 +17,9 @@ namespace orvane::client {
 
 class ClientSession;
 
-/// The window "Test List": the tests the signed-in user may take, starting one, logging out,
-/// and the menus his permissions allow. Closing it ends the signed-in session, unless it closes
-/// for a test; the application does what follows.
+/// The signed-in user's list of the tests he may take (the window "Test List"): starting one,
+/// logging out, and the menus his permissions allow. Closing it ends the signed-in session,
+/// unless it closes for a test; the application does what follows.
 class TestList : public QMainWindow {
   Q_OBJECT
 

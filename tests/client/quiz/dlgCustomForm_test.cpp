@@ -125,7 +125,7 @@ TEST_F(dlgCustomFormTest, ALongCaptionWidensTheColumnSoNoCaptionIsCut) {
   EXPECT_EQ(Button("Button1")->width(), needed);
   EXPECT_EQ(Button("Button2")->width(), needed);
   EXPECT_TRUE(support::LayoutFaults(m_form, QSize(1024, 768)).empty());
-  // The column keeps the design's left edge and right margin.
+  // The column keeps the dialog's standard left edge and right margin.
   EXPECT_EQ(Button("Button2")->x(), 8);
   EXPECT_EQ(m_form.width(), 266 + needed - 249);
 }
