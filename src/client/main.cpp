@@ -3,7 +3,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "client/ClientApplication.h"
+#include "client/app/ClientApplication.h"
 #include "client/platform/ApplicationInfo.h"
 #include "client/platform/MessageBoxPrompter.h"
 #include "client/platform/OsIdentity.h"

@@ -14,7 +14,7 @@
 #include "client/admin/admTest.h"
 #include "client/gradebook/GBSearch.h"
 #include "client/quiz/Quiz.h"
-#include "client/session/TestList.h"
+#include "client/signin/TestList.h"
 #include "support/client/QuizDriver.h"
 #include "support/client/QuizHarness.h"
 #include "support/client/WaitUntil.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "client/quiz/Quiz.h"
-#include "client/session/TestList.h"
+#include "client/signin/TestList.h"
 #include "support/client/WaitUntil.h"
 
 namespace orvane::e2e {

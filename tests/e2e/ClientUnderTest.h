@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "client/ClientApplication.h"
+#include "client/app/ClientApplication.h"
 #include "client/platform/QtEventLoop.h"
 #include "client/platform/SettingsStore.h"
-#include "client/session/SignIn.h"
+#include "client/signin/SignIn.h"
 #include "support/client/FakeSpreadsheet.h"
 #include "support/client/ScriptedPrompter.h"
 #include "support/client/SignInHarness.h"

@@ -13,7 +13,7 @@
 #include "client/chat/ChatChannels.h"
 #include "client/chat/ChatFrm.h"
 #include "client/quiz/Quiz.h"
-#include "client/session/TestList.h"
+#include "client/signin/TestList.h"
 #include "support/client/ChatDriver.h"
 #include "support/client/WaitUntil.h"
 

@@ -13,7 +13,7 @@
 #include "ClientUnderTest.h"
 #include "ServerProcess.h"
 #include "client/quiz/Quiz.h"
-#include "client/session/TestList.h"
+#include "client/signin/TestList.h"
 #include "support/client/QuizDriver.h"
 #include "support/client/QuizHarness.h"
 #include "support/client/WaitUntil.h"

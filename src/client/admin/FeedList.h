@@ -38,8 +38,8 @@ class FeedRowItem : public QTreeWidgetItem {
 };
 
 /// The rows a feed has reported, shown in a list: each report changes the one row it concerns
-/// in place (a sorted list moves it only when its sorted cell changed), so the selection stays
-/// where it was.
+/// in place, and only the cells that changed (a sorted list moves it only when its sorted cell
+/// changed), so a thousand users update without flicker and the selection stays where it was.
 template <typename Row>
 class FeedListRows {
  public:

@@ -13,9 +13,12 @@ namespace orvane::client {
 
 class ClientSession;
 
-/// The window "Helpdesk Manager": the test takers waiting in the help-desk queue, as the
-/// server's queue feed reports them while the window is open, and "&Chat" to answer one of them
-/// in his help-desk channel. The waiting times are counted on locally between reports.
+/// The help desk's queue of test takers waiting for help (the window "Helpdesk Manager"): the
+/// takers as the server's queue feed reports them while the window is open, and "&Chat" to answer
+/// one of them in his help-desk channel. The waiting times are counted on locally between reports
+/// (the core's `HelpDeskQueue`), so they move without a report every second. The channel's window
+/// is not this window's, so it is asked for through `ChannelWanted` between the answer to the
+/// server and the invitation.
 class HelpDeskMan : public QWidget {
   Q_OBJECT
 

@@ -15,9 +15,12 @@ namespace orvane::client {
 
 class ClientSession;
 
-/// The window "Server View - " + test: everyone taking one test, live, as the server's feed for
-/// that test reports them while the window is open (the question each one is on, his selected
-/// option, whether it is correct and its weight), and a message to all of them.
+/// An administrator's live view of one test (the window "Server View - " + test): everyone taking
+/// the test, as the server's feed for it reports them while the window is open (the question each
+/// one is on, his selected option, whether it is correct and its weight), and a message to all of
+/// them. It subscribes on opening and sends its "-" on closing, so the server feeds only a view
+/// that is open; the application hides the test list while it is open. Each report changes its
+/// one row in place (FeedList); rows keep their order of arrival until a heading is clicked.
 class admTest : public QDialog {
   Q_OBJECT
 

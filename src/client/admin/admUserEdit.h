@@ -18,11 +18,15 @@ namespace orvane::client {
 
 class ClientSession;
 
-/// The window "User Properties", which is also the registration form "User Registration": an
-/// administrator edits an existing user (with his live session, polled every 2000 ms) or creates
-/// a new one, or a person without an account registers himself. The editor is known by
-/// `OldUserName`, the name the server knows the record by: the new-user key for a new user, the
-/// registration key for the form.
+/// The editor of one user's account (the window "User Properties"), which is also the
+/// registration form "User Registration": an administrator edits an existing user (with his live
+/// session, polled every 2000 ms) or creates a new one, or a person without an account registers
+/// himself. The editor is known by `OldUserName`, the name the server knows the record by: the
+/// new-user key for a new user, the registration key for the form. The application keeps one
+/// editor per key, so a record that comes for a key already open brings that editor forward and
+/// is dropped, and nothing typed into it is lost. The registration form asks for no
+/// authorisations, as no one is signed in yet, and copies the name and password back to the
+/// sign-in window before it registers.
 class admUserEdit : public QDialog {
   Q_OBJECT
 

@@ -17,11 +17,14 @@ namespace orvane::client {
 
 class ClientSession;
 
-/// The window "User Manager": the administrators' live list of the server's users, as the
-/// user-manager feed reports them while the window is open, with adding, editing and deleting a
-/// user, his gradebook and a private chat with him. Opening it subscribes to the connected
-/// users; the check box and the search change the subscription, and every change starts the
-/// list again from the reports that follow.
+/// The administrator's list of every user, live (the window "User Manager"): the server's users
+/// as the user-manager feed reports them while the window is open, with adding, editing and
+/// deleting a user, his gradebook and a private chat with him. Opening it subscribes to the
+/// connected users; the check box and the search change the subscription, and every change starts
+/// the list again from the reports that follow. Each report changes its one row in place
+/// (FeedList), so a thousand users update without flicker; the list starts sorted by "Active?".
+/// What the menus offer for the selected user is the core's `UserMenuStatesFor`. The private
+/// chat and the gradebook are other windows, so they are asked for through signals.
 class admUserMan : public QMainWindow {
   Q_OBJECT
 

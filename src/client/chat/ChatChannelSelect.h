@@ -10,7 +10,9 @@ namespace orvane::client {
 
 class Prompter;
 
-/// The window "Chat Channel": the user types the name of a channel to enter or create.
+/// The small window in which the user names a chat channel to enter or create (the window "Chat
+/// Channel"), opened by the "&Chat" items of the test list and the test window. The chosen name
+/// goes to the application, which keeps the chat windows.
 class ChatChannelSelect : public QWidget {
   Q_OBJECT
 

@@ -6,11 +6,11 @@ namespace orvane::client {
 
 class ChatFrm;
 
-/// The table of open chat windows (the design's `ChatForms`), one window per channel, kept by
-/// the window registry for the whole run: every chat window is opened, found and closed here.
-/// Channel names are found without regard to letter case, as the server finds them, so a name
-/// that differs from an open channel's only in letter case reaches that channel's window and
-/// never makes a second entry.
+/// The table of open chat windows, one window per channel (the registry hands it out as
+/// `ChatForms`), kept by the window registry for the whole run: every chat window is opened, found
+/// and closed here. Channel names are found without regard to letter case, as the server finds
+/// them, so a name that differs from an open channel's only in letter case reaches that channel's
+/// window and never makes a second entry.
 class ChatChannels {
  public:
   virtual ~ChatChannels() = default;

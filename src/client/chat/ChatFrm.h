@@ -21,7 +21,9 @@ class ClientSession;
 /// the user types. It keeps the member list and transcript as the server reports them and sends
 /// what the user types; the user's own line appears when the dispatcher hands it back after it
 /// has gone out, never before. Lines that are commands are carried out instead (`IsChatCommand`).
-/// Closing the window, for whatever reason, tells the server the user has left.
+/// Closing the window, for whatever reason, tells the server the user has left. The rules that
+/// need no window are the core's: the member list (`ChatMembers`), what a "/" line does
+/// (`PlanChatCommand`) and the texts shown (`ChatTexts`).
 class ChatFrm : public QWidget {
   Q_OBJECT
 

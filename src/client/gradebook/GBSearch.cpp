@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <optional>
+#include <utility>
 
 #include "client/gradebook/ExportFile.h"
 #include "client/platform/Prompter.h"
@@ -25,8 +26,6 @@
 #include "client/platform/WindowFlags.h"
 #include "client/platform/WireText.h"
 #include "client/session/ClientSession.h"
-#include "client/session/TestList.h"
-#include "client/session/WindowRegistry.h"
 #include "core/gradebook/GradebookExport.h"
 #include "core/gradebook/GradebookRecord.h"
 #include "core/transport/Commands.h"
@@ -97,11 +96,11 @@ orvane::CalendarDate CalendarDateOf(const QDate& date) {
 
 }  // namespace
 
-GBSearch::GBSearch(ClientSession& session, WindowRegistry& windows,
+GBSearch::GBSearch(ClientSession& session, ListedTests listedTests,
                    SpreadsheetLauncher& spreadsheet)
     : QMainWindow(nullptr, kFixedWindowFlags),
       m_session(session),
-      m_windows(windows),
+      m_listedTests(std::move(listedTests)),
       m_spreadsheet(spreadsheet) {
   setObjectName("GBSearch");
   setWindowTitle("Gradebook Search");
@@ -237,8 +236,7 @@ void GBSearch::ResetSearch() {
 
 void GBSearch::PopulateTestID() {
   m_testID->clear();
-  if (const TestList* testList = m_windows.TestListWindow())
-    m_testID->addItems(testList->TestNames());
+  m_testID->addItems(m_listedTests());
   m_testID->setCurrentText(QString());
 }
 

@@ -2,6 +2,8 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,16 +23,23 @@ namespace orvane::client {
 
 class ClientSession;
 class SpreadsheetLauncher;
-class WindowRegistry;
 
-/// The window "Gradebook Search": asks the server for the scores of a date range, a user and a
-/// test, lists them with their percentage and grade, and exports the list to a file. One
-/// instance serves the whole run; closing it hides it and discards the list.
+/// The search through the scores the server keeps (the window "Gradebook Search"): asks the
+/// server for the scores of a date range, a user and a test, lists them with their percentage and
+/// grade, and exports the list to a file. One instance serves the whole run; closing it hides it
+/// and discards the list, and results that come for a closed window are dropped. The list's items
+/// point into the rows as received, so sorting by any heading and exporting in the shown order
+/// keep the bytes the server sent. The test choices are the names the open test list shows,
+/// handed in by the application, since this window knows no other window.
 class GBSearch : public QMainWindow {
   Q_OBJECT
 
  public:
-  GBSearch(ClientSession& session, WindowRegistry& windows, SpreadsheetLauncher& spreadsheet);
+  /// The names of the tests the open test list shows, in list order; none while no test list
+  /// is open.
+  using ListedTests = std::function<QStringList()>;
+
+  GBSearch(ClientSession& session, ListedTests listedTests, SpreadsheetLauncher& spreadsheet);
 
   /// Opens the window in a mode: 0 the signed-in user's own scores, 1 any user's.
   void OpenGB(int gbPermMode);
@@ -67,7 +76,7 @@ class GBSearch : public QMainWindow {
   void ShowResultsFrame(bool shown);
 
   ClientSession& m_session;
-  WindowRegistry& m_windows;
+  ListedTests m_listedTests;
   SpreadsheetLauncher& m_spreadsheet;
   int m_gbPermMode = 0;
   bool m_closeOnNoResults = false;

@@ -45,12 +45,12 @@ QSize AvailableRoom(const QScreen* screen) {
 
 }  // namespace
 
-Quiz::Quiz(ClientSession& session, ChatChannels& chatForms)
+Quiz::Quiz(ClientSession& session, QuizChat& chat)
     : QMainWindow(nullptr, Qt::Window),
       m_session(session),
       m_engine(session.Engine()),
       m_form(*this),
-      m_host(std::make_unique<QuizScriptHost>(*this, m_run, m_form, session, m_engine, chatForms)),
+      m_host(std::make_unique<QuizScriptHost>(*this, m_run, m_form, session, m_engine, chat)),
       m_answerFillTimer(this),
       m_saveWait(this) {
   setObjectName("Quiz");
@@ -79,7 +79,8 @@ Quiz::Quiz(ClientSession& session, ChatChannels& chatForms)
           m_form.qImage, m_form.pictureProgress, m_form.viewImage, m_form.statusPanel2,
           [this](bool withPicture) { m_form.SetStatementNarrow(withPicture); }});
 
-  // Form_Load.
+  // The controls are built; the window now readies itself: the test named by "-launch" is no
+  // longer awaited, the page is blank, the scripts reach this window and no picture shows.
   m_session.State().AutoLoadTest.clear();
   BlankHtml();
   m_engine.TestWindowOpened(*m_host);

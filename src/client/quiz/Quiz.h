@@ -22,24 +22,29 @@ class QTreeWidgetItem;
 
 namespace orvane::client {
 
-class ChatChannels;
 class ClientSession;
 class QuestionPicture;
+class QuizChat;
 class QuizClock;
 class QuizScriptHost;
 
-/// The test window: one question at a time, the answer controls for its type, Next / Previous /
-/// Skip, the time limit, scoring, sessions and the picture beside the question. Every change is
-/// reported to the server as it happens. While open, the window's QuizScriptHost is the host of
-/// the run's one script engine; its controls are its QuizForm. What follows its closing is the
-/// application's to decide, told through the signals.
+/// The window a student takes a test in: one question at a time, the answer controls for its
+/// type, Next / Previous / Skip, the time limit, scoring, sessions and the picture beside the
+/// question. Every change is reported to the server as it happens. While open, the window's
+/// QuizScriptHost is the host of the run's one script engine; its controls are its QuizForm.
+/// What follows its closing is the application's to decide, told through the signals.
+///
+/// Quiz.cpp keeps the test's behaviour; loading a document, resuming a session and offering the
+/// answer journal are QuizLoading.cpp. The rules that need no widget are the core's (`TestRun`,
+/// `Navigation`, the scoring), and a click in the question navigator is walked as that many
+/// Previous or Skip moves, so the server and the scripts see nothing they would not see anyway.
 class Quiz : public QMainWindow, public TestWindowActions {
   Q_OBJECT
 
  public:
   /// Loads the window (not shown): an empty test, the HTML view blank. The chat windows are
   /// those the scripts' chat actions reach.
-  Quiz(ClientSession& session, ChatChannels& chatForms);
+  Quiz(ClientSession& session, QuizChat& chat);
   ~Quiz() override;
 
   // Loading and sessions, run by the dispatcher of server messages.

@@ -21,14 +21,16 @@ namespace orvane::client {
 class HtmlView;
 class QuestionNavigator;
 
-/// The controls and menus of the test window, built into it with layouts and named as the design
-/// names them (objectName), so tests, scripts and screen readers find them. The form holds no
-/// behaviour: the window connects the controls to its handlers.
+/// The controls and menus of the test window, built into it with layouts. Each control keeps its
+/// long-standing name (objectName: `NextQ`, `QFrame`, `WB`, ...), so tests, scripts and screen
+/// readers find them. The form holds no behaviour: the window connects the controls to its
+/// handlers.
 ///
 /// Top to bottom: a header (answered progress, time left), the question navigator, the question
 /// frame (statement or HTML page, the picture frame beside it), the answer area, the buttons, the
-/// status bar. Long statements and options scroll inside their areas, so the window keeps its
-/// size whatever the question.
+/// status bar. Options are WrappingRadioButtons, whose captions wrap instead of widening the
+/// window, and long statements and options scroll inside their areas, so the window keeps the
+/// size TestWindowSize gives it whatever the question.
 class QuizForm {
  public:
   explicit QuizForm(QMainWindow& window);

@@ -3,11 +3,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "client/chat/ChatChannels.h"
-#include "client/chat/ChatFrm.h"
 #include "client/platform/OsIdentity.h"
 #include "client/platform/Prompter.h"
 #include "client/platform/WireText.h"
+#include "client/quiz/QuizChat.h"
 #include "client/quiz/QuizForm.h"
 #include "client/quiz/TestWindowActions.h"
 #include "client/quiz/dlgCustomForm.h"
@@ -19,14 +18,13 @@
 namespace orvane::client {
 
 QuizScriptHost::QuizScriptHost(TestWindowActions& window, orvane::TestRun& run, QuizForm& form,
-                               ClientSession& session, orvane::ScriptEngine& engine,
-                               ChatChannels& chatForms)
+                               ClientSession& session, orvane::ScriptEngine& engine, QuizChat& chat)
     : m_window(window),
       m_run(run),
       m_form(form),
       m_session(session),
       m_engine(engine),
-      m_chatForms(chatForms) {}
+      m_chat(chat) {}
 
 QuizScriptHost::~QuizScriptHost() {
   for (auto& [id, window] : m_dialogs) delete window.data();
@@ -228,26 +226,26 @@ std::string QuizScriptHost::NTComputerName() {
 // Chat: the open chat windows, entered as the signed-in user.
 
 bool QuizScriptHost::IsChannelOpen(const std::string& channel) {
-  return m_chatForms.IsChannelOpen(channel);
+  return m_chat.IsChannelOpen(channel);
 }
 
 void QuizScriptHost::FocusChatChannel(const std::string& channel) {
-  if (ChatFrm* window = m_chatForms.ChatForm(channel)) window->BringToFront();
+  m_chat.FocusChannel(channel);
 }
 
 void QuizScriptHost::OpenChatChannel(const std::string& channel) {
   // A name the server could not address opens nothing, as a window for it could not talk.
   if (!orvane::IsChannelName(channel)) return;
-  m_chatForms.OpenChatChannel(channel, m_session.State().Username);
+  m_chat.OpenChannel(channel, m_session.State().Username);
 }
 
 void QuizScriptHost::CloseChatChannel(const std::string& channel) {
-  m_chatForms.CloseChatChannel(channel);
+  m_chat.CloseChannel(channel);
 }
 
 void QuizScriptHost::AddChat(const std::string& channel, const std::string& sender,
                              const std::string& text) {
-  if (ChatFrm* window = m_chatForms.ChatForm(channel)) window->AddChat(sender, text);
+  m_chat.AddChat(channel, sender, text);
 }
 
 }  // namespace orvane::client

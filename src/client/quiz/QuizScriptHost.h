@@ -16,7 +16,7 @@ class TestRun;
 
 namespace orvane::client {
 
-class ChatChannels;
+class QuizChat;
 class QuizForm;
 class TestWindowActions;
 class ClientSession;
@@ -24,12 +24,16 @@ class dlgCustomForm;
 
 /// What the run's script engine does to the open test window: the window's operations and the
 /// test run's rules for the running test, its form's controls for buttons, status bar and
-/// messages, the client's session for sending, the open chat windows, and the custom dialog
-/// windows, which this adapter owns.
+/// messages, the client's session for sending, the chat windows, and the custom dialog windows,
+/// which this adapter owns. It is the engine's host only while the window is open: the engine
+/// (the session's, for the whole run) keeps its runtime values, loop counters and last chat
+/// channel across tests, and the window attaches and detaches this host as it opens and closes.
+/// It reaches the window only through TestWindowActions, the run through TestRun and the
+/// controls through QuizForm, so it stays a thin adapter.
 class QuizScriptHost : public orvane::ScriptHost {
  public:
   QuizScriptHost(TestWindowActions& window, orvane::TestRun& run, QuizForm& form,
-                 ClientSession& session, orvane::ScriptEngine& engine, ChatChannels& chatForms);
+                 ClientSession& session, orvane::ScriptEngine& engine, QuizChat& chat);
   ~QuizScriptHost() override;
   QuizScriptHost(const QuizScriptHost&) = delete;
   QuizScriptHost& operator=(const QuizScriptHost&) = delete;
@@ -92,7 +96,7 @@ class QuizScriptHost : public orvane::ScriptHost {
   QuizForm& m_form;
   ClientSession& m_session;
   orvane::ScriptEngine& m_engine;
-  ChatChannels& m_chatForms;
+  QuizChat& m_chat;
   std::map<int, QPointer<dlgCustomForm>> m_dialogs;
 };
 

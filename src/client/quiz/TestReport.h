@@ -11,9 +11,10 @@ class Questions;
 
 namespace orvane::client {
 
-/// The window "Test Summary": the score summary and, when the test asks for it, an account of
-/// every answer, as a formatted page with a mark beside every question. It stays until the user
-/// closes it (Esc closes it too); what its closing closes is the application's to decide.
+/// A student's result after a test (the window "Test Summary"): the score summary and, when the
+/// test asks for it, an account of every answer, as a formatted page with a mark beside every
+/// question (the core's `ReportPage`). It stays until the user closes it (Esc closes it too);
+/// what its closing closes is the application's to decide.
 class TestReport : public QWidget {
   Q_OBJECT
 

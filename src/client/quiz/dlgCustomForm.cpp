@@ -51,11 +51,11 @@ void dlgCustomForm::Follow(const orvane::CustomDialog& model) {
     button->setText(FromWire(buttons[index].caption));
     button->setAccessibleName(button->text());
   }
-  // The buttons stand where the script's dialog puts them; a caption longer than the design's
-  // button widens every button and the window with them, so no caption is cut off.
+  // The buttons stand where the script's dialog puts them; a caption longer than the dialog's
+  // standard button widens every button and the window with them, so no caption is cut off.
   const int left = Pixels(orvane::CustomDialog::kButtonLeft);
-  const int designWidth = Pixels(orvane::CustomDialog::kButtonWidth);
-  int buttonWidth = designWidth;
+  const int standardWidth = Pixels(orvane::CustomDialog::kButtonWidth);
+  int buttonWidth = standardWidth;
   for (const QPushButton* button : m_buttons) {
     buttonWidth = std::max(buttonWidth, button->sizeHint().width());
   }
@@ -67,7 +67,7 @@ void dlgCustomForm::Follow(const orvane::CustomDialog& model) {
   // The model's height is the window's outer height, its title bar and borders included (the
   // load height less one gap); the window system adds its own frame round what is set here.
   constexpr int kFrameHeight = orvane::CustomDialog::kLoadHeight - orvane::CustomDialog::kButtonGap;
-  setFixedSize(Pixels(orvane::CustomDialog::kWidth) + buttonWidth - designWidth,
+  setFixedSize(Pixels(orvane::CustomDialog::kWidth) + buttonWidth - standardWidth,
                Pixels(model.Height() - kFrameHeight));
 }
 

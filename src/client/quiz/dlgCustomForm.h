@@ -13,8 +13,9 @@ class CustomDialog;
 
 namespace orvane::client {
 
-/// The window of one script-built dialog: its title and a column of buttons, as the dialog's
-/// model holds them. It is never modal; the script that shows it waits in its own loop.
+/// A dialog window that a test's script builds and shows: its title and a column of buttons, as
+/// the dialog's model holds them. It is never modal; the script that shows it waits in its own
+/// loop.
 class dlgCustomForm : public QWidget {
   Q_OBJECT
 

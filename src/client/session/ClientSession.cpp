@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <utility>
 
+#include "client/platform/PictureCache.h"
 #include "client/platform/Prompter.h"
 #include "client/platform/SettingsStore.h"
 #include "client/platform/WireText.h"
-#include "client/quiz/PictureCache.h"
 #include "core/quiz/PictureTransfer.h"
 #include "core/quiz/RandomSource.h"
 #include "core/script/ScriptEngine.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "client/session/TestList.h"
+#include "client/signin/TestList.h"
 #include "support/client/SentMessages.h"
 #include "support/client/WaitUntil.h"
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "client/ClientApplication.h"
+#include "client/app/ClientApplication.h"
 #include "client/platform/OsIdentity.h"
 #include "client/platform/QtEventLoop.h"
 #include "client/platform/SettingsStore.h"
-#include "client/session/SignIn.h"
+#include "client/signin/SignIn.h"
 #include "support/client/FakeServer.h"
 #include "support/client/FakeSpreadsheet.h"
 #include "support/client/ScriptedPrompter.h"
