@@ -42,7 +42,7 @@ bool PartOfAControl(const QWidget& widget, const QWidget& window) {
 }
 
 /// Whether a screen reader meets the widget as a control of its own: it takes the keyboard, or
-/// it is a panel or frame the design names.
+/// it is a panel or frame with a control name of its own (such as `QFrame` or `OFrame`).
 bool IsControl(const QWidget& widget) {
   if (widget.focusPolicy() != Qt::NoFocus) return true;
   if (widget.objectName().isEmpty() || widget.objectName().startsWith("qt_")) return false;
