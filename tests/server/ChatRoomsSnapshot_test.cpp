@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/chat/MemberListText.h"
+#include "server/relay/LocalRelay.h"
 #include "server/service/ChatRooms.h"
-#include "server/service/LocalRelay.h"
 #include "support/server/FakeRequest.h"
 
 namespace orvane::server {

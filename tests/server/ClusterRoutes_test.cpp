@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "server/relay/LocalRelay.h"
 #include "server/service/ClusterClients.h"
-#include "server/service/LocalRelay.h"
 #include "support/server/FakeClusterRelay.h"
 #include "support/server/FakeRequest.h"
 

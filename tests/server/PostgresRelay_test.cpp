@@ -1,4 +1,4 @@
-#include "server/store/PostgresRelay.h"
+#include "server/relay/PostgresRelay.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 
 #include <asio.hpp>
 
-#include "server/store/RelayDatabase.h"
-#include "server/store/RelayNotice.h"
+#include "server/relay/RelayDatabase.h"
+#include "server/relay/RelayNotice.h"
 #include "support/server/PostgresTestSchema.h"
 #include "support/server/TemporaryFolder.h"
 #include "support/server/UnixSocketProxy.h"

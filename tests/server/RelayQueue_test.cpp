@@ -1,4 +1,4 @@
-#include "server/store/RelayQueue.h"
+#include "server/relay/RelayQueue.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "server/service/LocalRelay.h"
+#include "server/relay/LocalRelay.h"
 
 namespace orvane::server {
 namespace {

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "server/service/ClusterRelay.h"
+#include "server/relay/ClusterRelay.h"
 
 namespace orvane::server {
 

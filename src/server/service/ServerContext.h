@@ -3,10 +3,10 @@
 #include <asio/io_context.hpp>
 
 #include "server/config/ServerConfig.h"
+#include "server/relay/ClusterRelay.h"
 #include "server/security/HashingPool.h"
 #include "server/service/ActivityNotifier.h"
 #include "server/service/ClientDirectory.h"
-#include "server/service/ClusterRelay.h"
 #include "server/service/LoginThrottle.h"
 #include "server/store/StoreQueue.h"
 

@@ -11,11 +11,11 @@
 #include <asio/io_context.hpp>
 
 #include "server/config/ServerConfig.h"
+#include "server/relay/LocalRelay.h"
 #include "server/security/HashingPool.h"
 #include "server/service/ClientDirectory.h"
 #include "server/service/Cluster.h"
 #include "server/service/Dispatcher.h"
-#include "server/service/LocalRelay.h"
 #include "server/service/LoginThrottle.h"
 #include "server/service/ServerContext.h"
 #include "server/store/SqliteStore.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "server/service/ClusterRelay.h"
+#include "server/relay/ClusterRelay.h"
 
 namespace orvane::server {
 

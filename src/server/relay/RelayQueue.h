@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "server/store/RelayNotice.h"
+#include "server/relay/RelayNotice.h"
 
 namespace orvane::server {
 

@@ -1,4 +1,4 @@
-#include "server/store/ReconnectPause.h"
+#include "server/relay/ReconnectPause.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "server/store/RelayNotice.h"
+#include "server/relay/RelayNotice.h"
 
 #include <sodium.h>
 

@@ -1,12 +1,12 @@
-#include "server/store/RelayPublisher.h"
+#include "server/relay/RelayPublisher.h"
 
 #include <spdlog/spdlog.h>
 
 #include <optional>
 #include <utility>
 
-#include "server/store/ReconnectPause.h"
-#include "server/store/RelayDatabase.h"
+#include "server/relay/ReconnectPause.h"
+#include "server/relay/RelayDatabase.h"
 #include "server/store/Store.h"
 
 namespace orvane::server {

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "server/service/ClusterRelay.h"
-#include "server/store/RelayHandlers.h"
-#include "server/store/RelayListener.h"
-#include "server/store/RelayPublisher.h"
+#include "server/relay/ClusterRelay.h"
+#include "server/relay/RelayHandlers.h"
+#include "server/relay/RelayListener.h"
+#include "server/relay/RelayPublisher.h"
 
 namespace orvane::server {
 

@@ -1,4 +1,4 @@
-#include "server/store/RelayHandlers.h"
+#include "server/relay/RelayHandlers.h"
 
 #include <spdlog/spdlog.h>
 

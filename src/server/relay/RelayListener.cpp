@@ -1,14 +1,14 @@
-#include "server/store/RelayListener.h"
+#include "server/relay/RelayListener.h"
 
 #include <spdlog/spdlog.h>
 
 #include <utility>
 
+#include "server/relay/ReconnectPause.h"
+#include "server/relay/RelayDatabase.h"
+#include "server/relay/RelayNotice.h"
+#include "server/relay/RelayPublisher.h"
 #include "server/store/PostgresConnection.h"
-#include "server/store/ReconnectPause.h"
-#include "server/store/RelayDatabase.h"
-#include "server/store/RelayNotice.h"
-#include "server/store/RelayPublisher.h"
 #include "server/store/Store.h"
 
 namespace orvane::server {

@@ -3,7 +3,7 @@
 #include <deque>
 #include <string>
 
-#include "server/service/ClusterRelay.h"
+#include "server/relay/ClusterRelay.h"
 
 namespace orvane::server {
 

@@ -1,4 +1,4 @@
-#include "server/store/StopSignal.h"
+#include "server/relay/StopSignal.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "server/relay/RelayQueue.h"
 #include "server/store/PostgresConnection.h"
-#include "server/store/RelayQueue.h"
 
 namespace orvane::server {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <thread>
 
-#include "server/store/RelayHandlers.h"
-#include "server/store/StopSignal.h"
+#include "server/relay/RelayHandlers.h"
+#include "server/relay/StopSignal.h"
 
 namespace orvane::server {
 

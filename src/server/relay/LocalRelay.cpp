@@ -1,4 +1,4 @@
-#include "server/service/LocalRelay.h"
+#include "server/relay/LocalRelay.h"
 
 #include <spdlog/spdlog.h>
 

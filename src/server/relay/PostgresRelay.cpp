@@ -1,4 +1,4 @@
-#include "server/store/PostgresRelay.h"
+#include "server/relay/PostgresRelay.h"
 
 #include <sodium.h>
 
