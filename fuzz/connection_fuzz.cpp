@@ -24,12 +24,12 @@
 #include "server/net/UnauthenticatedClients.h"
 #include "server/relay/LocalRelay.h"
 #include "server/security/HashingPool.h"
-#include "server/service/ActivityNotifier.h"
-#include "server/service/ClientDirectory.h"
-#include "server/service/Dispatcher.h"
-#include "server/service/LoginThrottle.h"
-#include "server/service/ServerContext.h"
+#include "server/security/LoginThrottle.h"
 #include "server/service/ServerServices.h"
+#include "server/service/clients/ActivityNotifier.h"
+#include "server/service/clients/ClientDirectory.h"
+#include "server/service/dispatch/Dispatcher.h"
+#include "server/service/dispatch/ServerContext.h"
 #include "server/store/SqliteStore.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "server/service/AccountRules.h"
+#include "server/service/accounts/AccountRules.h"
 
 #include <gtest/gtest.h>
 

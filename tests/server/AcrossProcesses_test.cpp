@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/quiz/QuestionProgress.h"
-#include "server/service/ChatService.h"
-#include "server/service/HelpDeskService.h"
-#include "server/service/OperatorService.h"
-#include "server/service/ServerViewFeed.h"
-#include "server/service/UserManagerFeed.h"
+#include "server/service/admin/OperatorService.h"
+#include "server/service/admin/ServerViewFeed.h"
+#include "server/service/admin/UserManagerFeed.h"
+#include "server/service/chat/ChatService.h"
+#include "server/service/chat/HelpDeskService.h"
 #include "support/server/FakeClusterRelay.h"
 #include "support/server/ReplyLines.h"
 #include "support/server/ServiceHarness.h"

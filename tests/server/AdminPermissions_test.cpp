@@ -4,10 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "server/service/GradebookService.h"
-#include "server/service/ServerViewFeed.h"
-#include "server/service/UserAdminService.h"
-#include "server/service/UserManagerFeed.h"
+#include "server/service/accounts/UserAdminService.h"
+#include "server/service/admin/ServerViewFeed.h"
+#include "server/service/admin/UserManagerFeed.h"
+#include "server/service/testing/GradebookService.h"
 #include "support/server/ServiceHarness.h"
 
 namespace orvane::server {

@@ -1,4 +1,4 @@
-#include "server/service/ChatChannel.h"
+#include "server/service/chat/ChatChannel.h"
 
 #include <gtest/gtest.h>
 

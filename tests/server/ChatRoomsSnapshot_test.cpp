@@ -6,7 +6,7 @@
 
 #include "core/chat/MemberListText.h"
 #include "server/relay/LocalRelay.h"
-#include "server/service/ChatRooms.h"
+#include "server/service/chat/ChatRooms.h"
 #include "support/server/FakeRequest.h"
 
 namespace orvane::server {

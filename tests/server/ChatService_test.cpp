@@ -1,4 +1,4 @@
-#include "server/service/ChatService.h"
+#include "server/service/chat/ChatService.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "server/service/ClusterRoutes.h"
+#include "server/service/cluster/ClusterRoutes.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "server/relay/LocalRelay.h"
-#include "server/service/ClusterClients.h"
+#include "server/service/cluster/ClusterClients.h"
 #include "support/server/FakeClusterRelay.h"
 #include "support/server/FakeRequest.h"
 

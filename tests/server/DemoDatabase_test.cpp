@@ -13,7 +13,7 @@
 
 #include "core/quiz/AnswerKey.h"
 #include "core/quiz/TestDocument.h"
-#include "server/service/TestImporter.h"
+#include "server/app/TestImporter.h"
 #include "support/server/ServerHarness.h"
 
 namespace orvane::server {

@@ -1,4 +1,4 @@
-#include "server/service/Dispatcher.h"
+#include "server/service/dispatch/Dispatcher.h"
 
 #include <gtest/gtest.h>
 

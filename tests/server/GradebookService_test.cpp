@@ -1,4 +1,4 @@
-#include "server/service/GradebookService.h"
+#include "server/service/testing/GradebookService.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "server/service/HelpDeskService.h"
+#include "server/service/chat/HelpDeskService.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "server/service/LoginService.h"
+#include "server/service/accounts/LoginService.h"
 
 #include <gtest/gtest.h>
 

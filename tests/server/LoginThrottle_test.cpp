@@ -1,4 +1,4 @@
-#include "server/service/LoginThrottle.h"
+#include "server/security/LoginThrottle.h"
 
 #include <gtest/gtest.h>
 

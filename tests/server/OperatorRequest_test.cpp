@@ -1,4 +1,4 @@
-#include "server/service/OperatorRequest.h"
+#include "server/service/admin/OperatorRequest.h"
 
 #include <gtest/gtest.h>
 

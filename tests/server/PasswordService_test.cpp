@@ -1,4 +1,4 @@
-#include "server/service/PasswordService.h"
+#include "server/service/accounts/PasswordService.h"
 
 #include <gtest/gtest.h>
 

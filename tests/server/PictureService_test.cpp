@@ -1,4 +1,4 @@
-#include "server/service/PictureService.h"
+#include "server/service/testing/PictureService.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "server/service/ProgressService.h"
+#include "server/service/testing/ProgressService.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "server/service/RelayTopics.h"
+#include "server/service/cluster/RelayTopics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "server/service/RelayedSession.h"
+#include "server/service/cluster/RelayedSession.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "server/service/RunOnHashingPool.h"
+#include "server/service/dispatch/RunOnHashingPool.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "server/service/ScoreService.h"
+#include "server/service/testing/ScoreService.h"
 
 #include <gtest/gtest.h>
 

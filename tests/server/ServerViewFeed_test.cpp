@@ -1,4 +1,4 @@
-#include "server/service/ServerViewFeed.h"
+#include "server/service/admin/ServerViewFeed.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

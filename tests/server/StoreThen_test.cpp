@@ -1,4 +1,4 @@
-#include "server/service/StoreThen.h"
+#include "server/service/dispatch/StoreThen.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "server/service/RunOnHashingPool.h"
+#include "server/service/dispatch/RunOnHashingPool.h"
 #include "support/server/ServiceHarness.h"
 
 namespace orvane::server {

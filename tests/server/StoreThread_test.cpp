@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "server/service/StoreThen.h"
+#include "server/service/dispatch/StoreThen.h"
 #include "server/store/SqliteStore.h"
 #include "support/server/FakeRequest.h"
 #include "support/server/ServerHarness.h"

@@ -1,4 +1,4 @@
-#include "server/service/TestImporter.h"
+#include "server/app/TestImporter.h"
 
 #include <gtest/gtest.h>
 

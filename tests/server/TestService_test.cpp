@@ -1,4 +1,4 @@
-#include "server/service/TestService.h"
+#include "server/service/testing/TestService.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "server/service/UserAdminService.h"
+#include "server/service/accounts/UserAdminService.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

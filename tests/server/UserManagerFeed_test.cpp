@@ -1,4 +1,4 @@
-#include "server/service/UserManagerFeed.h"
+#include "server/service/admin/UserManagerFeed.h"
 
 #include <map>
 

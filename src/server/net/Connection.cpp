@@ -9,9 +9,9 @@
 
 #include <asio/post.hpp>
 
-#include "server/service/Dispatcher.h"
-#include "server/service/Request.h"
-#include "server/service/ServerContext.h"
+#include "server/service/dispatch/Dispatcher.h"
+#include "server/service/dispatch/Request.h"
+#include "server/service/dispatch/ServerContext.h"
 
 namespace orvane::server {
 namespace {
