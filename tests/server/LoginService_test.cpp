@@ -4,8 +4,8 @@
 
 #include <tuple>
 
-#include "server/ServerVersion.h"
 #include "server/security/PasswordHasher.h"
+#include "server/util/ServerVersion.h"
 #include "support/server/FailingStore.h"
 #include "support/server/ServerHarness.h"
 #include "support/server/ServiceHarness.h"

@@ -15,7 +15,7 @@
 #include <system_error>
 
 #include "server/Server.h"
-#include "server/ServerVersion.h"
+#include "server/util/ServerVersion.h"
 #include "server/app/AdminCommands.h"
 #include "server/app/ControlClient.h"
 #include "server/app/DemoDatabase.h"

@@ -7,13 +7,13 @@
 #include "core/transport/Commands.h"
 #include "core/util/KeyedCollection.h"
 #include "core/util/TextValues.h"
-#include "server/LogText.h"
-#include "server/ServerVersion.h"
 #include "server/security/PasswordHasher.h"
 #include "server/service/accounts/AccountRules.h"
 #include "server/service/dispatch/RunOnHashingPool.h"
 #include "server/service/dispatch/StoreThen.h"
 #include "server/service/testing/TestService.h"
+#include "server/util/LogText.h"
+#include "server/util/ServerVersion.h"
 
 namespace orvane::server {
 namespace {

@@ -13,11 +13,11 @@
 #include "core/transport/Commands.h"
 #include "core/util/KeyedCollection.h"
 #include "core/util/TextValues.h"
-#include "server/LogText.h"
 #include "server/security/PasswordHasher.h"
 #include "server/service/accounts/AccountRules.h"
 #include "server/service/dispatch/RunOnHashingPool.h"
 #include "server/service/dispatch/StoreThen.h"
+#include "server/util/LogText.h"
 
 namespace orvane::server {
 namespace {

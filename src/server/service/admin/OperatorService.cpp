@@ -3,7 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "core/transport/Commands.h"
-#include "server/LogText.h"
+#include "server/util/LogText.h"
 
 namespace orvane::server {
 namespace {

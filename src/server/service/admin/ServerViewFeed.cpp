@@ -4,7 +4,7 @@
 
 #include "core/transport/Commands.h"
 #include "core/util/TextValues.h"
-#include "server/LogText.h"
+#include "server/util/LogText.h"
 
 namespace orvane::server {
 namespace {

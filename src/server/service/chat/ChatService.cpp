@@ -6,7 +6,7 @@
 #include "core/session/ChatAddress.h"
 #include "core/transport/Commands.h"
 #include "core/util/TextValues.h"
-#include "server/LogText.h"
+#include "server/util/LogText.h"
 
 namespace orvane::server {
 

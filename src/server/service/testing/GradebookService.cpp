@@ -11,8 +11,8 @@
 #include "core/gradebook/GradebookRecord.h"
 #include "core/quiz/ScoreSummary.h"
 #include "core/transport/Commands.h"
-#include "server/LogText.h"
 #include "server/service/dispatch/StoreThen.h"
+#include "server/util/LogText.h"
 
 namespace orvane::server {
 namespace {

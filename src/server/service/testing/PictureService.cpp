@@ -7,8 +7,8 @@
 
 #include "core/transport/Commands.h"
 #include "core/util/TextChecks.h"
-#include "server/LogText.h"
 #include "server/service/dispatch/StoreThen.h"
+#include "server/util/LogText.h"
 
 namespace orvane::server {
 namespace {

@@ -5,8 +5,8 @@
 #include "core/quiz/ScoreAudit.h"
 #include "core/quiz/ScoreSummary.h"
 #include "core/transport/Commands.h"
-#include "server/LogText.h"
 #include "server/service/dispatch/StoreThen.h"
+#include "server/util/LogText.h"
 
 namespace orvane::server {
 

@@ -6,8 +6,8 @@
 
 #include "core/session/TestListText.h"
 #include "core/transport/Commands.h"
-#include "server/LogText.h"
 #include "server/service/dispatch/StoreThen.h"
+#include "server/util/LogText.h"
 
 namespace orvane::server {
 

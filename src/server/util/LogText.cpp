@@ -1,4 +1,4 @@
-#include "server/LogText.h"
+#include "server/util/LogText.h"
 
 #include "core/util/TextChecks.h"
 

@@ -1,4 +1,4 @@
-#include "server/ServerVersion.h"
+#include "server/util/ServerVersion.h"
 
 namespace orvane::server {
 
