@@ -373,7 +373,7 @@ TEST_P(StoreTest, PictureIsViewedOnlyThroughATestTheUserMayTakeThatNamesIt) {
   };
   const Row rows[] = {
       {"alice", "Map.PNG", true},     {"ALICE", "map.png", true},
-      {"alice", "ap.P", true},  // named anywhere in the document, as the design says
+      {"alice", "ap.P", true},  // found anywhere in the document's text, as in "Map.PNG"
       {"alice", "secret.png", false}, {"root", "secret.png", true},
       {"root", "map.png", false},     {"nobody", "map.png", false},
       {"alice", "map.png|1", false},  // a NUL stands between them

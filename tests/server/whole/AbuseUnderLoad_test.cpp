@@ -31,12 +31,12 @@
 
 #include "core/transport/Commands.h"
 #include "core/transport/NetData.h"
-#include "server/ProgramRun.h"
 #include "server/app/DemoDatabase.h"
 #include "server/config/ServerConfig.h"
 #include "server/net/Connection.h"
 #include "server/security/PasswordHasher.h"
 #include "server/store/SqliteStore.h"
+#include "support/server/ProgramRun.h"
 #include "support/server/TemporaryFolder.h"
 #include "support/server/TestClient.h"
 

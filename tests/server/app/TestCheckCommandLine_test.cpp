@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "server/ProgramRun.h"
 #include "server/store/SqliteStore.h"
+#include "support/server/ProgramRun.h"
 #include "support/server/TemporaryFolder.h"
 
 namespace orvane::server {

@@ -11,8 +11,8 @@
 #include <regex>
 
 #include "core/util/CsvText.h"
-#include "server/ProgramRun.h"
 #include "server/store/SqliteStore.h"
+#include "support/server/ProgramRun.h"
 #include "support/server/ServerHarness.h"
 
 namespace orvane::server {

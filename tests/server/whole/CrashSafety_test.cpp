@@ -12,7 +12,7 @@
 #include <set>
 #include <thread>
 
-#include "server/ProgramRun.h"
+#include "support/server/ProgramRun.h"
 #include "support/server/TemporaryFolder.h"
 #include "support/server/TestClient.h"
 

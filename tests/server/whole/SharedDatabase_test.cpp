@@ -14,8 +14,8 @@
 
 #include "core/quiz/QuestionProgress.h"
 
-#include "server/ProgramRun.h"
 #include "support/server/PostgresTestSchema.h"
+#include "support/server/ProgramRun.h"
 #include "support/server/TemporaryFolder.h"
 #include "support/server/TestClient.h"
 

@@ -6,8 +6,8 @@
 
 #include <fstream>
 
-#include "server/ProgramRun.h"
 #include "server/store/SqliteStore.h"
+#include "support/server/ProgramRun.h"
 #include "support/server/ServerHarness.h"
 
 namespace orvane::server {
