@@ -18,6 +18,16 @@ namespace orvane::server {
 /// waits for the database; handlers run on the io thread through `post`. Finding a stopped
 /// relay (its listener's connection gone from pg_stat_activity) takes two to four seconds.
 /// Destroy it on the io thread, or once that has stopped.
+///
+/// The channel is "orvane_relay_<schema oid>", so servers on other schemas of the same database
+/// never hear each other. A message travels in base64, so a notification (under 8,000 bytes)
+/// holds up to about 5.9 KB of it; a longer one goes into a row of `relay_messages`, a table the
+/// relay makes itself, and its notification names the row. The listener's connection is named
+/// "orvane-relay <process> <schema oid>" in pg_stat_activity, which is how the publishers find
+/// the relays that run; a process is never told that it has stopped itself. After a lost
+/// connection each thread tries again after a pause growing from 0.1 to 5 s: what was relayed
+/// while the listener was away is lost to this process, what it published meanwhile waits.
+/// RelayDatabase.h holds the SQL of both threads.
 class PostgresRelay : public ClusterRelay {
  public:
   using Post = RelayListener::Post;

@@ -43,7 +43,9 @@ class LoginThrottle {
   /// Whether failures of the name are counted.
   bool Tracks(std::string_view name) const;
 
-  /// Claims the one password check of the name; false while another is running.
+  /// Claims the one password check of the name; false while another is running. The login
+  /// claims it before the hashing pool and gives it back in RunOnHashingPool's `afterwards`
+  /// step, which runs even when the client has gone, so a name is never left claimed.
   bool BeginCheck(std::string_view name);
   void EndCheck(std::string_view name);
 

@@ -12,7 +12,9 @@ namespace orvane::server {
 /// What the operator asks of the running server, from the control socket: a system message to
 /// everyone taking a test or to one user, or booting a user from the test he is taking. It
 /// reaches the clients of every server process on the database: the request is relayed, and
-/// each process carries it out for its own clients.
+/// each process carries it out for its own clients. The line comes from `orvane-server
+/// message` or `boot` (ControlClient), through the ControlListener, and reaches the clients as
+/// `kSysMessageCommand` or `kBootFromTestCommand`.
 class OperatorService {
  public:
   OperatorService(ServerContext& context, Cluster& cluster);

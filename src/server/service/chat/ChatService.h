@@ -24,6 +24,9 @@ namespace orvane::server {
 /// members of one that stops. A process that starts (or hears again after it could not) holds
 /// the chat requests it hears until another sends it a snapshot of the channels as they stood
 /// at its start, or until `snapshotWait` has passed without one, as it does when it runs alone.
+/// The snapshot is taken in only once the rosters of the processes it names are in, so its
+/// members are known and those who departed meanwhile are left out; the held requests then run
+/// in their order.
 class ChatService {
  public:
   static constexpr std::chrono::milliseconds kSnapshotWait{3000};

@@ -25,6 +25,13 @@ namespace orvane::server {
 /// messages. A process that stops takes its clients with it; one that starts is told of the
 /// others' clients, and one that hears the relay again after it could not tells the others of
 /// its own and is told of theirs. Everything runs on the io thread.
+///
+/// A process that starts publishes "start"; every other process answers with a "roster" of its
+/// members, ended by "roster end", and then tells its services (OnProcessStarted) to publish
+/// again what they hold of them, such as the help desk's waiting users and the chat's channels.
+/// A process that hears the relay again publishes its own members' arrivals again (the others
+/// ignore those they hold), publishes "start", and lets go of each other process's members that
+/// its "roster end" shows it no longer has.
 class ClusterClients {
  public:
   using Clients = std::vector<std::shared_ptr<ClusterMember>>;

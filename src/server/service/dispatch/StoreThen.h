@@ -57,6 +57,10 @@ void RunThroughStore(StoreQueue& queue, Work work, Finish finish, Failed failed)
 /// hold it again for a next step (another store step, the hashing pool). A sender gone
 /// meanwhile is owed nothing. When the work fails, or `finish` throws, `failed(request, error)`
 /// answers instead, so a request never stays held, even in a step no dispatcher stands around.
+/// Steps chain this way: a sign-in is a read, a password check on the hashing pool, a change,
+/// a read and the reply, and nothing the client sent later overtakes any of them. A change that
+/// depends on what it reads (a withdrawal, a deletion) does its reading inside the change, in
+/// the commit thread's transaction, so no other change comes between.
 template <typename Work, typename Finish, typename Failed>
 void StoreThen(StoreQueue& queue, Request& request, Work work, Finish finish, Failed failed) {
   // Reaches the request once the work is done: at once for a queue that runs in place, else
