@@ -15,7 +15,6 @@
 #include <system_error>
 
 #include "server/Server.h"
-#include "server/util/ServerVersion.h"
 #include "server/app/AdminCommands.h"
 #include "server/app/ControlClient.h"
 #include "server/app/DemoDatabase.h"
@@ -27,6 +26,7 @@
 #include "server/app/TestCheckCommand.h"
 #include "server/store/OpenStore.h"
 #include "server/store/SqliteStore.h"
+#include "server/util/ServerVersion.h"
 
 namespace orvane::server {
 namespace {
