@@ -9,9 +9,9 @@
 #include "server/net/PlainStream.h"
 #include "server/net/ServerTlsContext.h"
 #include "server/net/TlsStream.h"
-#include "server/service/LocalRelay.h"
+#include "server/relay/LocalRelay.h"
+#include "server/relay/PostgresRelay.h"
 #include "server/store/OpenStore.h"
-#include "server/store/PostgresRelay.h"
 #include "server/store/StoreThread.h"
 
 namespace orvane::server {

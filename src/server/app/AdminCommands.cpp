@@ -11,9 +11,9 @@
 #include "core/util/TextChecks.h"
 #include "core/util/TextUtil.h"
 #include "server/app/TestCheckCommand.h"
+#include "server/app/TestImporter.h"
 #include "server/security/PasswordHasher.h"
-#include "server/service/AccountRules.h"
-#include "server/service/TestImporter.h"
+#include "server/service/accounts/AccountRules.h"
 
 namespace orvane::server {
 

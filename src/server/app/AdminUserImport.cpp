@@ -12,7 +12,7 @@
 #include "server/app/FileOutput.h"
 #include "server/security/PasswordGenerator.h"
 #include "server/security/PasswordHasher.h"
-#include "server/service/AccountRules.h"
+#include "server/service/accounts/AccountRules.h"
 
 namespace orvane::server {
 namespace {

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "server/ServerVersion.h"
 #include "server/app/CommandContext.h"
 #include "server/app/DatabaseCommandLine.h"
 #include "server/app/GroupCommandLine.h"
@@ -17,6 +16,7 @@
 #include "server/app/UnknownCommand.h"
 #include "server/app/UserCommandLine.h"
 #include "server/store/Store.h"
+#include "server/util/ServerVersion.h"
 
 namespace orvane::server {
 

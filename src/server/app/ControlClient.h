@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "server/service/OperatorRequest.h"
+#include "server/service/admin/OperatorRequest.h"
 
 namespace orvane::server {
 

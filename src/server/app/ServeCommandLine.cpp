@@ -6,11 +6,11 @@
 #include <system_error>
 
 #include "server/Server.h"
-#include "server/ServerVersion.h"
 #include "server/app/DemoDatabase.h"
 #include "server/app/OpenFileLimit.h"
 #include "server/app/ServerLog.h"
 #include "server/store/OpenStore.h"
+#include "server/util/ServerVersion.h"
 
 namespace orvane::server {
 namespace {

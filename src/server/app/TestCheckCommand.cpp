@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "core/authoring/TestDocumentCheck.h"
-#include "server/service/TestImporter.h"
+#include "server/app/TestImporter.h"
 
 namespace orvane::server {
 

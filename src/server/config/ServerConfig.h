@@ -10,20 +10,10 @@
 #include "server/config/NetworkRange.h"
 #include "server/security/HashingPool.h"
 #include "server/security/PasswordCost.h"
+#include "server/security/ThrottlePolicy.h"
 #include "server/store/OpenStore.h"
 
 namespace orvane::server {
-
-/// When failed logins lock an account for a while: the first `freeFailures` failures in a row
-/// from one address cost nothing, each later one locks the account there for `firstDelay`,
-/// doubling up to `maxDelay`. Counted from every address together, the account is locked the
-/// same way past `freeFailuresPerAccount`.
-struct ThrottlePolicy {
-  int freeFailures = 3;
-  int freeFailuresPerAccount = 20;
-  std::chrono::seconds firstDelay{1};
-  std::chrono::seconds maxDelay{300};
-};
 
 /// How far one client may take the chat: every limit keeps the server's memory bounded whatever
 /// a client sends.

@@ -9,9 +9,10 @@
 
 #include <asio/post.hpp>
 
-#include "server/service/Dispatcher.h"
-#include "server/service/Request.h"
-#include "server/service/ServerContext.h"
+#include "core/transport/Commands.h"
+#include "server/service/dispatch/Dispatcher.h"
+#include "server/service/dispatch/Request.h"
+#include "server/service/dispatch/ServerContext.h"
 
 namespace orvane::server {
 namespace {
@@ -52,7 +53,7 @@ Connection::Connection(std::unique_ptr<ClientStream> stream, ServerContext& cont
     // requests.
     if (message.pID.starts_with(m_netData.KeyCode())) return;
     m_heardFrom = true;
-    if (message.RequestCC == "Init" && !m_greeted) {
+    if (message.RequestCC == kInitCommand && !m_greeted) {
       m_greeted = true;
       ArmSignInDeadline();
     }

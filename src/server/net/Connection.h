@@ -17,8 +17,8 @@
 #include "core/transport/PacketSink.h"
 #include "server/net/ClientStream.h"
 #include "server/net/UnauthenticatedClients.h"
-#include "server/service/ClientChannel.h"
-#include "server/service/SessionState.h"
+#include "server/service/clients/ClientChannel.h"
+#include "server/service/clients/SessionState.h"
 
 namespace orvane::server {
 

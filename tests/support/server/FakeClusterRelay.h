@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "server/service/ClusterRelay.h"
+#include "server/relay/ClusterRelay.h"
 
 namespace orvane::server::testing {
 

@@ -8,9 +8,9 @@
 #include <asio/ip/address.hpp>
 
 #include "core/transport/CommandMessage.h"
-#include "server/service/ClientChannel.h"
-#include "server/service/Request.h"
-#include "server/service/SessionState.h"
+#include "server/service/clients/ClientChannel.h"
+#include "server/service/clients/SessionState.h"
+#include "server/service/dispatch/Request.h"
 
 namespace orvane::server::testing {
 

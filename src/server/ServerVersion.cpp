@@ -1,9 +1,0 @@
-#include "server/ServerVersion.h"
-
-namespace orvane::server {
-
-const char* ServerVersion() {
-  return ORVANE_VERSION;
-}
-
-}  // namespace orvane::server
