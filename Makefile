@@ -60,9 +60,12 @@ demo: build
 install: build
 	cmake --install $(BUILD)
 
-# The Debian packages orvane and orvane-server, built for /usr in a folder of their own.
+# The Debian packages orvane and orvane-server, built for /usr in a folder of their own. The
+# packages carry the programs stripped (packaging/CMakeLists.txt), so they are compiled at the
+# optimisation the tests run at but without the debugging information stripping would discard.
 package: deps
 	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
 	  -DORVANE_DEMO_DIR=/usr/share/orvane/demo -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF \
 	  -DORVANE_BUILD_FUZZ=OFF $(CMAKE_FLAGS)
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
