@@ -3,6 +3,8 @@ BUILD ?= build
 PACKAGE_BUILD ?= build-package
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
+# How many tests run at once; many of them mostly wait on a server or a timer.
+TEST_JOBS ?= $(JOBS)
 
 .PHONY: all deps configure build test test-asan tidy demo bench soak fuzz format install package
 
@@ -18,7 +20,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS)
 
 # The whole suite built and run under AddressSanitizer and UndefinedBehaviorSanitizer, in a folder
 # of its own; the server the tests start is the sanitized one too. Any report fails the run. The
