@@ -3,6 +3,8 @@ BUILD ?= build
 PACKAGE_BUILD ?= build-package
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
+# How many tests run at once; many of them mostly wait on a server or a timer.
+TEST_JOBS ?= $(JOBS)
 
 .PHONY: all deps configure build test test-asan tidy demo bench soak fuzz format install package
 
@@ -18,7 +20,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS)
 
 # The whole suite built and run under AddressSanitizer and UndefinedBehaviorSanitizer, in a folder
 # of its own; the server the tests start is the sanitized one too. Any report fails the run. The
@@ -60,9 +62,12 @@ demo: build
 install: build
 	cmake --install $(BUILD)
 
-# The Debian packages orvane and orvane-server, built for /usr in a folder of their own.
+# The Debian packages orvane and orvane-server, built for /usr in a folder of their own. The
+# packages carry the programs stripped (packaging/CMakeLists.txt), so they are compiled at the
+# optimisation the tests run at but without the debugging information stripping would discard.
 package: deps
 	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
 	  -DORVANE_DEMO_DIR=/usr/share/orvane/demo -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF \
 	  -DORVANE_BUILD_FUZZ=OFF $(CMAKE_FLAGS)
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
