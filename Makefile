@@ -26,7 +26,9 @@ test: build
 # of its own; the server the tests start is the sanitized one too. Any report fails the run. The
 # benchmarks and fuzz targets are left out: they add build time and find nothing the suite misses.
 # -O1 with line tables only compiles in about half the time of -O2 -g and still names the line of
-# every report; assertions stay on.
+# every report; assertions stay on. The test code itself, mostly setup and expectations over
+# templates, is compiled at -O0: about a fifth less time to compile, and the code under test
+# still runs at -O1.
 ASAN_BUILD ?= build-asan
 SANITIZE_FLAGS := -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
 # With the sanitizers' checks inlined, g++ 12 imagines overlapping copies in std::string's assign
@@ -38,7 +40,7 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:strict_string_checks
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" \
-	  -DORVANE_WERROR=ON \
+	  -DORVANE_WERROR=ON -DORVANE_TEST_COMPILE_OPTIONS="-O0;-g1" \
 	  -DORVANE_BUILD_BENCH=OFF -DORVANE_BUILD_FUZZ=OFF -DCMAKE_CXX_FLAGS="$(SANITIZE_CXX_FLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE_FLAGS)"
 	$(SANITIZE_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS)
@@ -65,9 +67,11 @@ install: build
 # The Debian packages orvane and orvane-server, built for /usr in a folder of their own. The
 # packages carry the programs stripped (packaging/CMakeLists.txt), so they are compiled at the
 # optimisation the tests run at but without the debugging information stripping would discard.
+# CI packages its tested build instead (PACKAGE_BUILD=build PACKAGE_FLAGS=): the build keeps its
+# own compile settings, and only the unit that names the demo folder compiles again.
+PACKAGE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
 package: deps
-	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
-	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja $(PACKAGE_FLAGS) -DCMAKE_INSTALL_PREFIX=/usr \
 	  -DORVANE_DEMO_DIR=/usr/share/orvane/demo -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF \
 	  -DORVANE_BUILD_FUZZ=OFF $(CMAKE_FLAGS)
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)

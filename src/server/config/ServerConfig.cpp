@@ -7,6 +7,11 @@
 
 namespace orvane::server {
 
+// Only this unit is compiled with the folder, so a build for another prefix compiles it alone.
+std::string DefaultDemoDir() {
+  return ORVANE_DEMO_DIR;
+}
+
 std::string ServerConfig::ControlSocketPath() const {
   if (!controlSocket.empty()) return controlSocket;
   if (storeUrl.empty()) return database + ".control";

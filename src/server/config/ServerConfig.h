@@ -64,6 +64,10 @@ struct TlsSettings {
   std::string privateKey = "/etc/orvane/server.key";
 };
 
+/// The demo content the build names: the source tree's for a build used in place, the
+/// installed copy's for a package.
+std::string DefaultDemoDir();
+
 /// The settings of one server process: defaults, then the TOML file, then the command line.
 struct ServerConfig {
   std::string bind = "127.0.0.1";
@@ -86,7 +90,7 @@ struct ServerConfig {
   std::size_t maxConnections = 1000;
   std::string logLevel = "info";
   /// Where `demo` finds its groups, accounts and tests.
-  std::string demoDir = ORVANE_DEMO_DIR;
+  std::string demoDir = DefaultDemoDir();
   /// Largest message a client may send; frames announcing more are dropped.
   std::int32_t maxClientMessage = 16 * 1024 * 1024;
   /// Most entries one gradebook search returns (the latest, when more match), so one request
