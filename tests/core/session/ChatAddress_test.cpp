@@ -56,7 +56,12 @@ INSTANTIATE_TEST_SUITE_P(Parts, WriteChatAddressTest,
                                                             "Lobby.ann.bob"},
                                          // A system line for one reader keeps the empty user part.
                                          WrittenAddressCase{{"Lobby", "", "bob"}, "Lobby..bob"},
-                                         WrittenAddressCase{{"", "", ""}, ""}));
+                                         WrittenAddressCase{{"", "", ""}, ""},
+                                         // A "." of a user name travels as "/".
+                                         WrittenAddressCase{{"Helpdesk-j/doe", "j.doe", "ann"},
+                                                            "Helpdesk-j/doe.j/doe.ann"},
+                                         WrittenAddressCase{{"Lobby", "", "j.doe"},
+                                                            "Lobby..j/doe"}));
 
 }  // namespace
 }  // namespace orvane
