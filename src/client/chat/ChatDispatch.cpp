@@ -42,8 +42,8 @@ void ChatDispatch::Invite(const orvane::CommandMessage& message) {
     // The window's request for the member list is the acceptance.
     m_chatForms.InitChat(address->channel, ownName).BringToFront();
   } else {
-    m_session.SendData(orvane::kChatDeclineInviteCommand, address->channel + "." + orvane::AddressedName(ownName),
-                       inviter);
+    m_session.SendData(orvane::kChatDeclineInviteCommand,
+                       address->channel + "." + orvane::AddressedName(ownName), inviter);
   }
 }
 

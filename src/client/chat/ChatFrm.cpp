@@ -207,8 +207,8 @@ void ChatFrm::SendMessage_Click() {
   m_message->setFocus();
   // An empty line says nothing; nothing is sent for it.
   if (text.empty() || IsChatCommand(text)) return;
-  m_session.SendData(orvane::kChatDataCommand, m_channel + "." + orvane::AddressedName(m_meUser) + ".",
-                     text);
+  m_session.SendData(orvane::kChatDataCommand,
+                     m_channel + "." + orvane::AddressedName(m_meUser) + ".", text);
   m_message->clear();
 }
 
@@ -223,7 +223,8 @@ void ChatFrm::closeEvent(QCloseEvent* event) {
   event->accept();
   if (m_closed) return;
   m_closed = true;
-  m_session.SendData(orvane::kChatRemoveUserCommand, m_channel + "." + orvane::AddressedName(m_meUser), "");
+  m_session.SendData(orvane::kChatRemoveUserCommand,
+                     m_channel + "." + orvane::AddressedName(m_meUser), "");
   emit Closed();
 }
 

@@ -114,10 +114,10 @@ TEST_F(HelpDeskManTest, AUserWhoseNameHoldsADotIsAnsweredInAChannelThatCanBeEnte
   MarkNow();
   m_window->findChild<QPushButton*>("Chat")->click();
   // A chat address splits at ".", so the channel carries his name with "/" for ".".
-  EXPECT_EQ(Sent(), (std::vector<std::string>{"HelpDesk->Answer|j.doe|",
-                                              "Chat->GetUserList|Helpdesk-j/doe|",
-                                              "Chat->ForceInvite|Helpdesk-j/doe|j.doe",
-                                              "Chat->SetSettings|Helpdesk-j/doe|0"}));
+  EXPECT_EQ(Sent(),
+            (std::vector<std::string>{
+                "HelpDesk->Answer|j.doe|", "Chat->GetUserList|Helpdesk-j/doe|",
+                "Chat->ForceInvite|Helpdesk-j/doe|j.doe", "Chat->SetSettings|Helpdesk-j/doe|0"}));
   EXPECT_TRUE(m_harness.Prompts().Texts().empty());
 
   // The server lists him by his own name, which his address carries with "/".

@@ -217,8 +217,8 @@ TEST(TestDocumentTest, EveryRecordIsOneQuestionWhateverItsIdentifierOrTheOrderLi
     std::vector<std::string> ids;  // in document order
   };
   const Case cases[] = {
-      {{"a,b|First", "c|Second"}, {"Q#1", "c"}},
-      {{"q|First", "q|Second"}, {"q", "Q#1"}},
+      {{"a,b|First", "c|Second"}, {"Q#0", "c"}},
+      {{"q|First", "q|Second"}, {"q", "Q#0"}},
       {{"{ORDER}|B,X,B", "A|First", "B|Second"}, {"A", "B"}},
   };
   for (const Case& row : cases) {

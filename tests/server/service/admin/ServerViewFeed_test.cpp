@@ -174,9 +174,9 @@ TEST(ServerViewFeedServerTest, ATakerSignedInTwiceKeepsHisRowUntilHisLastConnect
   ASSERT_EQ(second->Request("GetTest", "t-students").RequestCC, "TestData");
   EXPECT_THAT(first->Pending(), IsEmpty());
   root->Post("AdminListenTest", "t-students");
-  EXPECT_THAT(root->Pending(),
-              ::testing::UnorderedElementsAre("AdminListenData [UserAdd] alice||1||One?||Yes||True||2",
-                                              "AdminListenData [UserAdd] alice||||||||||"));
+  EXPECT_THAT(root->Pending(), ::testing::UnorderedElementsAre(
+                                   "AdminListenData [UserAdd] alice||1||One?||Yes||True||2",
+                                   "AdminListenData [UserAdd] alice||||||||||"));
 
   // The row shows the connection that stays; it goes with the last one.
   second->Post("LogOut");

@@ -259,8 +259,8 @@ TEST_F(ChatServiceTest, AStudentBroughtIntoAStaffChannelInvitesNoOneElse) {
     EXPECT_EQ(alice->NextLine(), refusal);
     // Uninvited, bob cannot name his way in either.
     Enter(*bob, channel);
-    EXPECT_EQ(bob->NextLine(),
-              "ChatData [" + channel + "..bob] Channel " + channel + " is open by invitation only.");
+    EXPECT_EQ(bob->NextLine(), "ChatData [" + channel + "..bob] Channel " + channel +
+                                   " is open by invitation only.");
     EXPECT_THAT(bob->Pending(), IsEmpty());
 
     // Staff still invite.
