@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "core/transport/Commands.h"
@@ -64,7 +65,11 @@ void UserManagerFeed::Listen(Request& request) {
   Interest interest;
   if (message.RequestParam.empty()) {
     if (message.RequestData == kEndListeningData) {
-      m_subscribers.erase(key);
+      // He hears nothing more, but whom he was told of is kept: a window opened again soon
+      // may still get reports sent before this, which its next subscription then takes back.
+      if (auto subscriber = m_subscribers.find(key); subscriber != m_subscribers.end()) {
+        subscriber->second.listening = false;
+      }
       return;
     }
     interest.filter = Filter::Everyone;
@@ -93,9 +98,9 @@ void UserManagerFeed::Listen(Request& request) {
   // What his previous subscription told him may reach him after his client emptied its list
   // for this one. Whoever it told of and this one does not list is removed before the new list,
   // so no row of the old list stays.
-  std::unordered_map<std::string, std::string> told;
+  std::map<std::string, std::string> told;  // in the order of the names, as the list is sent
   if (auto previous = m_subscribers.find(key); previous != m_subscribers.end()) {
-    told = std::move(previous->second.listed);
+    told.insert(previous->second.listed.begin(), previous->second.listed.end());
   }
   m_subscribers[key] = Subscriber{request.Sender(), interest};
 

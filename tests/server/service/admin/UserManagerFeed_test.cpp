@@ -196,6 +196,13 @@ TEST_F(UserManagerFeedTest, UnsubscribingLeavingOrLosingThePermissionEndsTheFeed
   for (FakeRequest* subscriber : {&root, &leaving, &demoted}) {
     EXPECT_THAT(Heard(*subscriber), IsEmpty());
   }
+  // A window opened again takes back whom the ended subscription told of, as reports sent
+  // before it ended may still reach the new one.
+  Listen(root, "Search", "carol");
+  EXPECT_THAT(
+      Heard(root),
+      ElementsAre("UserRemove alice||||False||||||||", "UserRemove bob||||False||||||||",
+                  "UserRemove root||||False||||||||", "UserAdd carol||0||False||||||||Ann Lee"));
 }
 
 TEST_F(UserManagerFeedTest, AnUnknownFilterIsRefused) {
