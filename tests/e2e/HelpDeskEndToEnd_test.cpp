@@ -93,5 +93,45 @@ TEST(HelpDeskEndToEnd, TheStaffAnswersATestTakerAndBothSeeEachOthersLines) {
             1);
 }
 
+// A user name may hold ".", which chat addresses split at: such a user is answered all the same.
+TEST(HelpDeskEndToEnd, AUserWhoseNameHoldsADotIsBroughtIntoHisChannel) {
+  ServerProcess server;
+  ASSERT_TRUE(server.Start());
+  ASSERT_TRUE(server.AddUser("j.doe", "correct horse", "Students"));
+  ClientUnderTest student(server.Address());
+  ClientUnderTest staff(server.Address());
+  ASSERT_TRUE(student.LogIn("j.doe", "correct horse"));
+  ASSERT_TRUE(staff.LogIn("admin", server.Password("admin")));
+  ASSERT_TRUE(student.StartTest("demo-arithmetic"));
+  ASSERT_TRUE(WaitUntil([&] { return student.Windows().QuizWindow()->isVisible(); }));
+  student.Windows().QuizWindow()->findChild<QAction*>("mnuHelpdesk")->trigger();
+
+  staff.Windows().TestListWindow()->findChild<QAction*>("mnuHelpdeskMan")->trigger();
+  client::HelpDeskMan* manager = staff.Windows().HelpDeskWindow();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_TRUE(
+      WaitUntil([&] { return QueueRows(*manager) == QStringList{"j.doe|demo-arithmetic"}; }));
+  const std::size_t staffBoxes = staff.Prompts().Texts().size();
+  auto* list = manager->findChild<QTreeWidget*>("HelpdeskQue");
+  list->setCurrentItem(list->topLevelItem(0));
+  manager->findChild<QPushButton*>("Chat")->click();
+
+  const std::string channel = "Helpdesk-j/doe";
+  ASSERT_TRUE(WaitUntil([&] { return student.Windows().ChatForms().IsChannelOpen(channel); }));
+  client::ChatFrm* studentWindow = student.Windows().ChatForms().ChatForm(channel);
+  client::ChatFrm* staffWindow = staff.Windows().ChatForms().ChatForm(channel);
+  ASSERT_NE(staffWindow, nullptr);
+  EXPECT_EQ(studentWindow->getMeUser(), "j.doe");
+  ASSERT_TRUE(WaitUntil([&] {
+    return ChatDriver(*studentWindow).Members().contains("admin") &&
+           ChatDriver(*staffWindow).Members().contains("j.doe");
+  }));
+  ChatDriver(*studentWindow).Type("My calculator has stopped working.");
+  ASSERT_TRUE(WaitUntil([&] {
+    return ChatDriver(*staffWindow).Lines().contains("j.doe> My calculator has stopped working.");
+  }));
+  EXPECT_EQ(staff.Prompts().Texts().size(), staffBoxes);
+}
+
 }  // namespace
 }  // namespace orvane::e2e

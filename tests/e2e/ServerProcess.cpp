@@ -87,6 +87,18 @@ QString ServerProcess::ScoresOf(const std::string& user) const {
   return QString::fromUtf8(list.readAllStandardOutput());
 }
 
+bool ServerProcess::AddUser(const std::string& name, const std::string& password,
+                            const std::string& group) {
+  QProcess add;
+  add.start(ORVANE_SERVER_BINARY,
+            {"user", "add", QString::fromStdString(name), "--group", QString::fromStdString(group),
+             "--db", m_folder.filePath("demo.db")});
+  add.write(QByteArray::fromStdString(password + "\n"));
+  add.closeWriteChannel();
+  return add.waitForFinished(10000) && add.exitStatus() == QProcess::NormalExit &&
+         add.exitCode() == 0;
+}
+
 std::string ServerProcess::Password(const std::string& account) const {
   const auto found = m_passwords.find(account);
   return found == m_passwords.end() ? std::string() : found->second;

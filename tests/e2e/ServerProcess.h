@@ -29,6 +29,8 @@ class ServerProcess {
   QString ScoresOf(const std::string& user) const;
   /// The generated password of a demo account, or empty when none was printed.
   std::string Password(const std::string& account) const;
+  /// Adds an account with "orvane-server user add", as an operator would while it serves.
+  bool AddUser(const std::string& name, const std::string& password, const std::string& group);
 
  private:
   bool WaitUntilListening();

@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "client/platform/Prompter.h"
 #include "client/platform/WindowFlags.h"
 #include "client/platform/WireText.h"
 #include "client/session/ClientSession.h"
@@ -118,6 +119,14 @@ void HelpDeskMan::Chat_Click() {
   const std::string user = SelectedUser();
   if (user.empty()) return;
   const std::string channel = orvane::HelpDeskChannel(user);
+  // He stays in the queue when no channel can be opened for him, so other staff still see him.
+  if (!orvane::IsChannelName(channel)) {
+    m_session.Prompts().Inform("The user \"" + FromWire(user) +
+                                   "\" cannot be answered in a chat: his name is too long to "
+                                   "name a channel.",
+                               "Chat");
+    return;
+  }
   m_session.SendData(orvane::kHelpDeskAnswerCommand, user, "");
   emit ChannelWanted(channel);
   m_session.SendData(orvane::kChatForceInviteCommand, channel, user);

@@ -205,7 +205,7 @@ void admUserMan::mnuGradebookUser_Click() {
 void admUserMan::Chat_Click() {
   const std::string user = SelectedUser();
   if (user.empty()) return;
-  const std::string channel = std::string(orvane::kPrivateChannelPrefix) + user;
+  const std::string channel = orvane::PrivateChannel(user);
   if (!orvane::IsChannelName(channel)) {
     m_session.Prompts().Inform("A private chat cannot be opened for the user \"" + FromWire(user) +
                                    "\": his name cannot name a channel.",

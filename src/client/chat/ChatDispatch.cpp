@@ -42,8 +42,8 @@ void ChatDispatch::Invite(const orvane::CommandMessage& message) {
     // The window's request for the member list is the acceptance.
     m_chatForms.InitChat(address->channel, ownName).BringToFront();
   } else {
-    m_session.SendData(orvane::kChatDeclineInviteCommand, address->channel + "." + ownName,
-                       inviter);
+    m_session.SendData(orvane::kChatDeclineInviteCommand,
+                       address->channel + "." + orvane::AddressedName(ownName), inviter);
   }
 }
 
@@ -52,8 +52,7 @@ void ChatDispatch::UserList(const orvane::CommandMessage& message) {
   // one of this client's windows.
   const auto address = ChannelAddress(message);
   if (!address || address->channel != message.RequestParam) return;
-  m_chatForms.InitChat(address->channel, OwnNameFor(*address, m_session))
-      .SetUserList(message.RequestData);
+  EnteredWindow(*address).SetUserList(message.RequestData);
 }
 
 void ChatDispatch::Banned(const orvane::CommandMessage& message) {
@@ -67,21 +66,19 @@ void ChatDispatch::Banned(const orvane::CommandMessage& message) {
 void ChatDispatch::SetOps(const orvane::CommandMessage& message) {
   const auto address = ChannelAddress(message);
   if (!address) return;
-  m_chatForms.InitChat(address->channel, OwnNameFor(*address, m_session))
-      .SetUserWithOps(address->user);
+  EnteredWindow(*address).SetUserWithOps(address->user);
 }
 
 void ChatDispatch::AddUser(const orvane::CommandMessage& message) {
   const auto address = ChannelAddress(message);
   if (!address || address->user.empty()) return;
-  m_chatForms.InitChat(address->channel, OwnNameFor(*address, m_session))
-      .AddUser(address->user, message.RequestData);
+  EnteredWindow(*address).AddUser(address->user, message.RequestData);
 }
 
 void ChatDispatch::RemoveUser(const orvane::CommandMessage& message) {
   const auto address = ChannelAddress(message);
   if (!address || address->user.empty()) return;
-  ChatFrm& window = m_chatForms.InitChat(address->channel, OwnNameFor(*address, m_session));
+  ChatFrm& window = EnteredWindow(*address);
   window.RemoveUser(address->user);
   // User names are one whatever their letter case, as the server keeps them.
   if (orvane::FoldKey(address->user) != orvane::FoldKey(window.getMeUser())) return;
@@ -92,9 +89,30 @@ void ChatDispatch::RemoveUser(const orvane::CommandMessage& message) {
 void ChatDispatch::ShowLine(const orvane::CommandMessage& message, bool own) {
   const auto address = ChannelAddress(message);
   if (!address || message.RequestData.empty()) return;
-  ChatFrm* window = own ? m_chatForms.ChatForm(address->channel)
-                        : &m_chatForms.InitChat(address->channel, OwnNameFor(*address, m_session));
-  if (window != nullptr) window->AddChat(address->user, message.RequestData);
+  if (own) {
+    if (ChatFrm* window = m_chatForms.ChatForm(address->channel)) {
+      window->AddChat(address->user, message.RequestData);
+    }
+    return;
+  }
+  ChatFrm* open = m_chatForms.ChatForm(address->channel);
+  if (open != nullptr && !open->Entered() && address->user.empty()) {
+    // The server answers an entry with the member list; a notice instead says why he may not
+    // come in. Left open, the window would take lines that go nowhere.
+    m_chatForms.CloseChatChannel(address->channel);
+    m_session.Prompts().Inform(FromWire(message.RequestData), "Chat", PromptIcon::Warning);
+    return;
+  }
+  ChatFrm& window = address->user.empty()
+                        ? m_chatForms.InitChat(address->channel, OwnNameFor(*address, m_session))
+                        : EnteredWindow(*address);
+  window.AddChat(address->user, message.RequestData);
+}
+
+ChatFrm& ChatDispatch::EnteredWindow(const orvane::ChatAddress& address) {
+  ChatFrm& window = m_chatForms.InitChat(address.channel, OwnNameFor(address, m_session));
+  window.MarkEntered();
+  return window;
 }
 
 void ChatDispatch::SendTriggerNotice(const std::string& channel, const std::string& user,

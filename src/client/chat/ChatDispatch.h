@@ -2,17 +2,21 @@
 
 #include <string>
 
+#include "core/session/ChatAddress.h"
 #include "core/transport/CommandMessage.h"
 
 namespace orvane::client {
 
 class ChatChannels;
+class ChatFrm;
 class ClientSession;
 
 /// The dispatcher's rows for chat: invitations, member lists, bans, ops and members coming and
 /// going, and showing a chat line. Each opens the channel's window first when the message calls
 /// for it, with the user the message is for as the own name (the signed-in user when it names
-/// none). A message whose channel part cannot name a channel is dropped.
+/// none). A message whose channel part cannot name a channel is dropped. Every message but a
+/// system line shows the user is in the channel; a system line to a window he has not yet been
+/// shown into is the server's refusal of his entry, which closes the window with its reason.
 class ChatDispatch {
  public:
   ChatDispatch(ClientSession& session, ChatChannels& chatForms)
@@ -40,6 +44,9 @@ class ChatDispatch {
                          const std::string& testCaption);
 
  private:
+  /// The channel's window, opened for the user the address is for when needed, the user in it.
+  ChatFrm& EnteredWindow(const orvane::ChatAddress& address);
+
   ClientSession& m_session;
   ChatChannels& m_chatForms;
 };

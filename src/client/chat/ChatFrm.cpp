@@ -16,6 +16,7 @@
 #include "core/chat/ChatCommand.h"
 #include "core/chat/ChatTexts.h"
 #include "core/chat/MemberListText.h"
+#include "core/session/ChatAddress.h"
 #include "core/transport/Commands.h"
 
 namespace orvane::client {
@@ -206,7 +207,8 @@ void ChatFrm::SendMessage_Click() {
   m_message->setFocus();
   // An empty line says nothing; nothing is sent for it.
   if (text.empty() || IsChatCommand(text)) return;
-  m_session.SendData(orvane::kChatDataCommand, m_channel + "." + m_meUser + ".", text);
+  m_session.SendData(orvane::kChatDataCommand,
+                     m_channel + "." + orvane::AddressedName(m_meUser) + ".", text);
   m_message->clear();
 }
 
@@ -221,7 +223,8 @@ void ChatFrm::closeEvent(QCloseEvent* event) {
   event->accept();
   if (m_closed) return;
   m_closed = true;
-  m_session.SendData(orvane::kChatRemoveUserCommand, m_channel + "." + m_meUser, "");
+  m_session.SendData(orvane::kChatRemoveUserCommand,
+                     m_channel + "." + orvane::AddressedName(m_meUser), "");
   emit Closed();
 }
 

@@ -53,6 +53,10 @@ class ChatFrm : public QWidget {
   bool IsChatCommand(const std::string& chatStr);
   /// Brings the window to the front with the keyboard in its entry.
   void BringToFront();
+  /// Whether the server has shown the user in: it sent the member list, or a message only
+  /// members hear. Until then a system line for the channel is the refusal of his entry.
+  bool Entered() const { return m_entered; }
+  void MarkEntered() { m_entered = true; }
 
  signals:
   /// "/join" named a channel: it is to be entered, or brought forward when open, as meUser.
@@ -76,6 +80,7 @@ class ChatFrm : public QWidget {
   std::string m_meUser;
   orvane::ChatMembers m_members;
   bool m_closed = false;
+  bool m_entered = false;
 
   QPlainTextEdit* m_chatArea = nullptr;
   QTreeWidget* m_usersList = nullptr;

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QSaveFile>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -232,11 +233,14 @@ std::filesystem::path QuestionPicture::CachedFile(const std::string& name) const
 
 std::optional<std::uintmax_t> QuestionPicture::WriteCachedFile(const std::filesystem::path& file,
                                                                const std::string& data) const {
-  {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return std::nullopt;
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    if (!out) return std::nullopt;
+  // The bytes go to a temporary file that takes the picture's name only once all are written,
+  // so a picture is never found under its name half written.
+  QSaveFile out(QString::fromStdU16String(file.u16string()));
+  if (!out.open(QIODevice::WriteOnly)) return std::nullopt;
+  if (out.write(data.data(), static_cast<qint64>(data.size())) !=
+          static_cast<qint64>(data.size()) ||
+      !out.commit()) {
+    return std::nullopt;
   }
   std::error_code error;
   const std::uintmax_t length = std::filesystem::file_size(file, error);

@@ -113,6 +113,11 @@ void ScanLine(const NumberedLine& line, const std::set<std::string>* knownPictur
   } else {
     ++scan.questions;
     if (!CheckMisspeltMarker(marker, line.number, problems)) return;
+    if (marker.find(',') != std::string::npos) {
+      problems.Error(line.number, "the question identifier '" + marker +
+                                      "' holds a ','; the question order joins identifiers by "
+                                      "',', so write it without one");
+    }
     if (!marker.empty()) {
       const auto [first, added] = scan.questionLines.emplace(marker, line.number);
       if (!added) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/session/ChatAddress.h"
 #include "core/util/KeyedCollection.h"
 #include "core/util/TextChecks.h"
 
@@ -28,7 +29,11 @@ bool IsStaffChannel(std::string_view name) {
 }
 
 std::string HelpDeskChannel(std::string_view userName) {
-  return std::string(kHelpDeskChannelPrefix) + std::string(userName);
+  return std::string(kHelpDeskChannelPrefix) + AddressedName(userName);
+}
+
+std::string PrivateChannel(std::string_view userName) {
+  return std::string(kPrivateChannelPrefix) + AddressedName(userName);
 }
 
 }  // namespace orvane

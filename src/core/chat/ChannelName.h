@@ -24,7 +24,10 @@ bool IsChannelName(std::string_view name);
 /// brought in.
 bool IsStaffChannel(std::string_view name);
 
-/// The help-desk channel in which staff answer this user.
+/// The help-desk channel in which staff answer this user. The user's name is written as chat
+/// addresses carry it, so a name with "." still makes a channel name.
 std::string HelpDeskChannel(std::string_view userName);
+/// The user manager's private channel with this user, his name written as for HelpDeskChannel.
+std::string PrivateChannel(std::string_view userName);
 
 }  // namespace orvane

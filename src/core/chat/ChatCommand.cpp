@@ -2,6 +2,7 @@
 
 #include "core/chat/ChannelName.h"
 #include "core/chat/ChatTexts.h"
+#include "core/session/ChatAddress.h"
 #include "core/transport/Commands.h"
 #include "core/util/KeyedCollection.h"
 
@@ -13,8 +14,9 @@ std::string ArgumentFrom(std::string_view line, std::size_t position) {
   return position - 1 < line.size() ? std::string(line.substr(position - 1)) : std::string();
 }
 
+/// The address with every part written, the empty third one too, as these commands have it.
 std::string Address(std::string_view channel, std::string_view user, std::string_view newFor) {
-  return std::string(channel) + "." + std::string(user) + "." + std::string(newFor);
+  return std::string(channel) + "." + AddressedName(user) + "." + AddressedName(newFor);
 }
 
 void PlanJoin(std::string_view line, ChatCommandPlan& plan) {

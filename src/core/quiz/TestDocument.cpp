@@ -1,6 +1,7 @@
 #include "core/quiz/TestDocument.h"
 
 #include "core/quiz/DocumentMarkers.h"
+#include "core/quiz/QuestionOrder.h"
 #include "core/util/ScriptEscaping.h"
 #include "core/util/TextUtil.h"
 #include "core/util/TextValues.h"
@@ -9,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <unordered_set>
+#include <vector>
 
 namespace orvane {
 
@@ -78,6 +80,20 @@ void UnescapeTexts(Question& question) {
   question.SetCustom1(UnescapeScriptText(question.Custom1()));
 }
 
+/// The order string reduced to the loaded questions: those it names, each once, in its order,
+/// then those it does not name, in document order.
+std::string LoadedOrder(const Questions& questions, const std::unordered_set<std::string>& ids) {
+  std::vector<std::string> order;
+  std::unordered_set<std::string> placed;
+  for (const std::string& id : SplitQuestionOrder(questions.QuestionOrder())) {
+    if (ids.contains(id) && placed.insert(id).second) order.push_back(id);
+  }
+  for (const Questions::QuestionPtr& question : questions) {
+    if (placed.insert(question->UniqID()).second) order.push_back(question->UniqID());
+  }
+  return JoinQuestionOrder(order);
+}
+
 }  // namespace
 
 LoadedTest LoadTestDocument(std::string_view document, const RandomSource& random) {
@@ -109,23 +125,34 @@ LoadedTest LoadTestDocument(std::string_view document, const RandomSource& rando
   }
 
   Questions& questions = test.QuizDat;
+  std::unordered_set<std::string> loadedIds;
   for (const std::vector<std::string>& record : records) {
     Questions::QuestionPtr question = questions.AddObj("");
     AssignRecord(record, *question);
-    if (question->UniqID().empty()) {
+    // The question order joins identifiers by ",", so one that holds a "," would name questions
+    // that are not there, and one used twice would name one question twice; such a record gets
+    // an identifier of its own, as one without any does.
+    const std::string& id = question->UniqID();
+    if (id.empty() || id.find(',') != std::string::npos || loadedIds.contains(id)) {
       std::string generated;
       do {
         generated = questions.GenerateUniqID();
       } while (documentIds.contains(generated));
       question->SetUniqID(generated);
     }
+    loadedIds.insert(question->UniqID());
     if (question->Qtype() == Question::kSingleChoice) question->RandomizeOptions(random);
     UnescapeTexts(*question);
     questions.AppendQuestionOrder(question->UniqID());
   }
 
   if (questions.Count() == 0) return test;
-  if (test.settings.RandomizeQuestions) questions.RandomizeOrder(1, random);
+  if (test.settings.RandomizeQuestions) {
+    // The shuffled order is applied, and an identifier it names that no question has would
+    // bring an empty question with it: only the loaded questions are shuffled, each once.
+    questions.SetQuestionOrder(LoadedOrder(questions, loadedIds));
+    questions.RandomizeOrder(1, random);
+  }
   if (test.settings.MustAnswer == 0) {
     // A 16-bit count; a larger test still needs every question the field can count.
     const std::size_t limit = std::numeric_limits<std::int16_t>::max();

@@ -15,6 +15,7 @@
 #include "client/chat/ChatChannels.h"
 #include "client/chat/ChatFrm.h"
 #include "client/signin/TestList.h"
+#include "support/client/ChatDriver.h"
 #include "support/client/SignInHarness.h"
 #include "support/client/WaitUntil.h"
 
@@ -105,6 +106,43 @@ TEST_F(HelpDeskManTest, ChatAnswersTheUserAndOpensHisChannelBetweenTheAnswerAndT
   EXPECT_EQ(Sent(), (std::vector<std::string>{"HelpDesk->Answer|alee|",
                                               "Chat->ForceInvite|Helpdesk-alee|alee",
                                               "Chat->SetSettings|Helpdesk-alee|0"}));
+}
+
+TEST_F(HelpDeskManTest, AUserWhoseNameHoldsADotIsAnsweredInAChannelThatCanBeEntered) {
+  Feed("AddUser", "j.doe||||Algebra||5");
+  Select("j.doe");
+  MarkNow();
+  const std::size_t boxes = m_harness.Prompts().Texts().size();
+  m_window->findChild<QPushButton*>("Chat")->click();
+  // A chat address splits at ".", so the channel carries his name with "/" for ".".
+  EXPECT_EQ(Sent(),
+            (std::vector<std::string>{
+                "HelpDesk->Answer|j.doe|", "Chat->GetUserList|Helpdesk-j/doe|",
+                "Chat->ForceInvite|Helpdesk-j/doe|j.doe", "Chat->SetSettings|Helpdesk-j/doe|0"}));
+  EXPECT_EQ(m_harness.Prompts().Texts().size(), boxes);
+
+  // The server lists him by his own name, which his address carries with "/".
+  const std::optional<std::vector<Prompt>> shown =
+      m_harness.Deliver({{"Chat->UserList", "Helpdesk-j/doe", "ann,ann|1", ""},
+                         {"Chat->AddUser", "Helpdesk-j/doe.j/doe.ann", "2", ""},
+                         {"ChatData", "Helpdesk-j/doe.j/doe.ann", "Help me", ""}});
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_TRUE(shown->empty());
+  ChatFrm* channel = m_harness.Windows().ChatForms().ChatForm("Helpdesk-j/doe");
+  ASSERT_NE(channel, nullptr);
+  EXPECT_TRUE(support::ChatDriver(*channel).Members().contains("j.doe"));
+  EXPECT_TRUE(support::ChatDriver(*channel).Lines().contains("j.doe> Help me"));
+}
+
+TEST_F(HelpDeskManTest, AUserWhoseNameCannotMakeAChannelStaysInTheQueue) {
+  const std::string user(60, 'x');
+  Feed("AddUser", user + "||||Algebra||5");
+  Select(QString::fromStdString(user));
+  MarkNow();
+  const std::size_t boxes = m_harness.Prompts().Texts().size();
+  m_window->findChild<QPushButton*>("Chat")->click();
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_EQ(m_harness.Prompts().Texts().size(), boxes + 1);
 }
 
 TEST_F(HelpDeskManTest, ChatWithNoRowSelectedDoesNothing) {

@@ -234,6 +234,52 @@ TEST_F(ChatWindowTest, AKickOfTheOwnUserClosesTheChannelForGood) {
   EXPECT_EQ(Chat().ChatForm("Lobby"), nullptr);
 }
 
+TEST_F(ChatWindowTest, AUserWhoseNameHoldsADotIsAddressedWithSlashes) {
+  // Staff bring j.doe into his help-desk channel: his own name, "." written as "/", opens it.
+  Deliver({{"Chat->AddUser", "Helpdesk-j/doe.j/doe.j/doe", "2", ""}});
+  ChatFrm* window = Chat().ChatForm("Helpdesk-j/doe");
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->getMeUser(), "j.doe");
+  Deliver({{"Chat->UserList", "Helpdesk-j/doe", "root,root|1,j.doe|2", ""}});
+  EXPECT_EQ(ChatDriver(*window).Members(), (QStringList{"root", "j.doe"}));
+
+  long long mark = Mark();
+  ChatDriver(*window).Type("My pen ran dry");
+  EXPECT_EQ(SentSince(mark),
+            std::vector<std::string>{"ChatData|Helpdesk-j/doe.j/doe.|My pen ran dry"});
+  ASSERT_TRUE(
+      WaitUntil([&] { return ChatDriver(*window).Lines().contains("j.doe> My pen ran dry"); }));
+
+  // Put out, he knows it is him.
+  mark = Mark();
+  const std::vector<Prompt> boxes =
+      Deliver({{"Chat->RemoveUser", "Helpdesk-j/doe.j/doe.j/doe", "", ""}});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "You have been Kicked from Helpdesk-j/doe");
+  EXPECT_EQ(SentSince(mark), std::vector<std::string>{"Chat->RemoveUser|Helpdesk-j/doe.j/doe|"});
+}
+
+TEST_F(ChatWindowTest, AnEntryTheServerRefusesClosesTheWindowWithItsReason) {
+  Chat().OpenChatChannel("Staff", "ann");
+  const long long mark = Mark();
+  // The server answers the request for the list with a notice instead of the list.
+  const std::vector<Prompt> boxes =
+      Deliver({{"ChatData", "Staff..ann", "Channel Staff is open by invitation only.", ""}});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Channel Staff is open by invitation only.");
+  EXPECT_FALSE(Chat().IsChannelOpen("Staff"));
+  EXPECT_EQ(SentSince(mark), std::vector<std::string>{"Chat->RemoveUser|Staff.ann|"});
+
+  // Once the user is in, the server's notices are transcript lines.
+  ChatFrm& lobby = OpenLobby();
+  EXPECT_TRUE(Deliver({{"ChatData", "Lobby..ann", "User dave is not signed in.", ""}}).empty());
+  EXPECT_TRUE(ChatDriver(lobby).Lines().contains("User dave is not signed in."));
+  // A user brought in by staff is in from his own name's arrival.
+  Deliver({{"Chat->AddUser", "Helpdesk-ann.ann.ann", "2", ""},
+           {"ChatData", "Helpdesk-ann..ann", "A proctor is coming.", ""}});
+  ASSERT_TRUE(Chat().IsChannelOpen("Helpdesk-ann"));
+}
+
 TEST_F(ChatWindowTest, ClosingTheWindowLeavesTheChannelOnce) {
   ChatFrm& window = OpenLobby();
   const long long mark = Mark();

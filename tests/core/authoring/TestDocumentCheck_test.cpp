@@ -84,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "the correct answer 3 does not point at a filled option"},
         BadDocument{"DuplicateIdentifier", Document("ok|Again?|1|1|1||a|b||||0|0|0|"), 3, kError,
                     "the question identifier 'ok' is used already on line 2"},
+        BadDocument{"CommaInIdentifier", Document("q3,q4|Q?|1|1|1||a|b||||0|0|0|"), 3, kError,
+                    "the question identifier 'q3,q4' holds a ','"},
         BadDocument{"PictureNotInDatabase", Document("q3|Q?|1|1|1||a|b||||0|0|0|flag.png"), 3,
                     kError, "the picture 'flag.png' is not in the database", true},
         BadDocument{"ByteOrderMark", "\xEF\xBB\xBF" + kGood, 1, kError, "byte-order mark"},

@@ -32,9 +32,15 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"private-bob", true, true}, NameCase{"Helpdesk", true, false},
                     NameCase{"My Helpdesk-room", true, false}));
 
-TEST(HelpDeskChannelTest, IsThePrefixAndTheUser) {
+TEST(StaffChannelTest, IsThePrefixAndTheUserAsAnAddressCarriesHim) {
   EXPECT_EQ(HelpDeskChannel("alice"), "Helpdesk-alice");
-  EXPECT_TRUE(IsStaffChannel(HelpDeskChannel("alice")));
+  EXPECT_EQ(PrivateChannel("alice"), "Private-alice");
+  // A user name may hold ".", a channel name may not: the channel stays one a client can enter.
+  for (const std::string& channel : {HelpDeskChannel("j.doe"), PrivateChannel("j.doe")}) {
+    EXPECT_TRUE(IsChannelName(channel)) << channel;
+    EXPECT_TRUE(IsStaffChannel(channel)) << channel;
+  }
+  EXPECT_EQ(HelpDeskChannel("j.doe"), "Helpdesk-j/doe");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <string>
@@ -22,6 +23,12 @@ std::string Lines(std::initializer_list<const char*> lines) {
   std::string document;
   for (const char* line : lines) document += std::string(line) + "\r\n";
   return document;
+}
+
+std::string JoinIds(const std::vector<std::string>& ids) {
+  std::string joined;
+  for (const std::string& id : ids) joined += (joined.empty() ? "" : ",") + id;
+  return joined;
 }
 
 std::vector<std::string> Ids(const Questions& questions) {
@@ -200,6 +207,36 @@ TEST(TestDocumentTest, RecordsWithoutAnIdentifierGetUnusedOnes) {
       LoadTestDocument(Lines({"|First", "Q#0|Second", "|Third"}), KeepThreeOptions());
   EXPECT_EQ(Ids(test.QuizDat), (std::vector<std::string>{"Q#1", "Q#0", "Q#2"}));
   EXPECT_EQ(test.QuizDat.QuestionOrder(), "Q#1,Q#0,Q#2");
+}
+
+// The order joins identifiers by ",": a record's identifier must name it alone, so no shuffle
+// brings a question that is not in the document.
+TEST(TestDocumentTest, EveryRecordIsOneQuestionWhateverItsIdentifierOrTheOrderLine) {
+  struct Case {
+    std::initializer_list<const char*> records;
+    std::vector<std::string> ids;  // in document order
+  };
+  const Case cases[] = {
+      {{"a,b|First", "c|Second"}, {"Q#0", "c"}},
+      {{"q|First", "q|Second"}, {"q", "Q#0"}},
+      {{"{ORDER}|B,X,B", "A|First", "B|Second"}, {"A", "B"}},
+  };
+  for (const Case& row : cases) {
+    for (const char* randomize : {"0", "1"}) {
+      std::string document = std::string("{HEADER}|T|0|0|1|0|0|0||1|0|") + randomize + "\r\n";
+      for (const char* record : row.records) document += std::string(record) + "\r\n";
+      const LoadedTest test = LoadTestDocument(document, test::SequenceRandom({0.9, 0.1}));
+      std::vector<std::string> ids = Ids(test.QuizDat);
+      std::vector<std::string> expected = row.ids;
+      if (std::string(randomize) == "1") {
+        // Shuffled, the order is the questions as shown, each once.
+        EXPECT_EQ(test.QuizDat.QuestionOrder(), JoinIds(ids)) << document;
+        std::sort(ids.begin(), ids.end());
+        std::sort(expected.begin(), expected.end());
+      }
+      EXPECT_EQ(ids, expected) << document;
+    }
+  }
 }
 
 TEST(TestDocumentTest, EmptyOrTextlessDocumentsLoadNothing) {

@@ -49,14 +49,18 @@ TEST_P(WriteChatAddressTest, WritesWhatSplitReadsBack) {
   EXPECT_EQ(SplitChatAddress(GetParam().parameter), GetParam().address);
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, WriteChatAddressTest,
-                         testing::Values(WrittenAddressCase{{"Lobby", "", ""}, "Lobby"},
-                                         WrittenAddressCase{{"Lobby", "ann", ""}, "Lobby.ann"},
-                                         WrittenAddressCase{{"Lobby", "ann", "bob"},
-                                                            "Lobby.ann.bob"},
-                                         // A system line for one reader keeps the empty user part.
-                                         WrittenAddressCase{{"Lobby", "", "bob"}, "Lobby..bob"},
-                                         WrittenAddressCase{{"", "", ""}, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Parts, WriteChatAddressTest,
+    testing::Values(WrittenAddressCase{{"Lobby", "", ""}, "Lobby"},
+                    WrittenAddressCase{{"Lobby", "ann", ""}, "Lobby.ann"},
+                    WrittenAddressCase{{"Lobby", "ann", "bob"}, "Lobby.ann.bob"},
+                    // A system line for one reader keeps the empty user part.
+                    WrittenAddressCase{{"Lobby", "", "bob"}, "Lobby..bob"},
+                    WrittenAddressCase{{"", "", ""}, ""},
+                    // A "." of a user name travels as "/".
+                    WrittenAddressCase{{"Helpdesk-j/doe", "j.doe", "ann"},
+                                       "Helpdesk-j/doe.j/doe.ann"},
+                    WrittenAddressCase{{"Lobby", "", "j.doe"}, "Lobby..j/doe"}));
 
 }  // namespace
 }  // namespace orvane

@@ -62,6 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   ":4: error: '# Chapter 2' is not a question record"},
                       CheckedFile{"ErrorSummary", kSound + "# Chapter 2\n", 1,
                                   ": 1 error, 0 warnings\n"},
+                      CheckedFile{"CommaInIdentifier", kSound + "q2,q3|Q?|1|1|1||a|b||||0|0|0|\n",
+                                  1, ":4: error: the question identifier 'q2,q3' holds a ','"},
                       CheckedFile{"Empty", "", 1, ":1: error: the document is empty"},
                       CheckedFile{"Binary", std::string("\x89PNG\r\n\0\0", 8), 1,
                                   ":2: error: the file holds binary data"}),

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "core/transport/Commands.h"
+#include "core/util/KeyedCollection.h"
 #include "core/util/TextValues.h"
 #include "server/util/LogText.h"
 
@@ -77,8 +78,9 @@ void ServerViewFeed::Activity(const ClientChannel& client, ClientActivity what) 
     return;
   }
   if (reported) {
-    Tell(found->second.testId, kFeedUserRemoveKind, NameOnly(found->second.userName));
+    const Taker left = found->second;
     m_takers.erase(found);
+    TakerLeft(left);
   }
   if (!now.testId.empty()) {
     Tell(now.testId, kFeedUserAddKind, RecordOf(session));
@@ -91,6 +93,19 @@ void ServerViewFeed::TakerDeparted(const ClientChannel& client) {
   if (found == m_takers.end()) return;
   const Taker taker = found->second;
   m_takers.erase(found);
+  TakerLeft(taker);
+}
+
+void ServerViewFeed::TakerLeft(const Taker& taker) {
+  // The view has one row per user name: a user signed in twice keeps it while another of his
+  // connections still takes the test, and it shows that one's progress.
+  const std::string folded = FoldKey(taker.userName);
+  for (const auto& [client, other] : m_takers) {
+    if (other.testId == taker.testId && FoldKey(other.userName) == folded) {
+      Tell(taker.testId, kFeedUserUpdateKind, RecordOf(client->Session()));
+      return;
+    }
+  }
   Tell(taker.testId, kFeedUserRemoveKind, NameOnly(taker.userName));
 }
 

@@ -40,6 +40,8 @@ class ServerViewFeed {
   void TestwideMessage(Request& request);
   void Activity(const ClientChannel& client, ClientActivity what);
   void TakerDeparted(const ClientChannel& client);
+  /// Tells the subscribers that the taker, already forgotten, no longer takes his test.
+  void TakerLeft(const Taker& taker);
 
   /// The signed-in clients taking the test now: it is open and not yet scored.
   ClusterClients::Clients Takers(const std::string& testId) const;

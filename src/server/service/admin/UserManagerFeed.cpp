@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "core/transport/Commands.h"
@@ -64,7 +65,11 @@ void UserManagerFeed::Listen(Request& request) {
   Interest interest;
   if (message.RequestParam.empty()) {
     if (message.RequestData == kEndListeningData) {
-      m_subscribers.erase(key);
+      // He hears nothing more, but whom he was told of is kept: a window opened again soon
+      // may still get reports sent before this, which its next subscription then takes back.
+      if (auto subscriber = m_subscribers.find(key); subscriber != m_subscribers.end()) {
+        subscriber->second.listening = false;
+      }
       return;
     }
     interest.filter = Filter::Everyone;
@@ -90,10 +95,18 @@ void UserManagerFeed::Listen(Request& request) {
   for (const auto& [folded, lastAction] : m_lastActions) {
     if (!presences.contains(folded)) presences.emplace(folded, PresenceOf(folded, nullptr));
   }
+  // What his previous subscription told him may reach him after his client emptied its list
+  // for this one. Whoever it told of and this one does not list is removed before the new list,
+  // so no row of the old list stays.
+  std::map<std::string, std::string> told;  // in the order of the names, as the list is sent
+  if (auto previous = m_subscribers.find(key); previous != m_subscribers.end()) {
+    told.insert(previous->second.listed.begin(), previous->second.listed.end());
+  }
   m_subscribers[key] = Subscriber{request.Sender(), interest};
 
   struct Row {
     std::string folded;
+    std::string name;
     std::string record;
   };
   StoreThen(
@@ -107,15 +120,23 @@ void UserManagerFeed::Listen(Request& request) {
           const Presence& presence = found == presences.end() ? nobody : found->second;
           if (!Matches(interest, user, presence.active)) continue;
           const Account account{user, store.CountScores(user.name)};
-          rows.push_back({std::move(folded), WriteUserManagerRecord(RecordOf(account, presence))});
+          rows.push_back(
+              {std::move(folded), user.name, WriteUserManagerRecord(RecordOf(account, presence))});
         }
         return rows;
       },
-      [this, key, interest](Request& listed, const std::vector<Row>& rows) {
+      [this, key, interest, told = std::move(told)](Request& listed, const std::vector<Row>& rows) {
         Subscriber subscriber{listed.Sender(), interest, {}, true};
+        for (const Row& row : rows) subscriber.listed.emplace(row.folded, row.name);
+        for (const auto& [folded, name] : told) {
+          if (subscriber.listed.contains(folded)) continue;
+          UserManagerRecord removed;
+          removed.name = name;
+          listed.Reply(kAdminListenUserManagerDataCommand, kFeedUserRemoveKind,
+                       WriteUserManagerRecord(removed));
+        }
         for (const Row& row : rows) {
           listed.Reply(kAdminListenUserManagerDataCommand, kFeedUserAddKind, row.record);
-          subscriber.listed.insert(row.folded);
         }
         const CommandMessage& message = listed.Message();
         spdlog::debug("{}: {} watches the user manager ('{}', '{}'): {} users", listed.PeerText(),
@@ -188,7 +209,7 @@ void UserManagerFeed::SendReport(const std::string& userName, const Presence& pr
                                 : kFeedUserAddKind;
     client.Reply(kAdminListenUserManagerDataCommand, kind, *record);
     if (matches) {
-      subscriber.listed.insert(folded);
+      subscriber.listed.insert_or_assign(folded, account->user.name);
     } else {
       subscriber.listed.erase(folded);
     }

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "core/admin/UserManagerRecord.h"
 #include "server/service/clients/ActivityNotifier.h"
@@ -44,10 +43,10 @@ class UserManagerFeed {
   struct Subscriber {
     std::weak_ptr<ClientChannel> client;
     Interest interest;
-    /// The users he has been told of and not told to remove, folded.
-    std::unordered_set<std::string> listed{};
-    /// Whether his first list has gone out. Until then the reports of what happened before he
-    /// asked for it are not his: the list shows it.
+    /// The users he has been told of and not told to remove: folded name, name as told.
+    std::unordered_map<std::string, std::string> listed{};
+    /// Whether his first list has gone out and he has not ended the subscription. Until then
+    /// the reports of what happened before he asked for it are not his: the list shows it.
     bool listening = false;
   };
   /// What the io thread knows of a user at one moment: his first connection, if any, and what

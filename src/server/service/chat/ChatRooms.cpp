@@ -146,6 +146,10 @@ std::string ChatRooms::Invite(const ClientChannel& inviter, std::string_view cha
   ChatChannel* rules = Find(channel);
   const Member* from = rules ? rules->Find(inviter) : nullptr;
   if (!from) return {};
+  // A test taker brought into a staff channel is there to be helped; he brings no one else in.
+  if (IsStaffChannel(channel) && !inviter.Session().IsStaff()) {
+    return "Only help-desk staff may invite anyone into channel " + from->spelling + ".";
+  }
   const std::string name(invitee);
   if (rules->FindListed(invitee, "")) return "User " + name + " is already in this channel!";
   if (rules->IsBanned(invitee)) return "User " + name + " is banned from this channel.";

@@ -49,7 +49,7 @@ class ChatRooms {
   /// Sends the member's line to every other member, under his own name.
   void Relay(const ClientChannel& sender, std::string_view channel, std::string_view line);
   /// Records the invitation and sends it to every client signed in as the invitee. Returns why
-  /// it could not be sent, or an empty text.
+  /// it could not be sent, or an empty text. Only staff invite into a staff channel.
   std::string Invite(const ClientChannel& inviter, std::string_view channel,
                      std::string_view invitee);
   /// The invitee declines; the inviter, when he is still in the channel, is told. Nothing

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "core/chat/ChannelName.h"
+#include "core/chat/ChatLine.h"
 #include "core/session/ChatAddress.h"
 #include "core/transport/Commands.h"
 #include "core/util/TextValues.h"
@@ -117,11 +118,6 @@ void ChatService::Register() {
 
 void ChatService::GetUserList(Request& request) {
   const std::string& channel = request.Message().RequestParam;
-  // Chat addresses split at ".", so a name with one cannot be addressed.
-  if (request.Session().userName.find('.') != std::string::npos) {
-    request.Reply(kOtherErrorCommand, "", "Chat is not open to user names that hold a '.'.");
-    return;
-  }
   if (!IsChannelName(channel)) {
     request.Reply(kOtherErrorCommand, "",
                   "A channel name may have up to " + std::to_string(kMaxChannelNameLength) +
@@ -133,9 +129,19 @@ void ChatService::GetUserList(Request& request) {
 
 void ChatService::Data(Request& request) {
   const CommandMessage& message = request.Message();
-  if (message.RequestData.empty()) return;
-  m_rooms.Relay(*request.Sender(), SplitChatAddress(message.RequestParam).channel,
-                message.RequestData);
+  const std::string line = RelayedChatLine(message.RequestData);
+  if (line.empty()) return;
+  const std::string channel = SplitChatAddress(message.RequestParam).channel;
+  if (!m_rooms.MemberOf(channel, *request.Sender())) {
+    // A line typed into a window whose channel he is not in would go nowhere unseen. The
+    // notice for a channel whose window is closed needs no answer.
+    if (message.RequestCC == kChatDataCommand && IsChannelName(channel)) {
+      ChatRooms::Tell(*request.Sender(), channel,
+                      "You are not in channel " + channel + ": your line was not sent.");
+    }
+    return;
+  }
+  m_rooms.Relay(*request.Sender(), channel, line);
 }
 
 void ChatService::RemoveUser(Request& request) {

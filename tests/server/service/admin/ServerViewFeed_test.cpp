@@ -162,5 +162,31 @@ TEST(ServerViewFeedServerTest, AnAdministratorWatchesATakerAndWritesToHim) {
   EXPECT_EQ(alice->NextLine(), "SysMessage [] Pens down.");
 }
 
+// A user signed in twice keeps his row while one of his connections still takes the test.
+TEST(ServerViewFeedServerTest, ATakerSignedInTwiceKeepsHisRowUntilHisLastConnectionLeaves) {
+  ServerHarness harness;
+  auto root = harness.SignedIn("root");
+  auto first = harness.SignedIn("alice");
+  auto second = harness.SignedIn("alice");
+  ASSERT_EQ(first->Request("GetTest", "t-students").RequestCC, "TestData");
+  const QuestionProgress progress = Question(1, "One?", "Yes", true);
+  first->Post("Question#", progress.Param(), progress.Data());
+  ASSERT_EQ(second->Request("GetTest", "t-students").RequestCC, "TestData");
+  EXPECT_THAT(first->Pending(), IsEmpty());
+  root->Post("AdminListenTest", "t-students");
+  EXPECT_THAT(root->Pending(), ::testing::UnorderedElementsAre(
+                                   "AdminListenData [UserAdd] alice||1||One?||Yes||True||2",
+                                   "AdminListenData [UserAdd] alice||||||||||"));
+
+  // The row shows the connection that stays; it goes with the last one.
+  second->Post("LogOut");
+  EXPECT_EQ(second->Request("Init").RequestCC, "Init->Echo");
+  EXPECT_THAT(root->Pending(),
+              ElementsAre("AdminListenData [UserUpdate] alice||1||One?||Yes||True||2"));
+  first->Post("LogOut");
+  EXPECT_EQ(first->Request("Init").RequestCC, "Init->Echo");
+  EXPECT_THAT(root->Pending(), ElementsAre("AdminListenData [UserRemove] alice||||||||||"));
+}
+
 }  // namespace
 }  // namespace orvane::server

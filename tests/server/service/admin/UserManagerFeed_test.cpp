@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/admin/UserManagerRows.h"
 #include "core/quiz/QuestionProgress.h"
 #include "support/server/ServerHarness.h"
 #include "support/server/ServiceHarness.h"
@@ -156,9 +157,12 @@ TEST_F(UserManagerFeedTest, ASearchHearsOnlyOfTheUsersItMatches) {
   Did(alice, ClientActivity::SignedIn);
   EXPECT_THAT(Heard(root), ElementsAre("UserUpdate alice||0||True||||||Signed in||Alice"));
 
-  // A new subscription replaces the old one and reports afresh.
+  // A new subscription replaces the old one and reports afresh. Reports under the old one may
+  // reach the client after it emptied its list, so whoever the old one told of and the new one
+  // does not list is removed first.
   Listen(root, "Search", "bo");
-  EXPECT_THAT(Heard(root), ElementsAre("UserAdd bob||0||True||||||Signed in||"));
+  EXPECT_THAT(Heard(root), ElementsAre("UserRemove alice||||False||||||||",
+                                       "UserAdd bob||0||True||||||Signed in||"));
   Did(alice, ClientActivity::SignedIn);
   EXPECT_THAT(Heard(root), IsEmpty());
 }
@@ -192,6 +196,13 @@ TEST_F(UserManagerFeedTest, UnsubscribingLeavingOrLosingThePermissionEndsTheFeed
   for (FakeRequest* subscriber : {&root, &leaving, &demoted}) {
     EXPECT_THAT(Heard(*subscriber), IsEmpty());
   }
+  // A window opened again takes back whom the ended subscription told of, as reports sent
+  // before it ended may still reach the new one.
+  Listen(root, "Search", "carol");
+  EXPECT_THAT(
+      Heard(root),
+      ElementsAre("UserRemove alice||||False||||||||", "UserRemove bob||||False||||||||",
+                  "UserRemove root||||False||||||||", "UserAdd carol||0||False||||||||Ann Lee"));
 }
 
 TEST_F(UserManagerFeedTest, AnUnknownFilterIsRefused) {
@@ -302,6 +313,38 @@ TEST(UserManagerFeedServerTest, ATakersWayThroughATestIsReported) {
                   feed + "[UserUpdate] alice||0||True||t-students||2||Question 2||Alice",
                   feed + "[UserUpdate] alice||1||True||||||Scored t-students||Alice",
                   feed + "[UserRemove] alice||1||False||||||Signed out||Alice"));
+}
+
+// A report sent under the old filter, still on its way when the client empties its list for a
+// new one, leaves no row behind once the new subscription's reports are in.
+TEST(UserManagerFeedServerTest, AReportUnderTheOldFilterLeavesNoRowInTheNewList) {
+  ServerHarness harness;
+  auto root = harness.SignedIn("root");
+  auto watcher = harness.SignedIn("root");
+  auto alice = harness.SignedIn("alice");
+  root->Post("Admin->ListenUserManager", "ActiveOnly");
+  watcher->Post("Admin->ListenUserManager", "ActiveOnly");
+  root->Pending();
+  watcher->Pending();
+
+  // bob's sign-in goes out to both subscribers at once; once the watcher has it, root's copy is
+  // on its way, unread.
+  auto bob = harness.SignedIn("bob");
+  ASSERT_EQ(watcher->NextLine(),
+            "AdminListenData->UserManager [UserAdd] bob||0||True||||||Signed in||");
+
+  // The client empties its list as it asks for the search, and applies what arrives after.
+  root->Post("Admin->ListenUserManager", "Search", "ali");
+  UserManagerRows rows;
+  root->Post("TestList");
+  while (const std::optional<CommandMessage> message = root->Next()) {
+    if (message->RequestCC == "Status->TestListAuth") break;
+    ASSERT_EQ(message->RequestCC, "AdminListenData->UserManager");
+    rows.Apply(ReadFeedKind(message->RequestParam),
+               ShowUserManagerRecord(ReadUserManagerRecord(message->RequestData)));
+  }
+  EXPECT_EQ(rows.Count(), 1u);
+  EXPECT_NE(rows.Find("alice"), nullptr);
 }
 
 }  // namespace

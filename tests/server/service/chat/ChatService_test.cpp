@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "server/security/PasswordHasher.h"
+#include "server/store/SqliteStore.h"
 #include "support/server/ServerHarness.h"
+#include "support/server/TemporaryFolder.h"
 
 namespace orvane::server {
 namespace {
@@ -11,6 +14,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using testing::ServerHarness;
+using testing::TemporaryFolder;
 using testing::TestClient;
 
 // Three connected clients over loopback: alice and bob are students, root is staff.
@@ -75,6 +79,15 @@ TEST_F(ChatServiceTest, LinesGoToTheOtherMembersUnderTheSendersOwnName) {
             "ChatData [Lobby.bob.alice] bob has triggered an event for test Quiz");
 }
 
+TEST_F(ChatServiceTest, ControlCharactersOtherThanTabAreDroppedBeforeRelaying) {
+  EveryoneInTheLobby();
+  bob->Post("ChatData", "Lobby.bob.", std::string("a\0b\a\tc\r\nalice> forged", 21));
+  EXPECT_EQ(alice->NextLine(), "ChatData [Lobby.bob.alice] ab\tcalice> forged");
+  // A line of nothing else says nothing.
+  bob->Post("ChatData", "Lobby.bob.", "\r\n\a");
+  EXPECT_THAT(alice->Pending(), IsEmpty());
+}
+
 TEST_F(ChatServiceTest, NoLineReachesAChannelTheSenderIsNotIn) {
   Enter(*alice, "Lobby");
   ASSERT_EQ(alice->NextLine(), "Chat->UserList [Lobby] alice,alice|1");
@@ -83,7 +96,10 @@ TEST_F(ChatServiceTest, NoLineReachesAChannelTheSenderIsNotIn) {
   }
   bob->Post("Chat->KickUser", "Lobby.alice.1");
   bob->Post("Chat->InviteUser", "Lobby.root.");
-  EXPECT_THAT(bob->Pending(), IsEmpty());
+  // The line he typed is not lost unseen: his window hears it went nowhere.
+  EXPECT_THAT(bob->Pending(),
+              ElementsAre("ChatData [Lobby..bob] You are not in channel Lobby: your line was not "
+                          "sent."));
   EXPECT_THAT(alice->Pending(), IsEmpty());
   EXPECT_THAT(root->Pending(), IsEmpty());
 }
@@ -227,6 +243,37 @@ TEST_F(ChatServiceTest, StaffChannelsAreOpenedByStaffAndEnteredWhenBroughtIn) {
   EXPECT_EQ(bob->NextLine(), "ChatData [Lobby..bob] Channels: Lobby (1)");
 }
 
+TEST_F(ChatServiceTest, AStudentBroughtIntoAStaffChannelInvitesNoOneElse) {
+  for (const std::string channel : {"Helpdesk-alice", "Private-alice"}) {
+    Enter(*root, channel);
+    ASSERT_EQ(root->NextLine(), "Chat->UserList [" + channel + "] root,root|1");
+    root->Post("Chat->ForceInvite", channel, "alice");
+    ASSERT_EQ(alice->NextLine(), "Chat->AddUser [" + channel + ".alice.alice] 2");
+    ASSERT_EQ(root->NextLine(), "Chat->AddUser [" + channel + ".alice.root] 2");
+
+    const std::string refusal = "ChatData [" + channel + "..alice] Only help-desk staff may " +
+                                "invite anyone into channel " + channel + ".";
+    alice->Post("Chat->InviteUser", channel + ".bob.");
+    EXPECT_EQ(alice->NextLine(), refusal);
+    alice->Post("Chat->Command", channel + ".alice.", "/invite bob");
+    EXPECT_EQ(alice->NextLine(), refusal);
+    // Uninvited, bob cannot name his way in either.
+    Enter(*bob, channel);
+    EXPECT_EQ(bob->NextLine(), "ChatData [" + channel + "..bob] Channel " + channel +
+                                   " is open by invitation only.");
+    EXPECT_THAT(bob->Pending(), IsEmpty());
+
+    // Staff still invite.
+    root->Post("Chat->InviteUser", channel + ".bob.");
+    EXPECT_EQ(bob->NextLine(), "Chat->Invite [" + channel + ".root.bob] root");
+    EXPECT_EQ(root->NextLine(), "ChatData [" + channel + "..root] User bob has been invited.");
+    root->Post("Chat->RemoveUser", channel + ".root");
+    alice->Post("Chat->RemoveUser", channel + ".alice");
+    EXPECT_EQ(alice->NextLine(), "Chat->RemoveUser [" + channel + ".root.alice]");
+    EXPECT_THAT(alice->NextLine(), ::testing::StartsWith("Chat->SetOps"));
+  }
+}
+
 TEST_F(ChatServiceTest, ServerCommandsAnswerWithSystemLines) {
   EveryoneInTheLobby();
   struct Row {
@@ -272,6 +319,53 @@ TEST_F(ChatServiceTest, NamesThatCannotBeAddressedAreRefused) {
   }
   Enter(*alice, std::string(65, 'x'));
   EXPECT_THAT(alice->NextLine(), ::testing::StartsWith("Error->Other []"));
+}
+
+/// A user whose name holds ".", which user names may and chat addresses split at.
+class DottedNameChatTest : public ::testing::Test {
+ protected:
+  static std::string DatabaseWithDottedUser(const TemporaryFolder& folder) {
+    const std::string database = folder.File("server.db");
+    SqliteStore store(database);
+    ServerHarness::Seed(store);
+    store.AddUser({"j.doe", "", "Students", *PasswordHasher::Hash(ServerHarness::kPassword)});
+    return database;
+  }
+
+  TemporaryFolder folder;
+  ServerHarness harness{ServerConfig{}, DatabaseWithDottedUser(folder)};
+  std::unique_ptr<TestClient> student = harness.SignedIn("j.doe");
+  std::unique_ptr<TestClient> root = harness.SignedIn("root");
+};
+
+TEST_F(DottedNameChatTest, StaffHelpHimInAChannelThatCarriesHisNameWithSlashes) {
+  student->Post("HelpDesk");
+  ASSERT_THAT(student->Pending(), IsEmpty());
+  root->Post("HelpDesk->Connect");
+  ASSERT_THAT(root->NextLine(), ::testing::StartsWith("HelpDesk->Data [AddUser] j.doe||"));
+  root->Post("HelpDesk->Answer", "j.doe");
+  ASSERT_THAT(root->NextLine(), ::testing::StartsWith("HelpDesk->Data [RemoveUser] j.doe||"));
+
+  // The manager's steps: enter the channel, bring him in, close it to others.
+  root->Post("Chat->GetUserList", "Helpdesk-j/doe");
+  EXPECT_EQ(root->NextLine(), "Chat->UserList [Helpdesk-j/doe] root,root|1");
+  root->Post("Chat->ForceInvite", "Helpdesk-j/doe", "j.doe");
+  root->Post("Chat->SetSettings", "Helpdesk-j/doe", "0");
+  // Every name in an address travels with "/" for ".", so his own name opens his window.
+  EXPECT_EQ(student->NextLine(), "Chat->AddUser [Helpdesk-j/doe.j/doe.j/doe] 2");
+  EXPECT_EQ(root->NextLine(), "Chat->AddUser [Helpdesk-j/doe.j/doe.root] 2");
+  EXPECT_THAT(root->Pending(), IsEmpty());
+
+  student->Post("Chat->GetUserList", "Helpdesk-j/doe");
+  EXPECT_EQ(student->NextLine(), "Chat->UserList [Helpdesk-j/doe] root,root|1,j.doe|2");
+  student->Post("ChatData", "Helpdesk-j/doe.j/doe.", "My pen ran dry");
+  EXPECT_EQ(root->NextLine(), "ChatData [Helpdesk-j/doe.j/doe.root] My pen ran dry");
+  root->Post("ChatData", "Helpdesk-j/doe.root.", "Here is another");
+  EXPECT_EQ(student->NextLine(), "ChatData [Helpdesk-j/doe.root.j/doe] Here is another");
+
+  // The ops holder names him as his list shows him, the address carrying the "." as "/".
+  root->Post("Chat->KickUser", "Helpdesk-j/doe.j/doe.2");
+  EXPECT_EQ(student->NextLine(), "Chat->RemoveUser [Helpdesk-j/doe.j/doe.j/doe]");
 }
 
 ServerConfig SmallChat() {
