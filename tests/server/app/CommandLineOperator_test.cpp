@@ -312,19 +312,20 @@ TEST_F(OperatorTest, ClassListInScoresOutRoundTrip) {
   ASSERT_EQ(Run("score export --csv '" + exported + "'").exitCode, 0);
   const CsvTable scores = ReadCsv(ReadFile(exported));
   ASSERT_EQ(scores.records.size(), 3u);
-  EXPECT_EQ(scores.records[0].fields,
-            (std::vector<std::string>{"user", "alias", "test", "earned", "possible", "percent",
-                                      "grade", "time", "kind", "server count", "differs"}));
+  EXPECT_EQ(
+      scores.records[0].fields,
+      (std::vector<std::string>{"user", "alias", "test", "earned", "possible", "percent", "grade",
+                                "time", "kind", "server earned", "server possible", "differs"}));
   auto withoutTime = [](std::vector<std::string> fields) {
     fields.at(7).clear();
     return fields;
   };
   EXPECT_EQ(withoutTime(scores.records[1].fields),
             (std::vector<std::string>{"ann", "Ann \"the Great\"", "week-1", "10", "10", "100", "A+",
-                                      "", "TestScore", "10/10", ""}));
+                                      "", "TestScore", "10", "10", ""}));
   EXPECT_EQ(withoutTime(scores.records[2].fields),
             (std::vector<std::string>{"bob", "Bob Brown", "week-1", "2", "4", "50", "F", "",
-                                      "TestScore", "0/0", "yes"}));
+                                      "TestScore", "0", "0", "yes"}));
   EXPECT_THAT(Run("score export --csv '" + exported + "'").output, HasSubstr("File exists"));
 }
 
