@@ -87,6 +87,19 @@ QString ServerProcess::ScoresOf(const std::string& user) const {
   return QString::fromUtf8(list.readAllStandardOutput());
 }
 
+int ServerProcess::Administer(const QStringList& arguments, const QByteArray& input,
+                              QString* output) const {
+  QProcess command;
+  command.setProcessChannelMode(QProcess::MergedChannels);
+  command.start(ORVANE_SERVER_BINARY, QStringList(arguments)
+                                          << "--db" << m_folder.filePath("demo.db"));
+  command.write(input);
+  command.closeWriteChannel();
+  if (!command.waitForFinished(30000)) return -1;
+  if (output) *output = QString::fromUtf8(command.readAll());
+  return command.exitCode();
+}
+
 std::string ServerProcess::Password(const std::string& account) const {
   const auto found = m_passwords.find(account);
   return found == m_passwords.end() ? std::string() : found->second;

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -361,6 +364,10 @@ TEST_F(OperatorTest, BackupWhileServingHasTheSameScoresAndTheServerStopsCleanly)
   const std::string copy = folder.File("copy.db");
   const Outcome backedUp = Run("backup '" + copy + "'");
   ASSERT_EQ(backedUp.exitCode, 0) << backedUp.output;
+  // It holds every password hash.
+  struct stat status {};
+  ASSERT_EQ(stat(copy.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
   EXPECT_EQ(CountScores(copy), 1);
   EXPECT_EQ(RunProgram("score list Default --numbered --db '" + copy + "'").output,
             Run("score list Default --numbered").output);
@@ -382,7 +389,119 @@ TEST_P(StopSignalTest, StopsTheServerCleanly) {
   EXPECT_THAT(server.Log(), HasSubstr("stopped"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, ::testing::Values(SIGTERM, SIGINT));
+
+// A log rotation sends SIGHUP in the middle of an exam: the server reopens its log and reads
+// its settings again, and the students signed in go on as before.
+TEST_F(OperatorTest, HangupReloadsTheSettingsAndReopensTheLogWhileClientsStaySignedIn) {
+  const std::string config = folder.File("server.toml");
+  const std::string logFile = folder.File("orvane.log");
+  std::ofstream(config) << "log_file = \"" << logFile << "\"\nregistration = false\n";
+  ServingProgram server(database, folder.File("stderr.log"), config);
+  ASSERT_NE(server.Port(), 0) << server.Log();
+  testing::TestClient client(server.Port());
+  client.Request("Init");
+  ASSERT_EQ(client.Request("Login", "PC/Default", builtInPasswords["Default"]).RequestCC,
+            "Status->LoginSuccess");
+
+  // logrotate moves the file away, then signals.
+  std::filesystem::rename(logFile, logFile + ".1");
+  std::ofstream(config) << "log_file = \"" << logFile << "\"\nregistration = true\nport = 1\n";
+  kill(server.Pid(), SIGHUP);
+  EXPECT_EQ(client.Request("NOOP").RequestCC, "NOOP->OK");
+  std::ofstream(config) << "log_file = \"" << logFile << "\"\nregistration = 7\n";
+  kill(server.Pid(), SIGHUP);
+  EXPECT_EQ(client.Request("NOOP").RequestCC, "NOOP->OK");
+  testing::TestClient newcomer(server.Port());
+  EXPECT_THAT(newcomer.Request("Init").RequestParam, HasSubstr("Registration=True"));
+
+  EXPECT_EQ(server.Stop(SIGTERM), 0);
+  const std::string rotated = ReadFile(logFile + ".1");
+  const std::string reopened = ReadFile(logFile);
+  EXPECT_THAT(rotated, HasSubstr("signed in"));
+  EXPECT_THAT(reopened, HasSubstr("SIGHUP: log reopened"));
+  EXPECT_THAT(reopened, HasSubstr("SIGHUP: reloaded registration"));
+  EXPECT_THAT(reopened, HasSubstr("port changed but take effect only after a restart"));
+  EXPECT_THAT(reopened, HasSubstr("line 2: 'registration' must be true or false"));
+  EXPECT_THAT(reopened, HasSubstr("stopped"));
+}
+
+// A database made by root (init run without sudo -u) is refused at start with what to run,
+// rather than served until the first score fails.
+TEST_F(OperatorTest, ServeRefusesADatabaseItCannotWrite) {
+  std::string asAnotherUser;
+  if (geteuid() == 0) {
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all |
+                                                    std::filesystem::perms::others_exec);
+    asAnotherUser = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  } else {
+    std::filesystem::permissions(database, std::filesystem::perms::owner_read);
+  }
+  const Outcome served = RunShell(asAnotherUser + "\"$SERVER\" serve --port 0" + Db());
+  EXPECT_EQ(served.exitCode, 1) << served.output;
+  EXPECT_THAT(served.output, HasSubstr("cannot write the database " + database));
+  EXPECT_THAT(served.output, HasSubstr("chown"));
+  EXPECT_THAT(served.output, HasSubstr("orvane-server init"));
+}
+
+struct SavedClassList {
+  const char* how;
+  std::string bytes;
+};
+
+// Class lists as spreadsheets and editors save them: "," or ";", any letter case in the header,
+// UTF-8 with or without a mark, UTF-16, Windows-1252. Each adds Zoé with her accent intact.
+class ClassListTest : public OperatorTest, public ::testing::WithParamInterface<SavedClassList> {};
+
+TEST_P(ClassListTest, IsReadWhateverItWasSavedAs) {
+  const std::string classList = folder.File("class.csv");
+  std::ofstream(classList, std::ios::binary) << GetParam().bytes;
+  const Outcome imported = Run("user import '" + classList + "'");
+  EXPECT_EQ(imported.exitCode, 0) << imported.output;
+  EXPECT_THAT(imported.output, HasSubstr("line 2: user 'zo\xC3\xA9' added"));
+  EXPECT_THAT(Run("user list").output, HasSubstr("zo\xC3\xA9\tStudents\tZo\xC3\xA9 Dupont\n"));
+}
+
+std::string Utf16Le(std::string_view ascii, bool marked) {
+  std::string bytes = marked ? "\xFF\xFE" : "";
+  for (char c : ascii) {
+    bytes += c == '@' ? '\xE9' : c;  // "@" stands for "é"
+    bytes += '\0';
+  }
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ClassListTest,
+    ::testing::Values(
+        SavedClassList{"comma", "name,alias,group,password\nzo\xC3\xA9,Zo\xC3\xA9 Dupont,Students,pw-12345\n"},
+        SavedClassList{"semicolon, upper case, CRLF",
+                       "NAME;Alias;GROUP;Password\r\nzo\xC3\xA9;Zo\xC3\xA9 Dupont;Students;pw-12345\r\n"},
+        SavedClassList{"UTF-8 with a mark",
+                       "\xEF\xBB\xBFName;Alias;Group;Password\nzo\xC3\xA9;Zo\xC3\xA9 Dupont;Students;pw-12345\n"},
+        SavedClassList{"decomposed accents",
+                       "name,alias,group,password\nzoe\xCC\x81,Zoe\xCC\x81 Dupont,Students,pw-12345\n"},
+        SavedClassList{"Windows-1252", "name;alias;group;password\nzo\xE9;Zo\xE9 Dupont;Students;pw-12345\n"},
+        SavedClassList{"UTF-16 with a mark",
+                       Utf16Le("name;alias;group;password\nzo@;Zo@ Dupont;Students;pw-12345\n", true)},
+        SavedClassList{"UTF-16 without a mark",
+                       Utf16Le("name,alias,group,password\nzo@,Zo@ Dupont,Students,pw-12345\n", false)}));
+
+TEST_F(OperatorTest, ACharacterTheClientCannotSendIsRefusedByName) {
+  const std::string classList = folder.File("class.csv");
+  std::ofstream(classList) << "name,alias,group,password\ndvo\xC5\x99\xC3\xA1k,,Students,pw-12345\n"
+                              "ann,Ann,Students,pw-12345\n";
+  const Outcome imported = Run("user import '" + classList + "'");
+  EXPECT_EQ(imported.exitCode, 1);
+  EXPECT_THAT(imported.output, HasSubstr("line 2: refused: the name: the character '\xC5\x99' "
+                                         "(U+0159) has no Windows-1252 form"));
+  EXPECT_THAT(imported.output, HasSubstr("line 3: user 'ann' added"));
+  // Run again, as after an interruption: who is there is left as he is.
+  const Outcome again = Run("user import '" + classList + "'");
+  EXPECT_THAT(again.output, HasSubstr("line 3: user 'ann' exists already; left as it is"));
+  EXPECT_THAT(Run("user add j\xC5\x8Dn --group Students", "pw-12345\\n").output,
+              HasSubstr("The user name 'j\xC5\x8Dn': the character '\xC5\x8D' (U+014D)"));
+}
 
 }  // namespace
 }  // namespace orvane::server
