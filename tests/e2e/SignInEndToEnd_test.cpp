@@ -80,13 +80,16 @@ TEST(SignInEndToEnd, AccentedNamesAndPasswordsFromAClassListSignIn) {
   {
     QFile file(classList);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("Name;Alias;Group;Password\n"
-                              "chlo\u00E9.martin;Chlo\u00E9 Martin;Students;\u00C9t\u00E9-2026-ok\n")
-                   .toUtf8());
+    file.write(
+        QStringLiteral("Name;Alias;Group;Password\n"
+                       "chlo\u00E9.martin;Chlo\u00E9 Martin;Students;\u00C9t\u00E9-2026-ok\n")
+            .toUtf8());
   }
   QString output;
-  ASSERT_EQ(server.Administer({"user", "import", classList}, {}, &output), 0) << output.toStdString();
-  EXPECT_TRUE(output.contains(QStringLiteral("user 'chlo\u00E9.martin' added"))) << output.toStdString();
+  ASSERT_EQ(server.Administer({"user", "import", classList}, {}, &output), 0)
+      << output.toStdString();
+  EXPECT_TRUE(output.contains(QStringLiteral("user 'chlo\u00E9.martin' added")))
+      << output.toStdString();
 
   ClientUnderTest client(server.Address());
   ASSERT_TRUE(WaitUntil([&] { return client.Status() == "Connected!"; }));

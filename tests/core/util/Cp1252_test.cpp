@@ -85,7 +85,8 @@ TEST(Cp1252Test, ConvertsTypedTextWithNothingLost) {
       {"\xE2\x82\xAC 5 \xE2\x80\x93 \xC5\x93uvre", "\x80 5 \x96 \x9Cuvre", ""},
       {"plain", "plain", ""},
       {"", "", ""},
-      {"Dvo\xC5\x99\xC3\xA1k", nullptr, "the character '\xC5\x99' (U+0159) has no Windows-1252 form"},
+      {"Dvo\xC5\x99\xC3\xA1k", nullptr,
+       "the character '\xC5\x99' (U+0159) has no Windows-1252 form"},
       {"\xE5\xB1\xB1\xE7\x94\xB0", nullptr, "(U+5C71)"},
       // An accent with no letter of the code page to join stays an accent the code page lacks.
       {"q\xCC\x81", nullptr, "(U+0301)"},

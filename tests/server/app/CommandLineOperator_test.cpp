@@ -431,8 +431,8 @@ TEST_F(OperatorTest, HangupReloadsTheSettingsAndReopensTheLogWhileClientsStaySig
 TEST_F(OperatorTest, ServeRefusesADatabaseItCannotWrite) {
   std::string asAnotherUser;
   if (geteuid() == 0) {
-    std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all |
-                                                    std::filesystem::perms::others_exec);
+    std::filesystem::permissions(
+        folder.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
     asAnotherUser = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
   } else {
     std::filesystem::permissions(database, std::filesystem::perms::owner_read);
@@ -474,18 +474,25 @@ std::string Utf16Le(std::string_view ascii, bool marked) {
 INSTANTIATE_TEST_SUITE_P(
     Files, ClassListTest,
     ::testing::Values(
-        SavedClassList{"comma", "name,alias,group,password\nzo\xC3\xA9,Zo\xC3\xA9 Dupont,Students,pw-12345\n"},
-        SavedClassList{"semicolon, upper case, CRLF",
-                       "NAME;Alias;GROUP;Password\r\nzo\xC3\xA9;Zo\xC3\xA9 Dupont;Students;pw-12345\r\n"},
+        SavedClassList{
+            "comma", "name,alias,group,password\nzo\xC3\xA9,Zo\xC3\xA9 Dupont,Students,pw-12345\n"},
+        SavedClassList{
+            "semicolon, upper case, CRLF",
+            "NAME;Alias;GROUP;Password\r\nzo\xC3\xA9;Zo\xC3\xA9 Dupont;Students;pw-12345\r\n"},
         SavedClassList{"UTF-8 with a mark",
-                       "\xEF\xBB\xBFName;Alias;Group;Password\nzo\xC3\xA9;Zo\xC3\xA9 Dupont;Students;pw-12345\n"},
-        SavedClassList{"decomposed accents",
-                       "name,alias,group,password\nzoe\xCC\x81,Zoe\xCC\x81 Dupont,Students,pw-12345\n"},
-        SavedClassList{"Windows-1252", "name;alias;group;password\nzo\xE9;Zo\xE9 Dupont;Students;pw-12345\n"},
-        SavedClassList{"UTF-16 with a mark",
-                       Utf16Le("name;alias;group;password\nzo@;Zo@ Dupont;Students;pw-12345\n", true)},
-        SavedClassList{"UTF-16 without a mark",
-                       Utf16Le("name,alias,group,password\nzo@,Zo@ Dupont,Students,pw-12345\n", false)}));
+                       "\xEF\xBB\xBFName;Alias;Group;Password\nzo\xC3\xA9;Zo\xC3\xA9 "
+                       "Dupont;Students;pw-12345\n"},
+        SavedClassList{
+            "decomposed accents",
+            "name,alias,group,password\nzoe\xCC\x81,Zoe\xCC\x81 Dupont,Students,pw-12345\n"},
+        SavedClassList{"Windows-1252",
+                       "name;alias;group;password\nzo\xE9;Zo\xE9 Dupont;Students;pw-12345\n"},
+        SavedClassList{
+            "UTF-16 with a mark",
+            Utf16Le("name;alias;group;password\nzo@;Zo@ Dupont;Students;pw-12345\n", true)},
+        SavedClassList{
+            "UTF-16 without a mark",
+            Utf16Le("name,alias,group,password\nzo@,Zo@ Dupont,Students,pw-12345\n", false)}));
 
 TEST_F(OperatorTest, ACharacterTheClientCannotSendIsRefusedByName) {
   const std::string classList = folder.File("class.csv");

@@ -21,9 +21,8 @@ TEST(ConfigReloadTest, TakesWhatCanChangeWhileServingAndNamesWhatWaitsForARestar
   read.connection.maxUnauthenticatedPerAddress = 7;
 
   const ConfigReload reload = ReloadConfig(running, read);
-  EXPECT_THAT(reload.reloaded,
-              ElementsAre("log_level", "registration", "idle_timeout", "chat limits",
-                          "connection limits"));
+  EXPECT_THAT(reload.reloaded, ElementsAre("log_level", "registration", "idle_timeout",
+                                           "chat limits", "connection limits"));
   EXPECT_THAT(reload.needRestart, ElementsAre("port", "max_unauthenticated_per_address"));
   EXPECT_EQ(running.logLevel, "debug");
   EXPECT_TRUE(running.registration);
