@@ -332,6 +332,38 @@ TEST_F(OperatorTest, ClassListInScoresOutRoundTrip) {
   EXPECT_THAT(Run("score export --csv '" + exported + "'").output, HasSubstr("File exists"));
 }
 
+// The export as a spreadsheet reads it: Gnumeric's ssconvert, writing back each cell's raw
+// value, shows every count as the number it is, not as a date, and the accents intact.
+TEST_F(OperatorTest, ASpreadsheetReadsTheExportAsNumbersAndNames) {
+  if (RunShell("command -v ssconvert").exitCode != 0)
+    GTEST_SKIP() << "ssconvert is not installed (scripts/install-deps spreadsheet)";
+  ImportQuiz();
+  ASSERT_EQ(Run("user add zo\xC3\xA9 --group Students --alias 'Zo\xC3\xA9 Dupont'", "pw-12345\\n")
+                .exitCode,
+            0);
+  {
+    ServerHarness harness({}, database);
+    auto client = harness.Connect();
+    client->Request("Init");
+    ASSERT_EQ(client->Request("Login", "PC/zo\xE9", "pw-12345").RequestCC, "Status->LoginSuccess");
+    client->Request("GetTest", "week-1");
+    ASSERT_EQ(client->Request("TestScore", "week-1", "9/15").RequestCC, "Score->OK");
+  }
+  const std::string exported = folder.File("scores.csv");
+  ASSERT_EQ(Run("score export --csv '" + exported + "'").exitCode, 0);
+  const std::string read = folder.File("read.txt");
+  const Outcome converted =
+      RunShell("HOME='" + folder.Path().string() + "' XDG_CONFIG_HOME='" + folder.File("config") +
+               "' XDG_CACHE_HOME='" + folder.File("cache") +
+               "' "
+               "ssconvert --export-type=Gnumeric_stf:stf_assistant "
+               "-O 'separator=| format=raw quoting-mode=never' '" +
+               exported + "' '" + read + "'");
+  ASSERT_EQ(converted.exitCode, 0) << converted.output;
+  const std::string cells = ReadFile(read);
+  EXPECT_THAT(cells, HasSubstr("zo\xC3\xA9|Zo\xC3\xA9 Dupont|week-1|9|15|60|D|")) << cells;
+}
+
 // The number of gradebook entries in a database file, read with SQLite alone.
 int CountScores(const std::string& path) {
   sqlite3* raw = nullptr;
