@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 #include "core/util/Cp1252.h"
 
@@ -56,11 +57,16 @@ std::optional<bool> UnmarkedUtf16BigEndian(std::string_view bytes) {
 
 }  // namespace
 
-std::string TextFileToUtf8(std::string_view bytes) {
-  if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
+std::optional<std::string> Utf16FileToUtf8(std::string_view bytes) {
   if (bytes.starts_with(kUtf16LittleMark)) return Utf16ToUtf8(bytes.substr(2), false);
   if (bytes.starts_with(kUtf16BigMark)) return Utf16ToUtf8(bytes.substr(2), true);
   if (const auto bigEndian = UnmarkedUtf16BigEndian(bytes)) return Utf16ToUtf8(bytes, *bigEndian);
+  return std::nullopt;
+}
+
+std::string TextFileToUtf8(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
+  if (auto text = Utf16FileToUtf8(bytes)) return std::move(*text);
   // Windows-1252 text with a byte above 0x7F is almost never well-formed UTF-8, so a text that
   // reads as UTF-8 is taken as UTF-8.
   if (IsUtf8(bytes)) return std::string(bytes);

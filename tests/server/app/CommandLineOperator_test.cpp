@@ -526,6 +526,15 @@ INSTANTIATE_TEST_SUITE_P(
             "UTF-16 without a mark",
             Utf16Le("name,alias,group,password\nzo@,Zo@ Dupont,Students,pw-12345\n", false)}));
 
+TEST_F(OperatorTest, ATestDocumentSavedAsUtf16IsImported) {
+  const std::string document = folder.File("summer.txt");
+  std::ofstream(document, std::ios::binary)
+      << Utf16Le("{HEADER}|Quiz d'@t@|0\nq1|One?|1|10|1||a|b||||0|0|0|\n", true);
+  const Outcome imported = Run("test import '" + document + "' --id summer --groups Students");
+  EXPECT_EQ(imported.exitCode, 0) << imported.output;
+  EXPECT_THAT(Run("test list").output, HasSubstr("summer\tQuiz d'\xC3\xA9t\xC3\xA9\n"));
+}
+
 TEST_F(OperatorTest, ACharacterTheClientCannotSendIsRefusedByName) {
   const std::string classList = folder.File("class.csv");
   std::ofstream(classList) << "name,alias,group,password\ndvo\xC5\x99\xC3\xA1k,,Students,pw-12345\n"
