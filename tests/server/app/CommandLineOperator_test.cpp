@@ -429,7 +429,7 @@ TEST_F(OperatorTest, HangupReloadsTheSettingsAndReopensTheLogWhileClientsStaySig
   const std::string config = folder.File("server.toml");
   const std::string logFile = folder.File("orvane.log");
   std::ofstream(config) << "log_file = \"" << logFile << "\"\nregistration = false\n";
-  ServingProgram server(database, folder.File("stderr.log"), config);
+  ServingProgram server(database, logFile, config);
   ASSERT_NE(server.Port(), 0) << server.Log();
   testing::TestClient client(server.Port());
   client.Request("Init");
@@ -438,7 +438,7 @@ TEST_F(OperatorTest, HangupReloadsTheSettingsAndReopensTheLogWhileClientsStaySig
 
   // logrotate moves the file away, then signals.
   std::filesystem::rename(logFile, logFile + ".1");
-  std::ofstream(config) << "log_file = \"" << logFile << "\"\nregistration = true\nport = 1\n";
+  std::ofstream(config) << "log_file = \"" << logFile << "\"\nregistration = true\nbind = \"127.0.0.2\"\n";
   kill(server.Pid(), SIGHUP);
   EXPECT_EQ(client.Request("NOOP").RequestCC, "NOOP->OK");
   std::ofstream(config) << "log_file = \"" << logFile << "\"\nregistration = 7\n";
@@ -453,7 +453,7 @@ TEST_F(OperatorTest, HangupReloadsTheSettingsAndReopensTheLogWhileClientsStaySig
   EXPECT_THAT(rotated, HasSubstr("signed in"));
   EXPECT_THAT(reopened, HasSubstr("SIGHUP: log reopened"));
   EXPECT_THAT(reopened, HasSubstr("SIGHUP: reloaded registration"));
-  EXPECT_THAT(reopened, HasSubstr("port changed but take effect only after a restart"));
+  EXPECT_THAT(reopened, HasSubstr("bind changed but take effect only after a restart"));
   EXPECT_THAT(reopened, HasSubstr("line 2: 'registration' must be true or false"));
   EXPECT_THAT(reopened, HasSubstr("stopped"));
 }
