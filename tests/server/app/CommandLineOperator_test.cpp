@@ -441,7 +441,7 @@ TEST_F(OperatorTest, HangupReloadsTheSettingsAndReopensTheLogWhileClientsStaySig
   std::ofstream(config) << "log_file = \"" << logFile << "\"\nregistration = true\nbind = \"127.0.0.2\"\n";
   kill(server.Pid(), SIGHUP);
   EXPECT_EQ(client.Request("NOOP").RequestCC, "NOOP->OK");
-  std::ofstream(config) << "log_file = \"" << logFile << "\"\nregistration = 7\n";
+  std::ofstream(config) << "log_file = \"" << logFile << "\"\nregistration = \"yes\"\n";
   kill(server.Pid(), SIGHUP);
   EXPECT_EQ(client.Request("NOOP").RequestCC, "NOOP->OK");
   testing::TestClient newcomer(server.Port());
