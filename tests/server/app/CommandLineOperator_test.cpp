@@ -429,16 +429,17 @@ TEST_F(OperatorTest, HangupReloadsTheSettingsAndReopensTheLogWhileClientsStaySig
   const std::string config = folder.File("server.toml");
   const std::string logFile = folder.File("orvane.log");
   std::ofstream(config) << "log_file = \"" << logFile << "\"\nregistration = false\n";
+  ASSERT_EQ(Run("user add zo\xC3\xA9 --group Students", "pw-12345\\n").exitCode, 0);
   ServingProgram server(database, logFile, config);
   ASSERT_NE(server.Port(), 0) << server.Log();
   testing::TestClient client(server.Port());
   client.Request("Init");
-  ASSERT_EQ(client.Request("Login", "PC/Default", builtInPasswords["Default"]).RequestCC,
-            "Status->LoginSuccess");
+  ASSERT_EQ(client.Request("Login", "PC/zo\xE9", "pw-12345").RequestCC, "Status->LoginSuccess");
 
   // logrotate moves the file away, then signals.
   std::filesystem::rename(logFile, logFile + ".1");
-  std::ofstream(config) << "log_file = \"" << logFile << "\"\nregistration = true\nbind = \"127.0.0.2\"\n";
+  std::ofstream(config) << "log_file = \"" << logFile
+                        << "\"\nregistration = true\nbind = \"127.0.0.2\"\n";
   kill(server.Pid(), SIGHUP);
   EXPECT_EQ(client.Request("NOOP").RequestCC, "NOOP->OK");
   std::ofstream(config) << "log_file = \"" << logFile << "\"\nregistration = \"yes\"\n";
@@ -450,7 +451,10 @@ TEST_F(OperatorTest, HangupReloadsTheSettingsAndReopensTheLogWhileClientsStaySig
   EXPECT_EQ(server.Stop(SIGTERM), 0);
   const std::string rotated = ReadFile(logFile + ".1");
   const std::string reopened = ReadFile(logFile);
-  EXPECT_THAT(rotated, HasSubstr("signed in"));
+  // Nothing is lost: what was logged before the rotation is in one file or the other, and her
+  // name is written as UTF-8.
+  EXPECT_THAT(rotated, HasSubstr("serving"));
+  EXPECT_THAT(rotated + reopened, HasSubstr("zo\xC3\xA9 signed in"));
   EXPECT_THAT(reopened, HasSubstr("SIGHUP: log reopened"));
   EXPECT_THAT(reopened, HasSubstr("SIGHUP: reloaded registration"));
   EXPECT_THAT(reopened, HasSubstr("bind changed but take effect only after a restart"));
