@@ -8,10 +8,12 @@
 
 #include <csignal>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
+#include <thread>
 
 #include "core/util/CsvText.h"
 #include "server/store/SqliteStore.h"
@@ -428,7 +430,20 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, ::testing::Values(SIGTERM, SIG
 TEST_F(OperatorTest, HangupReloadsTheSettingsAndReopensTheLogWhileClientsStaySignedIn) {
   const std::string config = folder.File("server.toml");
   const std::string logFile = folder.File("orvane.log");
-  std::ofstream(config) << "log_file = \"" << logFile << "\"\nregistration = false\n";
+  // The file is replaced whole, so the server never reads half of it.
+  auto writeConfig = [&](const std::string& rest) {
+    std::ofstream(config + ".new") << "log_file = \"" << logFile << "\"\n" << rest;
+    std::filesystem::rename(config + ".new", config);
+  };
+  // The signal is handled while the test goes on; a warning reaches the file at once.
+  auto waitForLog = [&](const std::string& text) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+      if (ReadFile(logFile).find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  };
+  writeConfig("registration = false\n");
   ASSERT_EQ(Run("user add zo\xC3\xA9 --group Students", "pw-12345\\n").exitCode, 0);
   ServingProgram server(database, logFile, config);
   ASSERT_NE(server.Port(), 0) << server.Log();
@@ -438,12 +453,13 @@ TEST_F(OperatorTest, HangupReloadsTheSettingsAndReopensTheLogWhileClientsStaySig
 
   // logrotate moves the file away, then signals.
   std::filesystem::rename(logFile, logFile + ".1");
-  std::ofstream(config) << "log_file = \"" << logFile
-                        << "\"\nregistration = true\nbind = \"127.0.0.2\"\n";
+  writeConfig("registration = true\nbind = \"127.0.0.2\"\n");
   kill(server.Pid(), SIGHUP);
+  ASSERT_TRUE(waitForLog("bind changed but take effect only after a restart"));
   EXPECT_EQ(client.Request("NOOP").RequestCC, "NOOP->OK");
-  std::ofstream(config) << "log_file = \"" << logFile << "\"\nregistration = \"yes\"\n";
+  writeConfig("registration = \"yes\"\n");
   kill(server.Pid(), SIGHUP);
+  ASSERT_TRUE(waitForLog("the settings were not reloaded"));
   EXPECT_EQ(client.Request("NOOP").RequestCC, "NOOP->OK");
   testing::TestClient newcomer(server.Port());
   EXPECT_THAT(newcomer.Request("Init").RequestParam, HasSubstr("Registration=True"));
