@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "core/util/CsvText.h"
+#include "server/security/PasswordHasher.h"
 #include "server/store/SqliteStore.h"
 #include "support/server/ProgramRun.h"
 #include "support/server/ServerHarness.h"
@@ -553,6 +554,34 @@ TEST_F(OperatorTest, ATestDocumentSavedAsUtf16IsImported) {
   const Outcome imported = Run("test import '" + document + "' --id summer --groups Students");
   EXPECT_EQ(imported.exitCode, 0) << imported.output;
   EXPECT_THAT(Run("test list").output, HasSubstr("summer\tQuiz d'\xC3\xA9t\xC3\xA9\n"));
+}
+
+// A database an earlier version filled from the command line holds "chloé" and her password
+// hash as the UTF-8 the operator typed; the client sends both in Windows-1252.
+TEST_F(OperatorTest, NamesStoredAsUtf8ByAnEarlierVersionAreConvertedOnceAndTheirPasswordsWork) {
+  {
+    SqliteStore store(database);
+    ASSERT_EQ(store.AddUser({"chlo\xC3\xA9", "Chlo\xC3\xA9 M.", "Students",
+                             *PasswordHasher::Hash("\xC3\x89t\xC3\xA9-2026-ok")}),
+              StoreStatus::Ok);
+  }
+  const Outcome first = Run("user list");
+  EXPECT_THAT(first.output, HasSubstr("converted user 'chlo\xC3\xA9' and his alias from UTF-8"));
+  EXPECT_THAT(first.output, HasSubstr("chlo\xC3\xA9\tStudents\tChlo\xC3\xA9 M.\n"));
+  const Outcome second = Run("user list");
+  EXPECT_EQ(second.output.find("converted"), std::string::npos) << second.output;
+  EXPECT_EQ(SqliteStore(database).FindUser("chlo\xE9")->alias, "Chlo\xE9 M.");
+
+  ServerHarness harness({}, database);
+  for (int time = 0; time < 2; ++time) {
+    auto client = harness.Connect();
+    client->Request("Init");
+    EXPECT_EQ(client->Request("Login", "PC/chlo\xE9", "\xC9t\xE9-2026-ok").RequestCC,
+              "Status->LoginSuccess");
+  }
+  // The first sign-in made the hash again in the client's form.
+  EXPECT_TRUE(PasswordHasher::Verify(SqliteStore(database).FindUser("chlo\xE9")->passwordHash,
+                                     "\xC9t\xE9-2026-ok"));
 }
 
 TEST_F(OperatorTest, ACharacterTheClientCannotSendIsRefusedByName) {
