@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "core/util/TextUtil.h"
+#include "server/config/ConfigReload.h"
 #include "server/net/PlainStream.h"
 #include "server/net/ServerTlsContext.h"
 #include "server/net/TlsStream.h"
@@ -85,15 +87,42 @@ void Server::OpenControlSocket() {
   }
 }
 
-void Server::StopOnSignals() {
-  // SIGHUP too: a closed terminal or a service manager's reload must not kill the server
-  // in the middle of recording a score.
-  m_signals.emplace(m_io, SIGINT, SIGTERM, SIGHUP);
+void Server::StopOnSignals(Reread reread) {
+  m_reread = std::move(reread);
+  m_signals.emplace(m_io, SIGINT, SIGTERM);
   m_signals->async_wait([this](const std::error_code& error, int signal) {
     if (error) return;
     spdlog::info("stopping on signal {} ({})", signal, strsignal(signal));
     CloseEverything();
   });
+  // A closed terminal, a service manager's reload or a log rotation sends SIGHUP: none of them
+  // may end the server in the middle of an exam.
+  m_hangup.emplace(m_io, SIGHUP);
+  WaitForHangup();
+}
+
+void Server::WaitForHangup() {
+  m_hangup->async_wait([this](const std::error_code& error, int) {
+    if (error) return;
+    Reload();
+    WaitForHangup();
+  });
+}
+
+void Server::Reload() {
+  std::optional<ServerConfig> read = m_reread ? m_reread() : std::nullopt;
+  if (!read) {
+    spdlog::warn("SIGHUP: the settings were not reloaded; serving on with the ones before");
+    return;
+  }
+  const ConfigReload reload = ReloadConfig(m_config, *read);
+  spdlog::default_logger()->set_level(spdlog::level::from_str(m_config.logLevel));
+  spdlog::info("SIGHUP: reloaded {}", reload.reloaded.empty() ? std::string("no changed setting")
+                                                              : Join(reload.reloaded, ", "));
+  if (!reload.needRestart.empty()) {
+    spdlog::warn("SIGHUP: {} changed but take effect only after a restart",
+                 Join(reload.needRestart, ", "));
+  }
 }
 
 void Server::Run() {
@@ -107,9 +136,10 @@ void Server::Stop() {
 void Server::CloseEverything() {
   if (m_listener) m_listener->Stop();
   if (m_control) m_control->Stop();
-  if (m_signals) {
+  for (auto* signals : {&m_signals, &m_hangup}) {
+    if (!*signals) continue;
     std::error_code ignored;
-    m_signals->cancel(ignored);
+    (*signals)->cancel(ignored);
   }
   // Closing removes each connection from the table, so close a copy.
   auto connections = m_connections;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -45,8 +46,14 @@ class Server {
   /// operator's control socket beside the database too; when it cannot, the reason is logged and
   /// serving goes on without it.
   asio::ip::tcp::endpoint Listen();
-  /// Stops on SIGINT, SIGTERM and SIGHUP.
-  void StopOnSignals();
+  /// The settings read again for a reload, with what the caller did itself (the log file
+  /// reopened); nothing when they cannot be read, which the callback has logged.
+  using Reread = std::function<std::optional<ServerConfig>()>;
+
+  /// Stops on SIGINT and SIGTERM. SIGHUP never stops the server: it calls `reread` and takes
+  /// what can change while serving from the settings it gives (ReloadConfig), logging what it
+  /// reloaded and what waits for a restart.
+  void StopOnSignals(Reread reread = {});
   /// Serves on the calling thread until Stop.
   void Run();
   /// Closes the listener and every connection; Run returns. Callable from any thread.
@@ -58,6 +65,8 @@ class Server {
   void Accept(asio::ip::tcp::socket socket);
   void OpenControlSocket();
   void CloseEverything();
+  void WaitForHangup();
+  void Reload();
 
   // Declared first so it is destroyed last: everything below refers to it.
   asio::io_context m_io;
@@ -78,6 +87,8 @@ class Server {
   std::optional<Listener> m_listener;
   std::optional<ControlListener> m_control;
   std::optional<asio::signal_set> m_signals;
+  std::optional<asio::signal_set> m_hangup;
+  Reread m_reread;
   // Before the connections, which count themselves in it until they close.
   UnauthenticatedClients m_unauthenticated{m_config.connection.maxUnauthenticatedPerAddress};
   std::unordered_map<Connection*, std::shared_ptr<Connection>> m_connections;

@@ -105,7 +105,7 @@ TEST_F(AdministrationEndToEnd, TheAdministratorWatchesATakerThenFindsAndExportsH
 
   // Exported, the file holds the header line and the one row.
   QTemporaryDir folder;
-  const QString path = folder.filePath("scores.xls");
+  const QString path = folder.filePath("scores.tsv");
   m_admin->Prompts().QueueSaveFileName(path);
   search->findChild<QAction*>("mnuFileExport")->trigger();
   QFile file(path);

@@ -87,16 +87,24 @@ QString ServerProcess::ScoresOf(const std::string& user) const {
   return QString::fromUtf8(list.readAllStandardOutput());
 }
 
+int ServerProcess::Administer(const QStringList& arguments, const QByteArray& input,
+                              QString* output) const {
+  QProcess command;
+  command.setProcessChannelMode(QProcess::MergedChannels);
+  command.start(ORVANE_SERVER_BINARY, QStringList(arguments)
+                                          << "--db" << m_folder.filePath("demo.db"));
+  command.write(input);
+  command.closeWriteChannel();
+  if (!command.waitForFinished(30000)) return -1;
+  if (output) *output = QString::fromUtf8(command.readAll());
+  return command.exitCode();
+}
+
 bool ServerProcess::AddUser(const std::string& name, const std::string& password,
                             const std::string& group) {
-  QProcess add;
-  add.start(ORVANE_SERVER_BINARY,
-            {"user", "add", QString::fromStdString(name), "--group", QString::fromStdString(group),
-             "--db", m_folder.filePath("demo.db")});
-  add.write(QByteArray::fromStdString(password + "\n"));
-  add.closeWriteChannel();
-  return add.waitForFinished(10000) && add.exitStatus() == QProcess::NormalExit &&
-         add.exitCode() == 0;
+  return Administer({"user", "add", QString::fromStdString(name), "--group",
+                     QString::fromStdString(group)},
+                    QByteArray::fromStdString(password + "\n")) == 0;
 }
 
 std::string ServerProcess::Password(const std::string& account) const {

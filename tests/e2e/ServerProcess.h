@@ -27,6 +27,10 @@ class ServerProcess {
   QString Address() const;
   /// What "orvane-server score list" prints for the user: one gradebook entry per line.
   QString ScoresOf(const std::string& user) const;
+  /// Runs an operator command on the server's database, with `input` as its standard input;
+  /// its exit code, and what it printed in `output` when given.
+  int Administer(const QStringList& arguments, const QByteArray& input = {},
+                 QString* output = nullptr) const;
   /// The generated password of a demo account, or empty when none was printed.
   std::string Password(const std::string& account) const;
   /// Adds an account with "orvane-server user add", as an operator would while it serves.

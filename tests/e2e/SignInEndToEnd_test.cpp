@@ -2,6 +2,7 @@
 // tests, change the password and sign in with the new one, and ride out a server restart.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,6 +68,47 @@ TEST(SignInEndToEnd, ClientReconnectsByItselfWhenTheServerComesBack) {
   ASSERT_TRUE(WaitUntil([&] { return client.Status() == "Connected!"; }));
   ASSERT_TRUE(client.LogIn("admin", server.Password("admin")));
   EXPECT_TRUE(client.Client().HasPermission(0));
+}
+
+// A class list saved as UTF-8 by a spreadsheet that writes ";", with accents in the name, the
+// alias and the password: the student signs in typing them as they are written.
+TEST(SignInEndToEnd, AccentedNamesAndPasswordsFromAClassListSignIn) {
+  ServerProcess server;
+  ASSERT_TRUE(server.Start());
+  QTemporaryDir folder;
+  const QString classList = folder.filePath("class.csv");
+  {
+    QFile file(classList);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        QStringLiteral("Name;Alias;Group;Password\n"
+                       "chlo\u00E9.martin;Chlo\u00E9 Martin;Students;\u00C9t\u00E9-2026-ok\n")
+            .toUtf8());
+  }
+  QString output;
+  ASSERT_EQ(server.Administer({"user", "import", classList}, {}, &output), 0)
+      << output.toStdString();
+  EXPECT_TRUE(output.contains(QStringLiteral("user 'chlo\u00E9.martin' added")))
+      << output.toStdString();
+
+  ClientUnderTest client(server.Address());
+  ASSERT_TRUE(WaitUntil([&] { return client.Status() == "Connected!"; }));
+  ASSERT_TRUE(client.LogIn(QStringLiteral("chlo\u00E9.martin").toStdString(),
+                           QStringLiteral("\u00C9t\u00E9-2026-ok").toStdString()));
+  // The wire and the session hold Windows-1252, one byte a character.
+  EXPECT_EQ(client.Client().State().Username, "chlo\xE9.martin");
+
+  // A password set on the command line afterwards counts just the same.
+  ASSERT_EQ(server.Administer({"user", "passwd", QStringLiteral("chlo\u00E9.martin")},
+                              QStringLiteral("No\u00EBl-2026-ok\n").toUtf8()),
+            0);
+  ClientUnderTest second(server.Address());
+  ASSERT_TRUE(second.LogIn(QStringLiteral("chlo\u00E9.martin").toStdString(),
+                           QStringLiteral("No\u00EBl-2026-ok").toStdString()));
+
+  ASSERT_EQ(server.Administer({"user", "list"}, {}, &output), 0);
+  EXPECT_TRUE(output.contains(QStringLiteral("chlo\u00E9.martin\tStudents\tChlo\u00E9 Martin")))
+      << output.toStdString();
 }
 
 }  // namespace

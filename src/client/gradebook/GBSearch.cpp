@@ -325,8 +325,10 @@ void GBSearch::ShowResultsFrame(bool shown) {
 
 void GBSearch::mnuFileExport_Click() {
   Prompter& prompts = m_session.Prompts();
+  // The file is tab-separated text, named so: a spreadsheet opens it as a table, and no program
+  // is misled into reading it as a workbook.
   const QString path = prompts.AskSaveFileName(SaveFileQuestion{
-      "Export Gradebook", "Microsoft Excel (*.xls)", "*.xls", "xls", "GradebookExport.xls"});
+      "Export Gradebook", "Tab-separated text (*.tsv)", "*.tsv", "tsv", "GradebookExport.tsv"});
   if (path.isEmpty()) return;
   if (QFileInfo::exists(path) &&
       prompts.AskYesNoCancel("File " + path + " exists, overwrite it?") != PromptAnswer::Yes) {
@@ -335,11 +337,22 @@ void GBSearch::mnuFileExport_Click() {
   // The rows are wire text already: the file gets their 8-bit characters as they are.
   std::optional<PlatformError> failure =
       ReplaceFileContent(path, orvane::GradebookExportText(ListedRows()));
-  if (!failure) failure = m_spreadsheet.Open(path);
+  SpreadsheetStart spreadsheet;
+  if (!failure) {
+    spreadsheet = m_spreadsheet.Open(path);
+    failure = spreadsheet.error;
+  }
   if (failure) {
     prompts.Inform("Error in Export:" + QString::number(failure->number) + " " +
                    failure->description);
+    return;
   }
+  prompts.Inform(spreadsheet.found
+                     ? "The gradebook was written to " + path + "."
+                     : "The gradebook was written to " + path +
+                           ". No spreadsheet program was found to open it: open the file in "
+                           "one (it is tab-separated text), or install LibreOffice Calc.",
+                 "Export Gradebook", PromptIcon::Information);
 }
 
 void GBSearch::closeEvent(QCloseEvent* event) {

@@ -13,17 +13,17 @@ namespace {
 constexpr const char* kExcelPath = "C:\\Program Files\\Microsoft Office\\Office10\\Excel.exe";
 
 // QProcess gives no error number; its error kinds start at 0, so they are shifted past it.
-std::optional<PlatformError> StartDetached(const QString& program, const QStringList& arguments) {
+SpreadsheetStart StartDetached(const QString& program, const QStringList& arguments) {
   QProcess process;
   process.setProgram(program);
   process.setArguments(arguments);
-  if (process.startDetached()) return std::nullopt;
-  return PlatformError{static_cast<int>(process.error()) + 1, process.errorString()};
+  if (process.startDetached()) return {true, std::nullopt};
+  return {true, PlatformError{static_cast<int>(process.error()) + 1, process.errorString()}};
 }
 
 }  // namespace
 
-std::optional<PlatformError> DesktopSpreadsheetLauncher::Open(const QString& path) {
+SpreadsheetStart DesktopSpreadsheetLauncher::Open(const QString& path) {
   // The file name goes to the program as one argument, never through a shell.
   if (QFileInfo::exists(kExcelPath)) return StartDetached(kExcelPath, {path});
   const QString calc = QStandardPaths::findExecutable("localc");
@@ -32,8 +32,7 @@ std::optional<PlatformError> DesktopSpreadsheetLauncher::Open(const QString& pat
   if (!office.isEmpty()) return StartDetached(office, {"--calc", path});
   // Without a known program the desktop's opener for the file is asked; finding none is not
   // an error of the export.
-  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-  return std::nullopt;
+  return {QDesktopServices::openUrl(QUrl::fromLocalFile(path)), std::nullopt};
 }
 
 }  // namespace orvane::client

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/authoring/DocumentProblem.h"
+#include "core/util/TextFileEncoding.h"
 
 #include <optional>
 #include <string>
@@ -10,8 +11,6 @@ namespace orvane {
 
 // Test documents are Windows-1252 text, which is what the client reads; editors today often save
 // UTF-8 instead, with or without a byte-order mark.
-
-inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 /// Adds the problems of the document's bytes: a byte-order mark (error), UTF-8 text (a warning,
 /// since import converts it) and UTF-8 characters that have no Windows-1252 form (errors). Bytes

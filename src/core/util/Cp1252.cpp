@@ -1,8 +1,10 @@
 #include "core/util/Cp1252.h"
 
 #include <array>
+#include <cstdio>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace orvane {
 namespace {
@@ -17,20 +19,6 @@ constexpr std::array<char32_t, 32> kHighControls{
 };
 
 constexpr char kUnmappable = '?';
-
-void AppendUtf8(std::string& out, char32_t codePoint) {
-  if (codePoint < 0x80) {
-    out.push_back(static_cast<char>(codePoint));
-  } else if (codePoint < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
-    out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-  } else {
-    // Every code point of the table lies below 0x10000.
-    out.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-  }
-}
 
 std::optional<char> Cp1252Byte(char32_t codePoint) {
   if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) {
@@ -77,7 +65,96 @@ std::optional<std::pair<char32_t, std::size_t>> DecodeUtf8(std::string_view text
   return std::pair<char32_t, std::size_t>{codePoint, length};
 }
 
+// A letter and the combining accent after it, and the one Windows-1252 character they make in
+// the composed form: every character of the code page that has a decomposition.
+struct Composition {
+  char32_t base;
+  char32_t accent;
+  char32_t composed;
+};
+
+constexpr std::array<Composition, 58> kCompositions{{
+    {0x0041, 0x0300, 0x00C0}, {0x0041, 0x0301, 0x00C1}, {0x0041, 0x0302, 0x00C2},
+    {0x0041, 0x0303, 0x00C3}, {0x0041, 0x0308, 0x00C4}, {0x0041, 0x030A, 0x00C5},
+    {0x0043, 0x0327, 0x00C7}, {0x0045, 0x0300, 0x00C8}, {0x0045, 0x0301, 0x00C9},
+    {0x0045, 0x0302, 0x00CA}, {0x0045, 0x0308, 0x00CB}, {0x0049, 0x0300, 0x00CC},
+    {0x0049, 0x0301, 0x00CD}, {0x0049, 0x0302, 0x00CE}, {0x0049, 0x0308, 0x00CF},
+    {0x004E, 0x0303, 0x00D1}, {0x004F, 0x0300, 0x00D2}, {0x004F, 0x0301, 0x00D3},
+    {0x004F, 0x0302, 0x00D4}, {0x004F, 0x0303, 0x00D5}, {0x004F, 0x0308, 0x00D6},
+    {0x0055, 0x0300, 0x00D9}, {0x0055, 0x0301, 0x00DA}, {0x0055, 0x0302, 0x00DB},
+    {0x0055, 0x0308, 0x00DC}, {0x0059, 0x0301, 0x00DD}, {0x0061, 0x0300, 0x00E0},
+    {0x0061, 0x0301, 0x00E1}, {0x0061, 0x0302, 0x00E2}, {0x0061, 0x0303, 0x00E3},
+    {0x0061, 0x0308, 0x00E4}, {0x0061, 0x030A, 0x00E5}, {0x0063, 0x0327, 0x00E7},
+    {0x0065, 0x0300, 0x00E8}, {0x0065, 0x0301, 0x00E9}, {0x0065, 0x0302, 0x00EA},
+    {0x0065, 0x0308, 0x00EB}, {0x0069, 0x0300, 0x00EC}, {0x0069, 0x0301, 0x00ED},
+    {0x0069, 0x0302, 0x00EE}, {0x0069, 0x0308, 0x00EF}, {0x006E, 0x0303, 0x00F1},
+    {0x006F, 0x0300, 0x00F2}, {0x006F, 0x0301, 0x00F3}, {0x006F, 0x0302, 0x00F4},
+    {0x006F, 0x0303, 0x00F5}, {0x006F, 0x0308, 0x00F6}, {0x0075, 0x0300, 0x00F9},
+    {0x0075, 0x0301, 0x00FA}, {0x0075, 0x0302, 0x00FB}, {0x0075, 0x0308, 0x00FC},
+    {0x0079, 0x0301, 0x00FD}, {0x0079, 0x0308, 0x00FF}, {0x0053, 0x030C, 0x0160},
+    {0x0073, 0x030C, 0x0161}, {0x0059, 0x0308, 0x0178}, {0x005A, 0x030C, 0x017D},
+    {0x007A, 0x030C, 0x017E},
+}};
+
+// Characters whose composed form is another single character of the code page (the Kelvin and
+// Angstrom signs, the Greek question mark and ano teleia, two spacing Greek accents).
+constexpr std::array<std::pair<char32_t, char32_t>, 6> kEquivalents{{
+    {0x037E, 0x003B},
+    {0x0387, 0x00B7},
+    {0x1FEF, 0x0060},
+    {0x1FFD, 0x00B4},
+    {0x212A, 0x004B},
+    {0x212B, 0x00C5},
+}};
+
+std::optional<char32_t> Composed(char32_t base, char32_t accent) {
+  for (const Composition& composition : kCompositions) {
+    if (composition.base == base && composition.accent == accent) return composition.composed;
+  }
+  return std::nullopt;
+}
+
+char32_t Equivalent(char32_t codePoint) {
+  for (const auto& [from, to] : kEquivalents) {
+    if (from == codePoint) return to;
+  }
+  return codePoint;
+}
+
+std::string CodePointName(char32_t codePoint) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoint));
+  return name;
+}
+
 }  // namespace
+
+void AppendUtf8(std::string& out, char32_t codePoint) {
+  if (codePoint < 0x80) {
+    out.push_back(static_cast<char>(codePoint));
+  } else if (codePoint < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
+    out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+  } else if (codePoint < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+  }
+}
+
+bool IsUtf8(std::string_view text) {
+  for (std::size_t position = 0; position < text.size();) {
+    const auto decoded = DecodeUtf8(text.substr(position));
+    if (!decoded) return false;
+    position += decoded->second;
+  }
+  return true;
+}
 
 std::string Cp1252ToUtf8(std::string_view text) {
   std::string out;
@@ -105,6 +182,46 @@ std::string Utf8ToCp1252(std::string_view text) {
     position += decoded->second;
   }
   return out;
+}
+
+Cp1252Conversion ConvertUtf8ToCp1252(std::string_view text) {
+  // The code points first, so that an accent can join the letter before it.
+  std::vector<char32_t> codePoints;
+  codePoints.reserve(text.size());
+  for (std::size_t position = 0; position < text.size();) {
+    const auto decoded = DecodeUtf8(text.substr(position));
+    if (!decoded) {
+      char byte[8];
+      std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[position]));
+      return {{},
+              "the byte " + std::string(byte) + " after '" + std::string(text.substr(0, position)) +
+                  "' is not UTF-8; save the text as UTF-8"};
+    }
+    const char32_t codePoint = Equivalent(decoded->first);
+    const auto composed =
+        codePoints.empty() ? std::nullopt : Composed(codePoints.back(), codePoint);
+    if (composed) {
+      codePoints.back() = *composed;
+    } else {
+      codePoints.push_back(codePoint);
+    }
+    position += decoded->second;
+  }
+  Cp1252Conversion conversion;
+  conversion.text.reserve(codePoints.size());
+  for (const char32_t codePoint : codePoints) {
+    const auto byte = Cp1252Byte(codePoint);
+    if (!byte) {
+      std::string character;
+      AppendUtf8(character, codePoint);
+      return {{},
+              "the character '" + character + "' (" + CodePointName(codePoint) +
+                  ") has no Windows-1252 form, the character set the client uses; "
+                  "write it without that character"};
+    }
+    conversion.text.push_back(*byte);
+  }
+  return conversion;
 }
 
 char UpperCaseCp1252(char character) {

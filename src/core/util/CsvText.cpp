@@ -1,8 +1,10 @@
 #include "core/util/CsvText.h"
 
+#include <algorithm>
+
 namespace orvane {
 
-CsvTable ReadCsv(std::string_view text) {
+CsvTable ReadCsv(std::string_view text, char separator) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   CsvTable table;
   CsvRecord record;
@@ -42,15 +44,16 @@ CsvTable ReadCsv(std::string_view text) {
       }
       continue;
     }
+    if (c == separator) {
+      started = true;
+      endField();
+      continue;
+    }
     switch (c) {
       case '"':
         quoted = true;
         quoteLine = line;
         started = true;
-        break;
-      case ',':
-        started = true;
-        endField();
         break;
       case '\r':
         if (i + 1 < text.size() && text[i + 1] == '\n') break;
@@ -69,6 +72,14 @@ CsvTable ReadCsv(std::string_view text) {
   if (quoted) table.unclosedQuoteLine = quoteLine;
   endRecord();
   return table;
+}
+
+char CsvSeparator(std::string_view text) {
+  const std::string_view firstLine = text.substr(0, text.find('\n'));
+  const auto count = [&](char candidate) {
+    return std::count(firstLine.begin(), firstLine.end(), candidate);
+  };
+  return count(';') > count(',') ? ';' : ',';
 }
 
 std::string CsvField(std::string_view field) {

@@ -23,7 +23,12 @@ struct CsvTable {
   std::optional<std::size_t> unclosedQuoteLine;
 };
 
-CsvTable ReadCsv(std::string_view text);
+/// `separator` is "," or, as spreadsheets write it where "," is the decimal comma, ";".
+CsvTable ReadCsv(std::string_view text, char separator = ',');
+
+/// The separator of a CSV text: ";" when its first line holds more of them than of ",", else
+/// ",".
+char CsvSeparator(std::string_view text);
 
 /// The field as a CSV field: in double quotes, with its quotes doubled, when it holds a comma,
 /// a quote, a line break or leading or trailing blanks; as it is otherwise.

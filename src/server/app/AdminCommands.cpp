@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "core/session/Permissions.h"
+#include "core/util/Cp1252.h"
 #include "core/util/TextChecks.h"
 #include "core/util/TextUtil.h"
 #include "server/app/TestCheckCommand.h"
@@ -31,109 +32,148 @@ int AdminCommands::Fail(const std::string& message) {
   return 1;
 }
 
-int AdminCommands::AddGroup(const std::string& name, const std::string& permissions,
-                            const std::string& authorization) {
-  if (std::string reason = CheckGroupName(name); !reason.empty()) return Fail(reason);
+std::optional<std::string> AdminCommands::Wire(std::string_view text, std::string_view what) {
+  Cp1252Conversion conversion = ConvertUtf8ToCp1252(text);
+  if (conversion.refusal.empty()) return std::move(conversion.text);
+  Fail(std::string(what) + " '" + std::string(text) + "': " + conversion.refusal);
+  return std::nullopt;
+}
+
+int AdminCommands::AddGroup(const std::string& givenName, const std::string& permissions,
+                            const std::string& givenAuthorization) {
+  const auto name = Wire(givenName, "The group name");
+  if (!name) return 1;
+  const auto authorization = Wire(givenAuthorization, "The authorisation text");
+  if (!authorization) return 1;
+  if (std::string reason = CheckGroupName(*name); !reason.empty()) return Fail(reason);
   if (std::string reason = CheckPermissions(permissions); !reason.empty()) return Fail(reason);
-  if (authorization.find_first_of("\r\n") != std::string::npos)
+  if (authorization->find_first_of("\r\n") != std::string::npos)
     return Fail("The authorisation text may not hold a line break");
-  if (m_store.AddGroup({name, permissions, authorization}) == StoreStatus::AlreadyExists)
-    return Fail("The group " + name + " exists already");
-  m_out << "Added group " << name << "\n";
+  if (m_store.AddGroup({*name, permissions, *authorization}) == StoreStatus::AlreadyExists)
+    return Fail("The group " + givenName + " exists already");
+  m_out << "Added group " << givenName << "\n";
   return 0;
 }
 
 int AdminCommands::ListGroups() {
   for (const GroupRecord& group : m_store.Groups()) {
-    m_out << group.name << "\t" << group.permissions << "\t" << group.authorization << "\n";
+    m_out << Cp1252ToUtf8(group.name) << "\t" << group.permissions << "\t"
+          << Cp1252ToUtf8(group.authorization) << "\n";
   }
   return 0;
 }
 
-int AdminCommands::RemoveGroup(const std::string& name) {
-  const auto group = m_store.FindGroup(name);
-  if (!group) return Fail("There is no group " + name);
+int AdminCommands::RemoveGroup(const std::string& givenName) {
+  const auto name = Wire(givenName, "The group name");
+  if (!name) return 1;
+  const auto group = m_store.FindGroup(*name);
+  if (!group) return Fail("There is no group " + givenName);
   std::size_t members = 0;
   for (const UserRecord& user : m_store.Users()) {
     if (m_store.FindGroup(user.group)->name == group->name) ++members;
   }
+  const std::string shown = Cp1252ToUtf8(group->name);
   if (members > 0) {
-    return Fail("The group " + group->name + " still has " + std::to_string(members) +
+    return Fail("The group " + shown + " still has " + std::to_string(members) +
                 " users; move or remove them first");
   }
   m_store.RemoveGroup(group->name);
-  m_out << "Removed group " << group->name << "\n";
+  m_out << "Removed group " << shown << "\n";
   return 0;
 }
 
-int AdminCommands::AddUser(const std::string& name, const std::string& group,
-                           const std::string& alias, const std::string& password) {
+int AdminCommands::AddUser(const std::string& givenName, const std::string& givenGroup,
+                           const std::string& givenAlias, const std::string& givenPassword) {
+  const auto name = Wire(givenName, "The user name");
+  if (!name) return 1;
+  const auto group = Wire(givenGroup, "The group name");
+  if (!group) return 1;
+  const auto alias = Wire(givenAlias, "The alias");
+  if (!alias) return 1;
+  // The password is not repeated in the complaint.
+  const Cp1252Conversion password = ConvertUtf8ToCp1252(givenPassword);
+  if (!password.refusal.empty()) return Fail("The password: " + password.refusal);
   for (const std::string& reason :
-       {CheckUserName(name), CheckAlias(alias), CheckPassword(password)})
+       {CheckUserName(*name), CheckAlias(*alias), CheckPassword(password.text)})
     if (!reason.empty()) return Fail(reason);
-  auto hash = PasswordHasher::Hash(password, m_cost);
+  auto hash = PasswordHasher::Hash(password.text, m_cost);
   if (!hash) return Fail("The password could not be hashed (out of memory)");
-  switch (m_store.AddUser({name, alias, group, *hash})) {
+  switch (m_store.AddUser({*name, *alias, *group, *hash})) {
     case StoreStatus::Ok:
-      m_out << "Added user " << name << "\n";
+      m_out << "Added user " << givenName << "\n";
       return 0;
     case StoreStatus::AlreadyExists:
-      return Fail("The user " + name + " exists already");
+      return Fail("The user " + givenName + " exists already");
     case StoreStatus::NotFound:
       break;
   }
-  return Fail("There is no group " + group);
+  return Fail("There is no group " + givenGroup);
 }
 
-int AdminCommands::SetPassword(const std::string& name, const std::string& password) {
-  if (std::string reason = CheckPassword(password); !reason.empty()) return Fail(reason);
-  if (!m_store.FindUser(name)) return Fail("There is no user " + name);
-  auto hash = PasswordHasher::Hash(password, m_cost);
+int AdminCommands::SetPassword(const std::string& givenName, const std::string& givenPassword) {
+  const auto name = Wire(givenName, "The user name");
+  if (!name) return 1;
+  const Cp1252Conversion password = ConvertUtf8ToCp1252(givenPassword);
+  if (!password.refusal.empty()) return Fail("The password: " + password.refusal);
+  if (std::string reason = CheckPassword(password.text); !reason.empty()) return Fail(reason);
+  if (!m_store.FindUser(*name)) return Fail("There is no user " + givenName);
+  auto hash = PasswordHasher::Hash(password.text, m_cost);
   if (!hash) return Fail("The password could not be hashed (out of memory)");
-  if (m_store.SetPasswordHash(name, *hash) != StoreStatus::Ok)
-    return Fail("There is no user " + name);
-  m_out << "Changed the password of " << name << "\n";
+  if (m_store.SetPasswordHash(*name, *hash) != StoreStatus::Ok)
+    return Fail("There is no user " + givenName);
+  m_out << "Changed the password of " << givenName << "\n";
   return 0;
 }
 
-int AdminCommands::RemoveUser(const std::string& name) {
-  if (m_store.RemoveUser(name) != StoreStatus::Ok) return Fail("There is no user " + name);
-  m_out << "Removed user " << name << "\n";
+int AdminCommands::RemoveUser(const std::string& givenName) {
+  const auto name = Wire(givenName, "The user name");
+  if (!name) return 1;
+  if (m_store.RemoveUser(*name) != StoreStatus::Ok) return Fail("There is no user " + givenName);
+  m_out << "Removed user " << givenName << "\n";
   return 0;
 }
 
 int AdminCommands::ListUsers() {
   for (const UserRecord& user : m_store.Users()) {
-    m_out << user.name << "\t" << user.group << "\t" << user.alias << "\n";
+    m_out << Cp1252ToUtf8(user.name) << "\t" << Cp1252ToUtf8(user.group) << "\t"
+          << Cp1252ToUtf8(user.alias) << "\n";
   }
   return 0;
 }
 
-int AdminCommands::EditUser(const std::string& name, const std::optional<std::string>& alias,
-                            const std::optional<std::string>& group) {
-  auto user = m_store.FindUser(name);
-  if (!user) return Fail("There is no user " + name);
-  if (!alias && !group) return Fail("Name what to change: --alias or --group");
-  if (alias) {
+int AdminCommands::EditUser(const std::string& givenName,
+                            const std::optional<std::string>& givenAlias,
+                            const std::optional<std::string>& givenGroup) {
+  const auto name = Wire(givenName, "The user name");
+  if (!name) return 1;
+  auto user = m_store.FindUser(*name);
+  if (!user) return Fail("There is no user " + givenName);
+  if (!givenAlias && !givenGroup) return Fail("Name what to change: --alias or --group");
+  if (givenAlias) {
+    const auto alias = Wire(*givenAlias, "The alias");
+    if (!alias) return 1;
     if (std::string reason = CheckAlias(*alias); !reason.empty()) return Fail(reason);
     user->alias = *alias;
   }
-  if (group) {
-    if (!m_store.FindGroup(*group)) return Fail("There is no group " + *group);
+  if (givenGroup) {
+    const auto group = Wire(*givenGroup, "The group name");
+    if (!group) return 1;
+    if (!m_store.FindGroup(*group)) return Fail("There is no group " + *givenGroup);
     user->group = *group;
   }
   // An empty hash keeps the password.
   const std::string oldName = user->name;
   user->passwordHash.clear();
   if (m_store.UpdateUser(oldName, *user) != StoreStatus::Ok)
-    return Fail("There is no user " + name);
-  m_out << "Changed user " << oldName << "\n";
+    return Fail("There is no user " + givenName);
+  m_out << "Changed user " << Cp1252ToUtf8(oldName) << "\n";
   return 0;
 }
 
 int AdminCommands::ListTests() {
   for (const TestSummary& test : m_store.Tests()) {
-    m_out << test.id << "\t" << test.name << (test.preview ? "\tpreview" : "") << "\n";
+    m_out << Cp1252ToUtf8(test.id) << "\t" << Cp1252ToUtf8(test.name)
+          << (test.preview ? "\tpreview" : "") << "\n";
   }
   return 0;
 }
@@ -144,34 +184,42 @@ int AdminCommands::RemoveTest(const std::string& id) {
   return 0;
 }
 
-int AdminCommands::GrantTest(const std::string& id, const std::string& group,
-                             const std::string& user) {
+int AdminCommands::GrantTest(const std::string& id, const std::string& givenGroup,
+                             const std::string& givenUser) {
+  const auto group = Wire(givenGroup, "The group name");
+  const auto user = group ? Wire(givenUser, "The user name") : std::nullopt;
+  if (!user) return 1;
   if (!HasTest(id)) return Fail("There is no test " + id);
-  if (!group.empty()) {
-    if (!m_store.FindGroup(group)) return Fail("There is no group " + group);
-    m_store.GrantTestToGroup(id, group);
-    m_out << "Granted test " << id << " to group " << group << "\n";
+  if (!group->empty()) {
+    if (!m_store.FindGroup(*group)) return Fail("There is no group " + givenGroup);
+    m_store.GrantTestToGroup(id, *group);
+    m_out << "Granted test " << id << " to group " << givenGroup << "\n";
     return 0;
   }
-  if (m_store.GrantTestToUser(id, user) != StoreStatus::Ok) return Fail("There is no user " + user);
-  m_out << "Granted test " << id << " to user " << user << "\n";
+  if (m_store.GrantTestToUser(id, *user) != StoreStatus::Ok)
+    return Fail("There is no user " + givenUser);
+  m_out << "Granted test " << id << " to user " << givenUser << "\n";
   return 0;
 }
 
-int AdminCommands::RevokeTest(const std::string& id, const std::string& group,
-                              const std::string& user) {
+int AdminCommands::RevokeTest(const std::string& id, const std::string& givenGroup,
+                              const std::string& givenUser) {
+  const auto group = Wire(givenGroup, "The group name");
+  const auto user = group ? Wire(givenUser, "The user name") : std::nullopt;
+  if (!user) return 1;
   if (!HasTest(id)) return Fail("There is no test " + id);
-  if (!group.empty()) {
-    if (!m_store.FindGroup(group)) return Fail("There is no group " + group);
-    if (m_store.RevokeTestFromGroup(id, group) != StoreStatus::Ok)
-      return Fail("The group " + group + " was not granted test " + id);
-    m_out << "Revoked test " << id << " from group " << group << "\n";
+  if (!group->empty()) {
+    if (!m_store.FindGroup(*group)) return Fail("There is no group " + givenGroup);
+    if (m_store.RevokeTestFromGroup(id, *group) != StoreStatus::Ok)
+      return Fail("The group " + givenGroup + " was not granted test " + id);
+    m_out << "Revoked test " << id << " from group " << givenGroup << "\n";
     return 0;
   }
-  if (!m_store.FindUser(user)) return Fail("There is no user " + user);
-  if (!m_store.FindTestFor(user, id)) return Fail(user + " may not take test " + id + " anyway");
-  m_store.WithdrawTest(user, id);
-  m_out << "Revoked test " << id << " from user " << user << "\n";
+  if (!m_store.FindUser(*user)) return Fail("There is no user " + givenUser);
+  if (!m_store.FindTestFor(*user, id))
+    return Fail(givenUser + " may not take test " + id + " anyway");
+  m_store.WithdrawTest(*user, id);
+  m_out << "Revoked test " << id << " from user " << givenUser << "\n";
   return 0;
 }
 
@@ -194,7 +242,12 @@ int AdminCommands::ImportTest(const std::string& path, const TestImportOptions& 
     return Fail(ProblemSummary(path, prepared.problems) +
                 "; not imported (fix the errors, or import it anyway with --force)");
   }
-  std::vector<std::string> groups = options.groups;
+  std::vector<std::string> groups;
+  for (const std::string& given : options.groups) {
+    const auto group = Wire(given, "The group name");
+    if (!group) return 1;
+    groups.push_back(*group);
+  }
   if (options.preview && groups.empty()) {
     for (const GroupRecord& group : m_store.Groups()) {
       if (HasPermission(group.permissions, Permission::AdminTools)) groups.push_back(group.name);
@@ -203,14 +256,14 @@ int AdminCommands::ImportTest(const std::string& path, const TestImportOptions& 
   }
   // Every group is checked before anything is stored, so a typo changes nothing.
   for (const std::string& group : groups) {
-    if (!m_store.FindGroup(group)) return Fail("There is no group " + group);
+    if (!m_store.FindGroup(group)) return Fail("There is no group " + Cp1252ToUtf8(group));
   }
   prepared.test.preview = options.preview;
   m_store.PutTest(prepared.test);
   for (const std::string& group : groups) m_store.GrantTestToGroup(prepared.test.id, group);
-  m_out << "Imported test " << prepared.test.id << " (" << prepared.test.name << ")";
+  m_out << "Imported test " << prepared.test.id << " (" << Cp1252ToUtf8(prepared.test.name) << ")";
   if (options.preview) {
-    m_out << " as a preview for " << Join(groups, ", ")
+    m_out << " as a preview for " << Cp1252ToUtf8(Join(groups, ", "))
           << ": its scores are not recorded and taking it withdraws it from no one. "
              "Import it again without --preview for the exam.";
   }

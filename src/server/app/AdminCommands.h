@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "server/security/PasswordCost.h"
@@ -25,11 +26,13 @@ struct TestImportOptions {
 /// The operator's group, user and test commands on a store. Each returns the process exit
 /// code (0 done, 1 refused) and writes its result to `out`, its complaint to `error`.
 /// Passwords arrive as arguments of these calls only, never from the command line itself.
+/// What the operator gives and reads is UTF-8; names, aliases and passwords are stored and
+/// compared in Windows-1252, exactly as the client sends them, and a text with a character the
+/// code page lacks is refused with that character named.
 class AdminCommands {
  public:
   /// New passwords are hashed at `cost`.
-  AdminCommands(Store& store, std::ostream& out, std::ostream& error,
-                const PasswordCost& cost = {})
+  AdminCommands(Store& store, std::ostream& out, std::ostream& error, const PasswordCost& cost = {})
       : m_store(store), m_out(out), m_error(error), m_cost(cost) {}
 
   int AddGroup(const std::string& name, const std::string& permissions,
@@ -81,6 +84,9 @@ class AdminCommands {
 
  private:
   int Fail(const std::string& message);
+  /// The operator's UTF-8 `text` in Windows-1252; nothing, with the complaint written, when it
+  /// cannot be. `what` names the text in the complaint ("The user name").
+  std::optional<std::string> Wire(std::string_view text, std::string_view what);
   int PrintScores(const std::vector<GradebookEntry>& entries);
   bool HasTest(const std::string& id);
 

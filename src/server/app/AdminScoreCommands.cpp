@@ -5,7 +5,9 @@
 #include <map>
 
 #include "core/quiz/Scores.h"
+#include "core/util/Cp1252.h"
 #include "core/util/CsvText.h"
+#include "core/util/TextFileEncoding.h"
 #include "server/app/AdminCommands.h"
 #include "server/app/FileOutput.h"
 
@@ -44,7 +46,7 @@ std::vector<std::string> ScoreColumns(const std::string& score) {
               percent ? std::to_string(*percent) : "", tally.Grade().value_or("")};
     }
   }
-  return {score, "", "", ""};
+  return {Cp1252ToUtf8(score), "", "", ""};
 }
 
 }  // namespace
@@ -52,25 +54,28 @@ std::vector<std::string> ScoreColumns(const std::string& score) {
 int AdminCommands::PrintScores(const std::vector<GradebookEntry>& entries) {
   for (const GradebookEntry& entry : entries) {
     const ScoreRecord& score = entry.score;
-    m_out << entry.id << "\t" << entry.submittedAt << "\t" << score.userName << "\t" << score.testId
-          << "\t" << score.testName << "\t" << score.score << "\t" << score.kind;
+    m_out << entry.id << "\t" << entry.submittedAt << "\t" << Cp1252ToUtf8(score.userName) << "\t"
+          << score.testId << "\t" << Cp1252ToUtf8(score.testName) << "\t"
+          << Cp1252ToUtf8(score.score) << "\t" << score.kind;
     if (score.Differs()) m_out << "\tthe server counts " << score.recount;
     m_out << "\n";
   }
   return 0;
 }
 
-int AdminCommands::ListScores(const std::string& userName, bool numbered) {
+int AdminCommands::ListScores(const std::string& givenName, bool numbered) {
+  const auto userName = Wire(givenName, "The user name");
+  if (!userName) return 1;
   GradebookFilter filter = Everything();
-  filter.userName = userName;
+  filter.userName = *userName;
   const auto entries = m_store.SearchScores(filter);
   // A removed user's entries stay in the gradebook and can still be listed.
-  if (entries.empty() && !m_store.FindUser(userName)) return Fail("There is no user " + userName);
+  if (entries.empty() && !m_store.FindUser(*userName)) return Fail("There is no user " + givenName);
   if (numbered) return PrintScores(entries);
   for (const GradebookEntry& entry : entries) {
     const ScoreRecord& score = entry.score;
-    m_out << score.testId << "\t" << score.testName << "\t" << score.score << "\t" << score.kind
-          << "\n";
+    m_out << score.testId << "\t" << Cp1252ToUtf8(score.testName) << "\t"
+          << Cp1252ToUtf8(score.score) << "\t" << score.kind << "\n";
   }
   return 0;
 }
@@ -82,9 +87,11 @@ int AdminCommands::ListScoresOfTest(const std::string& testId) {
   return PrintScores(entries);
 }
 
-int AdminCommands::ListScoresOfGroup(const std::string& group) {
-  const auto found = m_store.FindGroup(group);
-  if (!found) return Fail("There is no group " + group);
+int AdminCommands::ListScoresOfGroup(const std::string& givenGroup) {
+  const auto group = Wire(givenGroup, "The group name");
+  if (!group) return 1;
+  const auto found = m_store.FindGroup(*group);
+  if (!found) return Fail("There is no group " + givenGroup);
   std::vector<GradebookEntry> entries;
   for (const UserRecord& user : m_store.Users()) {
     if (m_store.FindGroup(user.group)->name != found->name) continue;
@@ -101,16 +108,22 @@ int AdminCommands::ExportScores(const std::string& csvPath) {
   std::map<std::string, std::string> aliases;
   for (const UserRecord& user : m_store.Users()) aliases[user.name] = user.alias;
 
-  std::string csv = CsvLine({"user", "alias", "test", "earned", "possible", "percent", "grade",
-                             "time", "kind", "server count", "differs"});
+  // UTF-8 with a byte-order mark, which is how a spreadsheet knows the file is UTF-8; every
+  // number is a column of its own, since a spreadsheet reads "9/15" as the 15th of September.
+  std::string csv(kUtf8ByteOrderMark);
+  csv += CsvLine({"user", "alias", "test", "earned", "possible", "percent", "grade", "time", "kind",
+                  "server earned", "server possible", "differs"});
   const auto entries = m_store.SearchScores(Everything());
   for (const GradebookEntry& entry : entries) {
     const ScoreRecord& score = entry.score;
-    std::vector<std::string> fields{score.userName, aliases[score.userName], score.testId};
+    std::vector<std::string> fields{Cp1252ToUtf8(score.userName),
+                                    Cp1252ToUtf8(aliases[score.userName]), score.testId};
     for (std::string& column : ScoreColumns(score.score)) fields.push_back(std::move(column));
     fields.push_back(entry.submittedAt);
     fields.push_back(score.kind);
-    fields.push_back(score.recount);
+    std::vector<std::string> recount = ScoreColumns(score.recount);
+    fields.push_back(score.recount.empty() ? "" : recount[0]);
+    fields.push_back(score.recount.empty() ? "" : recount[1]);
     fields.push_back(score.Differs() ? "yes" : "");
     csv += CsvLine(fields);
   }

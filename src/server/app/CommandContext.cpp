@@ -8,6 +8,7 @@
 #include <iostream>
 #include <utility>
 
+#include "server/app/StoredTextMigration.h"
 #include "server/store/OpenStore.h"
 
 namespace orvane::server {
@@ -23,14 +24,18 @@ std::function<void()> CommandContext::Run(std::function<int()> body) {
 }
 
 std::optional<ServerConfig> CommandContext::LoadConfig() const {
+  return LoadConfig(std::cerr);
+}
+
+std::optional<ServerConfig> CommandContext::LoadConfig(std::ostream& complaint) const {
   ServerConfig config;
   if (!options.configFile.empty()) {
     if (!std::ifstream(options.configFile)) {
-      std::cerr << "Cannot read " << options.configFile << ": " << std::strerror(errno) << "\n";
+      complaint << "Cannot read " << options.configFile << ": " << std::strerror(errno) << "\n";
       return std::nullopt;
     }
     if (std::string error = config.ReadFile(options.configFile); !error.empty()) {
-      std::cerr << error << "\n";
+      complaint << error << "\n";
       return std::nullopt;
     }
   }
@@ -46,6 +51,7 @@ int CommandContext::Administer(const std::function<int(AdminCommands&)>& command
   if (!config) return kExitFailure;
   if (!DatabaseExists(*config)) return kExitFailure;
   const std::unique_ptr<Store> store = OpenStore(config->Storage());
+  for (const std::string& change : ConvertStoredUtf8(*store)) std::cerr << change << "\n";
   AdminCommands commands(*store, std::cout, std::cerr, config->passwordCost);
   return command(commands);
 }

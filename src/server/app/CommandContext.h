@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ struct CommandContext {
   /// Defaults, then the config file, then the options given on the command line; empty (with
   /// the complaint written) when the config file cannot be read.
   std::optional<ServerConfig> LoadConfig() const;
+  /// The same, with the complaint written to `complaint`.
+  std::optional<ServerConfig> LoadConfig(std::ostream& complaint) const;
 
   /// Runs an admin command on the configured database.
   int Administer(const std::function<int(AdminCommands&)>& command) const;

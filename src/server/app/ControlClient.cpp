@@ -1,5 +1,7 @@
 #include "server/app/ControlClient.h"
 
+#include "core/util/Cp1252.h"
+
 #include <chrono>
 
 #include <asio/io_context.hpp>
@@ -51,10 +53,11 @@ int SendOperatorRequest(const std::string& socketPath, const OperatorRequest& re
   }
   reply.pop_back();
   if (reply.starts_with(kOkPrefix)) {
-    out << reply.substr(kOkPrefix.size()) << "\n";
+    out << Cp1252ToUtf8(reply.substr(kOkPrefix.size())) << "\n";
     return 0;
   }
-  error << (reply.starts_with(kErrorPrefix) ? reply.substr(kErrorPrefix.size()) : reply) << "\n";
+  error << Cp1252ToUtf8(reply.starts_with(kErrorPrefix) ? reply.substr(kErrorPrefix.size()) : reply)
+        << "\n";
   return 1;
 }
 

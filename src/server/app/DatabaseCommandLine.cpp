@@ -1,5 +1,11 @@
 #include "server/app/DatabaseCommandLine.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -19,8 +25,23 @@ int BackUp(const CommandContext& context, const std::string& target) {
     return kExitFailure;
   }
   if (!DatabaseExists(*config)) return kExitFailure;
+  const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+  const std::string folderText = folder.empty() ? "." : folder.string();
+  if (access(folderText.c_str(), W_OK | X_OK) != 0) {
+    std::cerr << "Cannot write into the folder " << folderText << ": " << std::strerror(errno)
+              << "; back up into a folder this user may write, as /var/lib/orvane/backups\n";
+    return kExitFailure;
+  }
   SqliteStore store(config->database);
-  store.BackUpTo(target);
+  // The copy holds every password hash: it is made readable by its owner only.
+  const mode_t previous = umask(0077);
+  try {
+    store.BackUpTo(target);
+  } catch (...) {
+    umask(previous);
+    throw;
+  }
+  umask(previous);
   std::cout << "Backed up " << config->database << " to " << target << "\n";
   return 0;
 }

@@ -4,14 +4,24 @@
 #include <memory>
 #include <string>
 
+#include "core/util/Cp1252.h"
 #include "server/app/ControlClient.h"
 
 namespace orvane::server {
 namespace {
 
-int AskRunningServer(const CommandContext& context, const OperatorRequest& request) {
+// The names and texts the operator typed go to the server in the client's character set.
+int AskRunningServer(const CommandContext& context, OperatorRequest request) {
   auto config = context.LoadConfig();
   if (!config) return kExitFailure;
+  for (std::string* text : {&request.name, &request.text}) {
+    Cp1252Conversion conversion = ConvertUtf8ToCp1252(*text);
+    if (!conversion.refusal.empty()) {
+      std::cerr << "'" << *text << "': " << conversion.refusal << "\n";
+      return kExitFailure;
+    }
+    *text = std::move(conversion.text);
+  }
   return SendOperatorRequest(config->ControlSocketPath(), request, std::cout, std::cerr);
 }
 

@@ -3,27 +3,61 @@
 #include <spdlog/spdlog.h>
 
 #include <iostream>
+#include <sstream>
 #include <system_error>
 
+#include "core/util/Cp1252.h"
 #include "server/Server.h"
 #include "server/app/DemoDatabase.h"
 #include "server/app/OpenFileLimit.h"
 #include "server/app/ServerLog.h"
+#include "server/app/ServingChecks.h"
+#include "server/app/StoredTextMigration.h"
 #include "server/store/OpenStore.h"
 #include "server/util/ServerVersion.h"
 
 namespace orvane::server {
 namespace {
 
-int Serve(const ServerConfig& config) {
+// The log: the file the settings name, else standard error.
+std::unique_ptr<ServerLog> OpenLog(const ServerConfig& config) {
+  if (config.logFile.empty()) return std::make_unique<ServerLog>(config.logLevel);
+  return std::make_unique<ServerLog>(config.logLevel, config.logFile);
+}
+
+int Serve(const ServerConfig& config, const CommandContext& context) {
   if (!DatabaseExists(config)) return kExitFailure;
-  const ServerLog log(config.logLevel);
+  // A server that cannot write its database would take every sign-in and then fail every
+  // score, so it does not start.
+  if (std::string problem = CheckServingFiles(config); !problem.empty()) {
+    std::cerr << problem << "\n";
+    return kExitFailure;
+  }
+  std::unique_ptr<ServerLog> log;
+  try {
+    log = OpenLog(config);
+  } catch (const std::runtime_error& error) {
+    std::cerr << error.what() << "\n";
+    return kExitFailure;
+  }
   RaiseOpenFileLimit();
   const std::unique_ptr<Store> store = OpenStore(config.Storage());
+  // The log takes Windows-1252, like everything inside the server.
+  for (const std::string& change : ConvertStoredUtf8(*store))
+    spdlog::warn("{}", Utf8ToCp1252(change));
   Server server(config, *store);
   // Before anything is announced, so that a signal sent once the server is up always stops it
-  // cleanly.
-  server.StopOnSignals();
+  // cleanly. SIGHUP reopens the log (after a rotation) and reads the settings again.
+  server.StopOnSignals([&context]() -> std::optional<ServerConfig> {
+    if (std::string error = ServerLog::Reopen(); !error.empty())
+      spdlog::error("SIGHUP: {}; logging on to the file before", error);
+    else
+      spdlog::info("SIGHUP: log reopened");
+    std::ostringstream complaint;
+    auto config = context.LoadConfig(complaint);
+    if (!config) spdlog::error("SIGHUP: {}", complaint.str());
+    return config;
+  });
   asio::ip::tcp::endpoint address;
   try {
     address = server.Listen();
@@ -57,11 +91,13 @@ void AddListenOptions(CLI::App& command, CommonOptions& options) {
 }
 
 void AddServe(CLI::App& app, CommandContext& context) {
-  CLI::App* serve = app.add_subcommand("serve", "Serve clients until SIGINT, SIGTERM or SIGHUP");
+  CLI::App* serve = app.add_subcommand(
+      "serve",
+      "Serve clients until SIGINT or SIGTERM; SIGHUP reloads the settings and reopens the log");
   AddListenOptions(*serve, context.options);
   serve->callback(context.Run([&context] {
     auto config = context.LoadConfig();
-    return config ? Serve(*config) : kExitFailure;
+    return config ? Serve(*config, context) : kExitFailure;
   }));
 }
 
@@ -77,7 +113,7 @@ void AddDemo(CLI::App& app, CommandContext& context) {
     }
     if (int code = DemoDatabase::Ensure(config->demoDir, config->database, std::cout, std::cerr))
       return code;
-    return Serve(*config);
+    return Serve(*config, context);
   }));
 }
 

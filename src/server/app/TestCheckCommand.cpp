@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/authoring/TestDocumentCheck.h"
+#include "core/util/TextFileEncoding.h"
 #include "server/app/TestImporter.h"
 
 namespace orvane::server {
@@ -30,6 +31,8 @@ TestFile ReadTestFile(const std::string& path) {
   std::ostringstream text;
   text << file.rdbuf();
   if (file.bad()) return {{}, "Cannot read " + path + ": " + std::strerror(errno)};
+  // Notepad's "Unicode" is UTF-16, which the check and the import then read as the UTF-8 it is.
+  if (auto utf8 = Utf16FileToUtf8(text.str())) return {std::move(*utf8), {}};
   return {text.str(), {}};
 }
 

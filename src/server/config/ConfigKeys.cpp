@@ -8,8 +8,12 @@ std::string ReadKeys(const toml::table& table, const ConfigKeys& keys, const std
   for (auto&& [keyNode, value] : table) {
     const std::string key = prefix + std::string(keyNode.str());
     const auto reader = keys.find(keyNode.str());
-    if (reader == keys.end()) return "unknown key '" + key + "'";
-    if (std::string error = reader->second(value, key); !error.empty()) return error;
+    const std::string line = "line " + std::to_string(keyNode.source().begin.line) + ": ";
+    if (reader == keys.end()) return line + "unknown key '" + key + "'";
+    if (std::string error = reader->second(value, key); !error.empty()) {
+      // A table's own keys have said their line already.
+      return error.starts_with("line ") ? error : line + error;
+    }
   }
   return {};
 }

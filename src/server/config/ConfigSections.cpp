@@ -9,6 +9,7 @@ ConfigKeys ServerKeys(ServerConfig& config) {
       {"bind", Text(config.bind)},         {"port", Port(config.port)},
       {"database", Text(config.database)}, {"control_socket", Text(config.controlSocket)},
       {"demo_dir", Text(config.demoDir)},  {"log_level", LogLevel(config.logLevel)},
+      {"log_file", Text(config.logFile)},
   };
 }
 

@@ -1,15 +1,26 @@
 #include "server/config/ConfigValues.h"
 
 #include <set>
+#include <type_traits>
 #include <utility>
+
+#include "core/util/Cp1252.h"
 
 namespace orvane::server {
 namespace {
 
+// What a value of the type looks like, for the complaint about one that is not.
+template <typename T>
+std::string_view Expected() {
+  if constexpr (std::is_same_v<T, bool>) return "true or false";
+  if constexpr (std::is_same_v<T, std::string>) return "a text in double quotes";
+  return "a whole number";
+}
+
 template <typename T>
 std::string ReadValue(const toml::node& node, std::string_view key, T& out) {
   auto value = node.value<T>();
-  if (!value) return "'" + std::string(key) + "' has the wrong type";
+  if (!value) return "'" + std::string(key) + "' must be " + std::string(Expected<T>());
   out = *value;
   return {};
 }
@@ -17,12 +28,15 @@ std::string ReadValue(const toml::node& node, std::string_view key, T& out) {
 std::string ReadStrings(const toml::node& node, std::string_view key,
                         std::vector<std::string>& out) {
   const toml::array* array = node.as_array();
-  if (!array) return "'" + std::string(key) + "' must be a list of texts";
+  if (!array) return "'" + std::string(key) + "' must be a list of texts, as [\"Students\"]";
   std::vector<std::string> values;
   for (const toml::node& element : *array) {
     auto text = element.value<std::string>();
-    if (!text) return "'" + std::string(key) + "' must be a list of texts";
-    values.push_back(*text);
+    if (!text) return "'" + std::string(key) + "' must be a list of texts in double quotes";
+    // Group names are compared as the client sends them, in Windows-1252.
+    Cp1252Conversion conversion = ConvertUtf8ToCp1252(*text);
+    if (!conversion.refusal.empty()) return "'" + std::string(key) + "': " + conversion.refusal;
+    values.push_back(std::move(conversion.text));
   }
   out = std::move(values);
   return {};

@@ -18,6 +18,8 @@ class NetworkRange {
 
   bool Contains(const asio::ip::address& address) const;
 
+  bool operator==(const NetworkRange&) const = default;
+
  private:
   NetworkRange(bool isV4, std::array<unsigned char, 16> bytes, unsigned prefixLength)
       : m_isV4(isV4), m_bytes(bytes), m_prefixLength(prefixLength) {}

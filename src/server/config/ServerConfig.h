@@ -24,6 +24,8 @@ struct ChatLimits {
   std::size_t maxChannelsPerClient = 20;
   /// Members one channel may hold; bans and waiting invitations of a channel are held to it too.
   std::size_t maxMembersPerChannel = 500;
+
+  bool operator==(const ChatLimits&) const = default;
 };
 
 /// What one connection may hold of the server's memory and time, whatever its client sends. A
@@ -54,6 +56,8 @@ struct ConnectionLimits {
   /// Connections not signed in that one address may hold; signed-in ones are not counted, so a
   /// hall behind one address signs in as fast as its students type.
   std::size_t maxUnauthenticatedPerAddress = 200;
+
+  bool operator==(const ConnectionLimits&) const = default;
 };
 
 /// The encrypted connection: when enabled, the client port speaks TLS only, with this
@@ -62,6 +66,8 @@ struct TlsSettings {
   bool enabled = false;
   std::string certificate = "/etc/orvane/server.crt";
   std::string privateKey = "/etc/orvane/server.key";
+
+  bool operator==(const TlsSettings&) const = default;
 };
 
 /// The demo content the build names: the source tree's for a build used in place, the
@@ -89,6 +95,8 @@ struct ServerConfig {
   std::chrono::seconds idleTimeout{120};
   std::size_t maxConnections = 1000;
   std::string logLevel = "info";
+  /// The file the log is appended to; empty for standard error (the journal, under systemd).
+  std::string logFile;
   /// Where `demo` finds its groups, accounts and tests.
   std::string demoDir = DefaultDemoDir();
   /// Largest message a client may send; frames announcing more are dropped.

@@ -47,7 +47,7 @@ class GBSearchExportTest : public testing::Test {
                                     "2|12/16/2026 9:40|bob|Algebra|599|1000|UNUSED\r\n"
                                     "3|12/16/2026 9:50|cy|Essay|0|0|Pass",
                                     ""}}));
-    m_path = m_folder.filePath("scores.xls");
+    m_path = m_folder.filePath("scores.tsv");
   }
 
   /// Chooses "&Export" with the dialog answered by this path (an empty one cancels it).
@@ -67,14 +67,26 @@ TEST_F(GBSearchExportTest, WritesTheHeaderAndOneLinePerRowThenOpensTheSpreadshee
   Export(m_path);
   ASSERT_EQ(m_harness.Prompts().SaveDialogs().size(), 1u);
   EXPECT_EQ(m_harness.Prompts().SaveDialogs()[0],
-            (SaveFileQuestion{"Export Gradebook", "Microsoft Excel (*.xls)", "*.xls", "xls",
-                              "GradebookExport.xls"}));
+            (SaveFileQuestion{"Export Gradebook", "Tab-separated text (*.tsv)", "*.tsv", "tsv",
+                              "GradebookExport.tsv"}));
   EXPECT_EQ(ReadFile(m_path), std::string(kHeaderLine) +
                                   "ann\t12/16/2026 9:30\tAlgebra\t7\t8\tB\r\n"
                                   "bob\t12/16/2026 9:40\tAlgebra\t599\t1000\tF\r\n"
                                   "cy\t12/16/2026 9:50\tEssay\tPass\t\t\r\n");
   EXPECT_EQ(m_harness.Spreadsheet().Opened(), std::vector<QString>{m_path});
-  EXPECT_TRUE(m_harness.Prompts().Shown().empty());
+  EXPECT_EQ(m_harness.Prompts().Texts(),
+            std::vector<QString>{"The gradebook was written to " + m_path + "."});
+}
+
+TEST_F(GBSearchExportTest, WithoutASpreadsheetProgramItSaysWhereTheFileIsAndWhatToDo) {
+  m_harness.Spreadsheet().SetInstalled(false);
+  Export(m_path);
+  EXPECT_EQ(m_harness.Prompts().Texts(),
+            std::vector<QString>{"The gradebook was written to " + m_path +
+                                 ". No spreadsheet program was found to open it: open the file "
+                                 "in one (it is tab-separated text), or install LibreOffice "
+                                 "Calc."});
+  EXPECT_EQ(ReadFile(m_path).rfind(kHeaderLine, 0), 0u);
 }
 
 // The file follows the list as the user sorted it.
@@ -108,13 +120,14 @@ TEST_P(GBSearchOverwriteTest, AnExistingFileIsReplacedOnlyOnYes) {
   WriteFile(m_path, "earlier content, longer than nothing\r\n");
   m_harness.Prompts().QueueAnswer(GetParam().answer);
   Export(m_path);
-  ASSERT_EQ(m_harness.Prompts().Shown().size(), 1u);
+  ASSERT_GE(m_harness.Prompts().Shown().size(), 1u);
   EXPECT_EQ(m_harness.Prompts().Shown()[0].text, "File " + m_path + " exists, overwrite it?");
   EXPECT_EQ(m_harness.Prompts().Shown()[0].buttons, PromptButtons::YesNoCancel);
   const std::string content = ReadFile(m_path);
   if (GetParam().replaced) {
     EXPECT_EQ(content.rfind(kHeaderLine, 0), 0u);
     EXPECT_EQ(content.find("earlier"), std::string::npos);
+    ASSERT_EQ(m_harness.Prompts().Shown().size(), 2u);
     EXPECT_EQ(m_harness.Spreadsheet().Opened().size(), 1u);
   } else {
     EXPECT_EQ(content, "earlier content, longer than nothing\r\n");
@@ -128,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, GBSearchOverwriteTest,
                                          OverwriteCase{PromptAnswer::Cancel, false}));
 
 TEST_F(GBSearchExportTest, AFileThatCannotBeWrittenGivesTheErrorBox) {
-  const QString path = m_folder.filePath("no such folder/scores.xls");
+  const QString path = m_folder.filePath("no such folder/scores.tsv");
   Export(path);
   ASSERT_EQ(m_harness.Prompts().Shown().size(), 1u);
   EXPECT_TRUE(m_harness.Prompts().Shown()[0].text.startsWith("Error in Export:5 "))

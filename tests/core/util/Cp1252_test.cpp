@@ -68,5 +68,48 @@ TEST(Cp1252Test, ChangesLetterCaseOfCodePageLetters) {
   }
 }
 
+struct TypedText {
+  const char* utf8;
+  const char* cp1252;   // nullptr when refused
+  const char* refusal;  // part of the complaint
+};
+
+// What a person types, as the server keeps it.
+TEST(Cp1252Test, ConvertsTypedTextWithNothingLost) {
+  const TypedText cases[] = {
+      {"chlo\xC3\xA9.martin", "chlo\xE9.martin", ""},
+      // The same letter typed as "e" and a combining acute accent.
+      {"chloe\xCC\x81.martin", "chlo\xE9.martin", ""},
+      {"\xC3\x89t\xC3\xA9-2026-ok", "\xC9t\xE9-2026-ok", ""},
+      {"A\xCC\x8Angstr\xC3\xB6m \xE2\x84\xAB", "\xC5ngstr\xF6m \xC5", ""},
+      {"\xE2\x82\xAC 5 \xE2\x80\x93 \xC5\x93uvre", "\x80 5 \x96 \x9Cuvre", ""},
+      {"plain", "plain", ""},
+      {"", "", ""},
+      {"Dvo\xC5\x99\xC3\xA1k", nullptr,
+       "the character '\xC5\x99' (U+0159) has no Windows-1252 form"},
+      {"\xE5\xB1\xB1\xE7\x94\xB0", nullptr, "(U+5C71)"},
+      // An accent with no letter of the code page to join stays an accent the code page lacks.
+      {"q\xCC\x81", nullptr, "(U+0301)"},
+      {"chlo\xE9", nullptr, "the byte 0xE9 after 'chlo' is not UTF-8"},
+  };
+  for (const TypedText& typed : cases) {
+    const Cp1252Conversion conversion = ConvertUtf8ToCp1252(typed.utf8);
+    if (typed.cp1252) {
+      EXPECT_EQ(conversion.refusal, "") << typed.utf8;
+      EXPECT_EQ(conversion.text, typed.cp1252) << typed.utf8;
+      EXPECT_EQ(Cp1252ToUtf8(conversion.text).find('?'), std::string::npos);
+    } else {
+      EXPECT_NE(conversion.refusal.find(typed.refusal), std::string::npos) << conversion.refusal;
+    }
+  }
+}
+
+TEST(Cp1252Test, TellsUtf8FromOtherBytes) {
+  EXPECT_TRUE(IsUtf8("chlo\xC3\xA9"));
+  EXPECT_TRUE(IsUtf8(""));
+  EXPECT_FALSE(IsUtf8("chlo\xE9"));
+  EXPECT_FALSE(IsUtf8("\xC3"));
+}
+
 }  // namespace
 }  // namespace orvane

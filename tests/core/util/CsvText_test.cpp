@@ -57,5 +57,16 @@ TEST(CsvLineTest, ReadsBackWhatItWrote) {
   EXPECT_EQ(table.records[0].fields, fields);
 }
 
+// Spreadsheets where "," is the decimal comma write ";" between the fields.
+TEST(CsvTextTest, ReadsSemicolonSeparatedTextAndTellsTheSeparator) {
+  const std::string semicolons = "name;alias\nann;\"Smith; Ann\"\n";
+  EXPECT_EQ(CsvSeparator(semicolons), ';');
+  EXPECT_EQ(CsvSeparator("name,alias\nann;x\n"), ',');
+  EXPECT_EQ(CsvSeparator("name\n"), ',');
+  const CsvTable table = ReadCsv(semicolons, ';');
+  ASSERT_EQ(table.records.size(), 2u);
+  EXPECT_EQ(table.records[1].fields, (std::vector<std::string>{"ann", "Smith; Ann"}));
+}
+
 }  // namespace
 }  // namespace orvane

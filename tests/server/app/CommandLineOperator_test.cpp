@@ -4,13 +4,19 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
+#include <thread>
 
 #include "core/util/CsvText.h"
+#include "server/security/PasswordHasher.h"
 #include "server/store/SqliteStore.h"
 #include "support/server/ProgramRun.h"
 #include "support/server/ServerHarness.h"
@@ -312,20 +318,53 @@ TEST_F(OperatorTest, ClassListInScoresOutRoundTrip) {
   ASSERT_EQ(Run("score export --csv '" + exported + "'").exitCode, 0);
   const CsvTable scores = ReadCsv(ReadFile(exported));
   ASSERT_EQ(scores.records.size(), 3u);
-  EXPECT_EQ(scores.records[0].fields,
-            (std::vector<std::string>{"user", "alias", "test", "earned", "possible", "percent",
-                                      "grade", "time", "kind", "server count", "differs"}));
+  EXPECT_EQ(
+      scores.records[0].fields,
+      (std::vector<std::string>{"user", "alias", "test", "earned", "possible", "percent", "grade",
+                                "time", "kind", "server earned", "server possible", "differs"}));
   auto withoutTime = [](std::vector<std::string> fields) {
     fields.at(7).clear();
     return fields;
   };
   EXPECT_EQ(withoutTime(scores.records[1].fields),
             (std::vector<std::string>{"ann", "Ann \"the Great\"", "week-1", "10", "10", "100", "A+",
-                                      "", "TestScore", "10/10", ""}));
+                                      "", "TestScore", "10", "10", ""}));
   EXPECT_EQ(withoutTime(scores.records[2].fields),
             (std::vector<std::string>{"bob", "Bob Brown", "week-1", "2", "4", "50", "F", "",
-                                      "TestScore", "0/0", "yes"}));
+                                      "TestScore", "0", "0", "yes"}));
   EXPECT_THAT(Run("score export --csv '" + exported + "'").output, HasSubstr("File exists"));
+}
+
+// The export as a spreadsheet reads it: Gnumeric's ssconvert, writing back each cell's raw
+// value, shows every count as the number it is, not as a date, and the accents intact.
+TEST_F(OperatorTest, ASpreadsheetReadsTheExportAsNumbersAndNames) {
+  if (RunShell("command -v ssconvert").exitCode != 0)
+    GTEST_SKIP() << "ssconvert is not installed (scripts/install-deps spreadsheet)";
+  ImportQuiz();
+  ASSERT_EQ(Run("user add zo\xC3\xA9 --group Students --alias 'Zo\xC3\xA9 Dupont'", "pw-12345\\n")
+                .exitCode,
+            0);
+  {
+    ServerHarness harness({}, database);
+    auto client = harness.Connect();
+    client->Request("Init");
+    ASSERT_EQ(client->Request("Login", "PC/zo\xE9", "pw-12345").RequestCC, "Status->LoginSuccess");
+    client->Request("GetTest", "week-1");
+    ASSERT_EQ(client->Request("TestScore", "week-1", "9/15").RequestCC, "Score->OK");
+  }
+  const std::string exported = folder.File("scores.csv");
+  ASSERT_EQ(Run("score export --csv '" + exported + "'").exitCode, 0);
+  const std::string read = folder.File("read.txt");
+  const Outcome converted =
+      RunShell("HOME='" + folder.Path().string() + "' XDG_CONFIG_HOME='" + folder.File("config") +
+               "' XDG_CACHE_HOME='" + folder.File("cache") +
+               "' "
+               "ssconvert --export-type=Gnumeric_stf:stf_assistant "
+               "-O 'separator=| format=raw quoting-mode=never' '" +
+               exported + "' '" + read + "'");
+  ASSERT_EQ(converted.exitCode, 0) << converted.output;
+  const std::string cells = ReadFile(read);
+  EXPECT_THAT(cells, HasSubstr("zo\xC3\xA9|Zo\xC3\xA9 Dupont|week-1|9|15|60|D|")) << cells;
 }
 
 // The number of gradebook entries in a database file, read with SQLite alone.
@@ -360,6 +399,10 @@ TEST_F(OperatorTest, BackupWhileServingHasTheSameScoresAndTheServerStopsCleanly)
   const std::string copy = folder.File("copy.db");
   const Outcome backedUp = Run("backup '" + copy + "'");
   ASSERT_EQ(backedUp.exitCode, 0) << backedUp.output;
+  // It holds every password hash.
+  struct stat status {};
+  ASSERT_EQ(stat(copy.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
   EXPECT_EQ(CountScores(copy), 1);
   EXPECT_EQ(RunProgram("score list Default --numbered --db '" + copy + "'").output,
             Run("score list Default --numbered").output);
@@ -381,7 +424,181 @@ TEST_P(StopSignalTest, StopsTheServerCleanly) {
   EXPECT_THAT(server.Log(), HasSubstr("stopped"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, ::testing::Values(SIGTERM, SIGINT));
+
+// A log rotation sends SIGHUP in the middle of an exam: the server reopens its log and reads
+// its settings again, and the students signed in go on as before.
+TEST_F(OperatorTest, HangupReloadsTheSettingsAndReopensTheLogWhileClientsStaySignedIn) {
+  const std::string config = folder.File("server.toml");
+  const std::string logFile = folder.File("orvane.log");
+  // The file is replaced whole, so the server never reads half of it.
+  auto writeConfig = [&](const std::string& rest) {
+    std::ofstream(config + ".new") << "log_file = \"" << logFile << "\"\n" << rest;
+    std::filesystem::rename(config + ".new", config);
+  };
+  // The signal is handled while the test goes on; a warning reaches the file at once.
+  auto waitForLog = [&](const std::string& text) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+      if (ReadFile(logFile).find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  };
+  writeConfig("registration = false\n");
+  ASSERT_EQ(Run("user add zo\xC3\xA9 --group Students", "pw-12345\\n").exitCode, 0);
+  ServingProgram server(database, logFile, config);
+  ASSERT_NE(server.Port(), 0) << server.Log();
+  testing::TestClient client(server.Port());
+  client.Request("Init");
+  ASSERT_EQ(client.Request("Login", "PC/zo\xE9", "pw-12345").RequestCC, "Status->LoginSuccess");
+
+  // logrotate moves the file away, then signals.
+  std::filesystem::rename(logFile, logFile + ".1");
+  writeConfig("registration = true\nbind = \"127.0.0.2\"\n");
+  kill(server.Pid(), SIGHUP);
+  ASSERT_TRUE(waitForLog("bind changed but take effect only after a restart"));
+  EXPECT_EQ(client.Request("NOOP").RequestCC, "NOOP->OK");
+  writeConfig("registration = \"yes\"\n");
+  kill(server.Pid(), SIGHUP);
+  ASSERT_TRUE(waitForLog("the settings were not reloaded"));
+  EXPECT_EQ(client.Request("NOOP").RequestCC, "NOOP->OK");
+  testing::TestClient newcomer(server.Port());
+  EXPECT_THAT(newcomer.Request("Init").RequestParam, HasSubstr("Registration=True"));
+
+  EXPECT_EQ(server.Stop(SIGTERM), 0);
+  const std::string rotated = ReadFile(logFile + ".1");
+  const std::string reopened = ReadFile(logFile);
+  // Nothing is lost: what was logged before the rotation is in one file or the other, and her
+  // name is written as UTF-8.
+  EXPECT_THAT(rotated, HasSubstr("serving"));
+  EXPECT_THAT(rotated + reopened, HasSubstr("zo\xC3\xA9 signed in"));
+  EXPECT_THAT(reopened, HasSubstr("SIGHUP: log reopened"));
+  EXPECT_THAT(reopened, HasSubstr("SIGHUP: reloaded registration"));
+  EXPECT_THAT(reopened, HasSubstr("bind changed but take effect only after a restart"));
+  EXPECT_THAT(reopened, HasSubstr("line 2: 'registration' must be true or false"));
+  EXPECT_THAT(reopened, HasSubstr("stopped"));
+}
+
+// A database made by root (init run without sudo -u) is refused at start with what to run,
+// rather than served until the first score fails.
+TEST_F(OperatorTest, ServeRefusesADatabaseItCannotWrite) {
+  std::string asAnotherUser;
+  if (geteuid() == 0) {
+    std::filesystem::permissions(
+        folder.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
+    asAnotherUser = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  } else {
+    std::filesystem::permissions(database, std::filesystem::perms::owner_read);
+  }
+  const Outcome served = RunShell(asAnotherUser + "\"$SERVER\" serve --port 0" + Db());
+  EXPECT_EQ(served.exitCode, 1) << served.output;
+  EXPECT_THAT(served.output, HasSubstr("cannot write the database " + database));
+  EXPECT_THAT(served.output, HasSubstr("chown"));
+  EXPECT_THAT(served.output, HasSubstr("orvane-server init"));
+}
+
+struct SavedClassList {
+  const char* how;
+  std::string bytes;
+};
+
+// Class lists as spreadsheets and editors save them: "," or ";", any letter case in the header,
+// UTF-8 with or without a mark, UTF-16, Windows-1252. Each adds Zoé with her accent intact.
+class ClassListTest : public OperatorTest, public ::testing::WithParamInterface<SavedClassList> {};
+
+TEST_P(ClassListTest, IsReadWhateverItWasSavedAs) {
+  const std::string classList = folder.File("class.csv");
+  std::ofstream(classList, std::ios::binary) << GetParam().bytes;
+  const Outcome imported = Run("user import '" + classList + "'");
+  EXPECT_EQ(imported.exitCode, 0) << imported.output;
+  EXPECT_THAT(imported.output, HasSubstr("line 2: user 'zo\xC3\xA9' added"));
+  EXPECT_THAT(Run("user list").output, HasSubstr("zo\xC3\xA9\tStudents\tZo\xC3\xA9 Dupont\n"));
+}
+
+std::string Utf16Le(std::string_view ascii, bool marked) {
+  std::string bytes = marked ? "\xFF\xFE" : "";
+  for (char c : ascii) {
+    bytes += c == '@' ? '\xE9' : c;  // "@" stands for "é"
+    bytes += '\0';
+  }
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ClassListTest,
+    ::testing::Values(
+        SavedClassList{
+            "comma", "name,alias,group,password\nzo\xC3\xA9,Zo\xC3\xA9 Dupont,Students,pw-12345\n"},
+        SavedClassList{
+            "semicolon, upper case, CRLF",
+            "NAME;Alias;GROUP;Password\r\nzo\xC3\xA9;Zo\xC3\xA9 Dupont;Students;pw-12345\r\n"},
+        SavedClassList{"UTF-8 with a mark",
+                       "\xEF\xBB\xBFName;Alias;Group;Password\nzo\xC3\xA9;Zo\xC3\xA9 "
+                       "Dupont;Students;pw-12345\n"},
+        SavedClassList{
+            "decomposed accents",
+            "name,alias,group,password\nzoe\xCC\x81,Zoe\xCC\x81 Dupont,Students,pw-12345\n"},
+        SavedClassList{"Windows-1252",
+                       "name;alias;group;password\nzo\xE9;Zo\xE9 Dupont;Students;pw-12345\n"},
+        SavedClassList{
+            "UTF-16 with a mark",
+            Utf16Le("name;alias;group;password\nzo@;Zo@ Dupont;Students;pw-12345\n", true)},
+        SavedClassList{
+            "UTF-16 without a mark",
+            Utf16Le("name,alias,group,password\nzo@,Zo@ Dupont,Students,pw-12345\n", false)}));
+
+TEST_F(OperatorTest, ATestDocumentSavedAsUtf16IsImported) {
+  const std::string document = folder.File("summer.txt");
+  std::ofstream(document, std::ios::binary)
+      << Utf16Le("{HEADER}|Quiz d'@t@|0\nq1|One?|1|10|1||a|b||||0|0|0|\n", true);
+  const Outcome imported = Run("test import '" + document + "' --id summer --groups Students");
+  EXPECT_EQ(imported.exitCode, 0) << imported.output;
+  EXPECT_THAT(Run("test list").output, HasSubstr("summer\tQuiz d'\xC3\xA9t\xC3\xA9\n"));
+}
+
+// A database an earlier version filled from the command line holds "chloé" and her password
+// hash as the UTF-8 the operator typed; the client sends both in Windows-1252.
+TEST_F(OperatorTest, NamesStoredAsUtf8ByAnEarlierVersionAreConvertedOnceAndTheirPasswordsWork) {
+  {
+    SqliteStore store(database);
+    ASSERT_EQ(store.AddUser({"chlo\xC3\xA9", "Chlo\xC3\xA9 M.", "Students",
+                             *PasswordHasher::Hash("\xC3\x89t\xC3\xA9-2026-ok")}),
+              StoreStatus::Ok);
+  }
+  const Outcome first = Run("user list");
+  EXPECT_THAT(first.output, HasSubstr("converted user 'chlo\xC3\xA9' and his alias from UTF-8"));
+  EXPECT_THAT(first.output, HasSubstr("chlo\xC3\xA9\tStudents\tChlo\xC3\xA9 M.\n"));
+  const Outcome second = Run("user list");
+  EXPECT_EQ(second.output.find("converted"), std::string::npos) << second.output;
+  EXPECT_EQ(SqliteStore(database).FindUser("chlo\xE9")->alias, "Chlo\xE9 M.");
+
+  ServerHarness harness({}, database);
+  for (int time = 0; time < 2; ++time) {
+    auto client = harness.Connect();
+    client->Request("Init");
+    EXPECT_EQ(client->Request("Login", "PC/chlo\xE9", "\xC9t\xE9-2026-ok").RequestCC,
+              "Status->LoginSuccess");
+  }
+  // The first sign-in made the hash again in the client's form.
+  EXPECT_TRUE(PasswordHasher::Verify(SqliteStore(database).FindUser("chlo\xE9")->passwordHash,
+                                     "\xC9t\xE9-2026-ok"));
+}
+
+TEST_F(OperatorTest, ACharacterTheClientCannotSendIsRefusedByName) {
+  const std::string classList = folder.File("class.csv");
+  std::ofstream(classList) << "name,alias,group,password\ndvo\xC5\x99\xC3\xA1k,,Students,pw-12345\n"
+                              "ann,Ann,Students,pw-12345\n";
+  const Outcome imported = Run("user import '" + classList + "'");
+  EXPECT_EQ(imported.exitCode, 1);
+  EXPECT_THAT(imported.output, HasSubstr("line 2: refused: the name: the character '\xC5\x99' "
+                                         "(U+0159) has no Windows-1252 form"));
+  EXPECT_THAT(imported.output, HasSubstr("line 3: user 'ann' added"));
+  // Run again, as after an interruption: who is there is left as he is.
+  const Outcome again = Run("user import '" + classList + "'");
+  EXPECT_THAT(again.output, HasSubstr("line 3: user 'ann' exists already; left as it is"));
+  EXPECT_THAT(Run("user add j\xC5\x8Dn --group Students", "pw-12345\\n").output,
+              HasSubstr("The user name 'j\xC5\x8Dn': the character '\xC5\x8D' (U+014D)"));
+}
 
 }  // namespace
 }  // namespace orvane::server

@@ -145,10 +145,20 @@ TEST_P(ServerConfigErrorTest, NamesTheFaultAndKeepsTheDefaults) {
 INSTANTIATE_TEST_SUITE_P(
     Files, ServerConfigErrorTest,
     ::testing::Values(
-        BadFile{"prot = 1300\n", "unknown key 'prot'"},
-        BadFile{"port = \"1300\"\n", "'port' has the wrong type"},
+        BadFile{"prot = 1300\n", "line 1: unknown key 'prot'"},
+        BadFile{"port = \"1300\"\n", "line 1: 'port' must be a whole number"},
+        // The commonest mistake: a text without its quotes, which TOML reads as a bad number.
+        BadFile{"port = 1222\nbind = 0.0.0.0\n",
+                "line 2: 'bind' must be written in double quotes if it is a text, as "
+                "bind = \"0.0.0.0\""},
+        BadFile{"database = /var/lib/orvane/orvane.db # the exam\n",
+                "line 1: 'database' must be written in double quotes if it is a text, as "
+                "database = \"/var/lib/orvane/orvane.db\""},
+        BadFile{"registration_groups = [\"\xC3\x89l\xC4\x9Bves\"]\n",
+                "'registration_groups': the character '\xC4\x9B' (U+011B) has no Windows-1252 "
+                "form"},
         BadFile{"port = 70000\n", "'port' must be 0 to 65535"},
-        BadFile{"use_nt_auth = \"yes\"\n", "'use_nt_auth' has the wrong type"},
+        BadFile{"use_nt_auth = \"yes\"\n", "'use_nt_auth' must be true or false"},
         BadFile{"nt_auth_networks = [\"10.0.0.0/40\"]\n", "10.0.0.0/40"},
         BadFile{"registration_groups = \"Students\"\n", "list of texts"},
         BadFile{"log_level = \"loud\"\n", "'log_level' is not a level"},
@@ -170,8 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"[store]\nurl = \"/srv/orvane/exam.db\"\n",
                 "'store.url' must be a PostgreSQL URL, as postgresql://host/database"},
         BadFile{"[store]\nhost = \"db\"\n", "unknown key 'store.host'"},
-        BadFile{"[tls]\nenabled = \"yes\"\n", "'tls.enabled' has the wrong type"},
-        BadFile{"[tls]\ncertificate = 7\n", "'tls.certificate' has the wrong type"},
+        BadFile{"[tls]\nenabled = \"yes\"\n", "line 2: 'tls.enabled' must be true or false"},
+        BadFile{"[tls]\ncertificate = 7\n",
+                "line 2: 'tls.certificate' must be a text in double quotes"},
         BadFile{"[tls]\nkey = \"/etc/orvane/server.key\"\n", "unknown key 'tls.key'"},
         BadFile{"port = \n", "orvane.toml"}));
 
@@ -191,6 +202,12 @@ TEST(StoreLocationTest, ADescriptionLeavesThePasswordOut) {
             "PostgreSQL postgresql://orvane:***@db/exams");
   EXPECT_EQ((StoreLocation{"", "postgresql:///exams?host=/run/pg&password=s3cret"}).Describe(),
             "PostgreSQL postgresql:///exams?host=/run/pg&password=***");
+}
+
+TEST_F(ServerConfigTest, GroupNamesAreKeptAsTheClientSendsThem) {
+  // "Élèves" typed in a UTF-8 editor, compared in Windows-1252.
+  EXPECT_EQ(Read("registration_groups = [\"\xC3\x89l\xC3\xA8ves\"]\n"), "");
+  EXPECT_EQ(config.registrationGroups, std::vector<std::string>{"\xC9l\xE8ves"});
 }
 
 TEST_F(ServerConfigTest, MissingFileIsAnError) {

@@ -153,6 +153,15 @@ TEST_F(OperatorCommandsTest, BootPutsAUserOutOfHisTest) {
             std::make_pair(1, std::string("bob is not taking a test.\n")));
 }
 
+// A scored test is no longer being taken, though it stays named on the connection.
+TEST_F(OperatorCommandsTest, BootFindsNobodyOnceTheTestIsScored) {
+  using enum OperatorRequest::Action;
+  ASSERT_EQ(alice->Request("GetTest", "t-students").RequestCC, "TestData");
+  ASSERT_EQ(alice->Request("TestScore", "t-students", "1/1").RequestCC, "Score->OK");
+  EXPECT_EQ(Ask(Boot, OperatorRequest::Target::User, "alice", ""),
+            std::make_pair(1, std::string("alice is not taking a test.\n")));
+}
+
 // The lock is in the running server's memory: only its control socket can lift it.
 TEST(OperatorUnlockTest, ALockedOutUserSignsInAgainOnceTheOperatorUnlocksHim) {
   ServerConfig config;

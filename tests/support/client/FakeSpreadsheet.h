@@ -12,18 +12,21 @@ namespace orvane::support {
 /// when told to; never starts a program.
 class FakeSpreadsheet : public client::SpreadsheetLauncher {
  public:
-  std::optional<client::PlatformError> Open(const QString& path) override {
+  client::SpreadsheetStart Open(const QString& path) override {
     m_opened.push_back(path);
-    return m_failure;
+    return {m_installed, m_failure};
   }
 
   const std::vector<QString>& Opened() const { return m_opened; }
   /// What every later Open reports; none for success.
   void FailWith(std::optional<client::PlatformError> failure) { m_failure = std::move(failure); }
+  /// Whether a program stands in the way of finding none.
+  void SetInstalled(bool installed) { m_installed = installed; }
 
  private:
   std::vector<QString> m_opened;
   std::optional<client::PlatformError> m_failure;
+  bool m_installed = true;
 };
 
 }  // namespace orvane::support

@@ -5,6 +5,7 @@
 #include "core/session/LoginReply.h"
 #include "core/session/ServerSettings.h"
 #include "core/transport/Commands.h"
+#include "core/util/Cp1252.h"
 #include "core/util/KeyedCollection.h"
 #include "core/util/TextValues.h"
 #include "server/security/PasswordHasher.h"
@@ -137,14 +138,24 @@ void LoginService::VerifyPassword(Request& request, const std::optional<UserReco
       [hash = user ? user->passwordHash : std::string(), password = request.Message().RequestData,
        known = user.has_value(), cost = m_context.config.passwordCost] {
         PasswordCheck check;
+        // An accented password costs a second check below, so it does here too.
         if (!known) {
           PasswordHasher::VerifyAgainstStandIn(password, cost);
+          if (Cp1252ToUtf8(password) != password)
+            PasswordHasher::VerifyAgainstStandIn(password, cost);
           return check;
         }
         check.matches = PasswordHasher::Verify(hash, password);
         // A hash made at another cost is made again while the password is at hand, so a
         // change of the setting reaches every account that signs in.
         if (check.matches && PasswordHasher::NeedsRehash(hash, cost)) {
+          check.newHash = PasswordHasher::Hash(password, cost);
+        }
+        // Earlier command lines hashed an accented password as the UTF-8 the operator typed,
+        // which the client never sends; such a hash is made again from the client's form.
+        const std::string typedForm = Cp1252ToUtf8(password);
+        if (!check.matches && typedForm != password && PasswordHasher::Verify(hash, typedForm)) {
+          check.matches = true;
           check.newHash = PasswordHasher::Hash(password, cost);
         }
         return check;

@@ -56,7 +56,8 @@ ClusterClients::Clients OperatorService::Addressees(const OperatorRequest& reque
                                         ? m_cluster.clients.Taking(request.name)
                                         : m_cluster.clients.SignedInAs(request.name);
   if (request.action == OperatorRequest::Action::Boot) {
-    std::erase_if(clients, [](const auto& client) { return client->Session().testId.empty(); });
+    std::erase_if(clients,
+                  [](const auto& client) { return client->Session().TakingTest().empty(); });
   }
   return clients;
 }
