@@ -103,19 +103,21 @@ struct Statement {
 Statement MakeStatement(const DraftQuestion& question, ItemReport& report) {
   const bool rich = question.statementIsHtml && HasRichMarkup(question.statement);
   if (question.kind == DraftKind::Page || (rich && MayBePage(question.kind))) {
-    const std::string html = question.statementIsHtml ? question.statement
-                                                      : PlainTextToHtml(question.statement);
+    const std::string html =
+        question.statementIsHtml ? question.statement : PlainTextToHtml(question.statement);
     return {WithCharacterReferences(html), true};
   }
-  const std::string plain = question.statementIsHtml ? MarkupToPlainText(question.statement)
-                                                     : question.statement;
+  const std::string plain =
+      question.statementIsHtml ? MarkupToPlainText(question.statement) : question.statement;
   if (rich) {
-    report.Change("the statement's formatting is dropped: a typed answer shown as an HTML page "
-                  "would have no answer box");
+    report.Change(
+        "the statement's formatting is dropped: a typed answer shown as an HTML page "
+        "would have no answer box");
   }
   if (MayBePage(question.kind) && LacksWindows1252(plain)) {
-    report.Change("the statement is shown as an HTML page, so that characters Windows-1252 "
-                  "lacks are shown");
+    report.Change(
+        "the statement is shown as an HTML page, so that characters Windows-1252 "
+        "lacks are shown");
     return {WithCharacterReferences(PlainTextToHtml(plain)), true};
   }
   return {Windows1252Plain(plain, "the statement", report), false};
@@ -186,9 +188,10 @@ WrittenBank BankDocumentWriter::Write(BankContent& bank, const std::string& pict
     scale = kMaxScale;
     testReport.Change("partial credit is rounded to hundredths of each question's points");
   } else if (scale > 1) {
-    testReport.Change("every question's points are multiplied by " + std::to_string(scale) +
-                " so that partial credit is whole points; each question keeps its share of the "
-                "score");
+    testReport.Change(
+        "every question's points are multiplied by " + std::to_string(scale) +
+        " so that partial credit is whole points; each question keeps its share of the "
+        "score");
   }
 
   std::vector<std::string> lines{HeaderLine(bank, testReport)};
@@ -235,8 +238,12 @@ WrittenBank BankDocumentWriter::Write(BankContent& bank, const std::string& pict
                                              "option " + std::to_string(option + 1), report);
         }
         break;
-      case DraftKind::CheckAll: type = 4; break;
-      case DraftKind::Typed: type = 3; break;
+      case DraftKind::CheckAll:
+        type = 4;
+        break;
+      case DraftKind::Typed:
+        type = 3;
+        break;
       case DraftKind::Essay:
       case DraftKind::Page:
         type = 5;
@@ -253,13 +260,12 @@ WrittenBank BankDocumentWriter::Write(BankContent& bank, const std::string& pict
       }
       picture = name;
     }
-    std::vector<std::string> fields{
-        id,
-        Field(statement.text),
-        type == 0 ? std::to_string(question.correctOption) : "",
-        std::to_string(weight),
-        "1",
-        ""};
+    std::vector<std::string> fields{id,
+                                    Field(statement.text),
+                                    type == 0 ? std::to_string(question.correctOption) : "",
+                                    std::to_string(weight),
+                                    "1",
+                                    ""};
     for (const std::string& option : options) fields.push_back(Field(option));
     fields.push_back(std::to_string(type));
     fields.push_back(survey ? "1" : "0");

@@ -47,13 +47,20 @@ BankFormat DetectBankFormat(std::string_view bytes) {
 
 std::string_view FormatName(BankFormat format) {
   switch (format) {
-    case BankFormat::TestDocument: return "test document";
-    case BankFormat::Gift: return "GIFT";
-    case BankFormat::MoodleXml: return "Moodle XML";
-    case BankFormat::QtiItem: return "QTI 2.1 item";
-    case BankFormat::QtiTest: return "QTI 2.1 test";
-    case BankFormat::ContentPackage: return "QTI content package";
-    case BankFormat::UnknownXml: return "XML";
+    case BankFormat::TestDocument:
+      return "test document";
+    case BankFormat::Gift:
+      return "GIFT";
+    case BankFormat::MoodleXml:
+      return "Moodle XML";
+    case BankFormat::QtiItem:
+      return "QTI 2.1 item";
+    case BankFormat::QtiTest:
+      return "QTI 2.1 test";
+    case BankFormat::ContentPackage:
+      return "QTI content package";
+    case BankFormat::UnknownXml:
+      return "XML";
   }
   return "";
 }
@@ -73,10 +80,18 @@ BankImport ImportQuestionBank(std::string bytes, PackageFiles* files, const std:
           "the XML is neither Moodle XML (<quiz>) nor QTI 2.1 (<assessmentItem>, "
           "<assessmentTest>), or it cannot be read";
       return result;
-    case BankFormat::Gift: bank = GiftReader::Read(bytes); break;
-    case BankFormat::MoodleXml: bank = MoodleXmlReader::Read(bytes); break;
-    case BankFormat::QtiItem: bank = QtiReader::ReadItem(bytes, files, path); break;
-    case BankFormat::QtiTest: bank = QtiReader::ReadTest(bytes, files, path); break;
+    case BankFormat::Gift:
+      bank = GiftReader::Read(bytes);
+      break;
+    case BankFormat::MoodleXml:
+      bank = MoodleXmlReader::Read(bytes);
+      break;
+    case BankFormat::QtiItem:
+      bank = QtiReader::ReadItem(bytes, files, path);
+      break;
+    case BankFormat::QtiTest:
+      bank = QtiReader::ReadTest(bytes, files, path);
+      break;
     case BankFormat::ContentPackage: {
       std::string error;
       package = ZipPackage::Open(std::move(bytes), error);

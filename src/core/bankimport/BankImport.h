@@ -12,7 +12,7 @@ namespace orvane {
 
 /// The kinds of file `test import` and `test check` take, told apart by their content.
 enum class BankFormat {
-  TestDocument,    // Orvane's own
+  TestDocument,  // Orvane's own
   Gift,
   MoodleXml,
   QtiItem,

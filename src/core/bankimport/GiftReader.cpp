@@ -6,6 +6,7 @@
 #include "core/bankimport/MarkupText.h"
 #include "core/bankimport/MatchingSplit.h"
 #include "core/bankimport/NumericAnswers.h"
+#include "core/util/TextValues.h"
 #include "core/util/Cp1252.h"
 #include "core/util/UnicodeText.h"
 
@@ -98,9 +99,8 @@ std::vector<GiftAnswer> Answers(std::string_view block) {
   std::vector<GiftAnswer> answers;
   for (std::size_t start = FindUnescaped(block, "=~", 0); start != std::string_view::npos;) {
     const std::size_t next = FindUnescaped(block, "=~", start + 1);
-    std::string_view body = block.substr(start + 1, next == std::string_view::npos
-                                                        ? std::string_view::npos
-                                                        : next - start - 1);
+    std::string_view body = block.substr(
+        start + 1, next == std::string_view::npos ? std::string_view::npos : next - start - 1);
     GiftAnswer answer;
     answer.right = block[start] == '=';
     if (body.starts_with('%')) {
@@ -129,8 +129,8 @@ class GiftQuestion {
  public:
   GiftQuestion(BankContent& bank, const Block& block, std::size_t number)
       : m_bank(bank), m_text(block.text) {
-    std::string item = "question " + std::to_string(number) + " (line " +
-                       std::to_string(block.line) + ")";
+    std::string item =
+        "question " + std::to_string(number) + " (line " + std::to_string(block.line) + ")";
     if (m_text.starts_with("::")) {
       const std::size_t close = m_text.find("::", 2);
       if (close != std::string::npos) {
@@ -169,7 +169,9 @@ class GiftQuestion {
     const std::string upper = [&] {
       std::string word = block.substr(0, FindUnescaped(block, "#", 0));
       word = Trim(word);
-      std::ranges::transform(word, word.begin(), [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+      std::ranges::transform(word, word.begin(), [](char c) {
+        return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      });
       return word;
     }();
     if (upper == "T" || upper == "TRUE" || upper == "F" || upper == "FALSE") {
@@ -185,7 +187,8 @@ class GiftQuestion {
       return answer.text.find("->") != std::string::npos;
     });
     if (matching) return AddMatching(answers);
-    const bool anyWrong = std::ranges::any_of(answers, [](const GiftAnswer& a) { return !a.right; });
+    const bool anyWrong =
+        std::ranges::any_of(answers, [](const GiftAnswer& a) { return !a.right; });
     if (!anyWrong) return AddShortAnswer(answers);
     AddChoice(answers);
   }
@@ -256,8 +259,9 @@ class GiftQuestion {
         m_draft.entries.push_back({PlainAnswer(answer.text, m_format, Report()), credit, true});
       }
       if (negative) {
-        Report().Change("ticking wrong answers can take it below 0 points, where the file's "
-                        "own system stops at 0");
+        Report().Change(
+            "ticking wrong answers can take it below 0 points, where the file's "
+            "own system stops at 0");
       }
       return Add();
     }
@@ -322,8 +326,8 @@ class GiftQuestion {
         const std::size_t colon = text.find(':');
         value = text.substr(0, colon);
         const auto number = ReadNumber(value);
-        const auto tolerance =
-            colon == std::string::npos ? std::optional<double>(0) : ReadNumber(text.substr(colon + 1));
+        const auto tolerance = colon == std::string::npos ? std::optional<double>(0)
+                                                          : ReadNumber(text.substr(colon + 1));
         if (!number || !tolerance) return NotANumber(text);
         low = *number - *tolerance;
         high = *number + *tolerance;

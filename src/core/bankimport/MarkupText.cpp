@@ -150,10 +150,10 @@ bool HasRichMarkup(std::string_view html) {
     const std::string name = TagName(html, open + 1);
     if (name.empty()) continue;
     const std::string_view tag = html.substr(open, TagEnd(html, open) - open);
-    const bool plain = name == "p" || name == "br" ||
-                       ((name == "div" || name == "span") &&
-                        tag.find("style") == std::string_view::npos &&
-                        tag.find("class") == std::string_view::npos);
+    const bool plain =
+        name == "p" || name == "br" ||
+        ((name == "div" || name == "span") && tag.find("style") == std::string_view::npos &&
+         tag.find("class") == std::string_view::npos);
     if (!plain) return true;
   }
   return false;
@@ -163,12 +163,22 @@ std::string PlainTextToHtml(std::string_view text) {
   std::string html;
   for (char character : text) {
     switch (character) {
-      case '&': html += "&amp;"; break;
-      case '<': html += "&lt;"; break;
-      case '>': html += "&gt;"; break;
-      case '\n': html += "<br>"; break;
-      case '\r': break;
-      default: html += character;
+      case '&':
+        html += "&amp;";
+        break;
+      case '<':
+        html += "&lt;";
+        break;
+      case '>':
+        html += "&gt;";
+        break;
+      case '\n':
+        html += "<br>";
+        break;
+      case '\r':
+        break;
+      default:
+        html += character;
     }
   }
   return html;
@@ -197,9 +207,9 @@ MarkupWithoutImages TakeImages(std::string_view html) {
       const bool quoted = quote == '"' || quote == '\'';
       const std::size_t start = quoted ? value + 1 : value;
       std::size_t stop = start;
-      while (stop < tag.size() && (quoted ? tag[stop] != quote : !IsSpace(tag[stop]) &&
-                                                                     tag[stop] != '>' &&
-                                                                     tag[stop] != '/')) {
+      while (stop < tag.size() &&
+             (quoted ? tag[stop] != quote
+                     : !IsSpace(tag[stop]) && tag[stop] != '>' && tag[stop] != '/')) {
         ++stop;
       }
       source = std::string(tag.substr(start, stop - start));

@@ -35,8 +35,8 @@ void AddMatchingQuestions(BankContent& bank, const DraftQuestion& question,
     part.title = question.title + " " + std::to_string(index + 1);
     part.weight = question.weight * share;
     part.options = answers;
-    part.correctOption = static_cast<int>(
-        std::ranges::find(answers, pairs[index].answer) - answers.begin() + 1);
+    part.correctOption =
+        static_cast<int>(std::ranges::find(answers, pairs[index].answer) - answers.begin() + 1);
     if (question.statementIsHtml) {
       part.statement = question.statement + "<p>" + PlainTextToHtml(pairs[index].text) + "</p>";
     } else {

@@ -6,6 +6,7 @@
 #include "core/bankimport/MarkupText.h"
 #include "core/bankimport/MatchingSplit.h"
 #include "core/bankimport/NumericAnswers.h"
+#include "core/util/TextValues.h"
 #include "core/bankimport/PictureFinder.h"
 #include "core/bankimport/XmlNodes.h"
 
@@ -96,11 +97,11 @@ class MoodleQuestion {
       Report().Change(std::string(kFeedbackDropped));
     }
     for (const pugi::xml_node& answer : Children(m_node, "answer")) {
-      MoodleAnswer read{PlainText(answer, Report()),
-                        Fraction::FromDecimal(answer.attribute("fraction").as_string("0"))
-                                .value_or(Fraction{}) *
-                            Fraction{1, 100},
-                        answer};
+      MoodleAnswer read{
+          PlainText(answer, Report()),
+          Fraction::FromDecimal(answer.attribute("fraction").as_string("0")).value_or(Fraction{}) *
+              Fraction{1, 100},
+          answer};
       if (!TextOf(Child(answer, "feedback")).empty()) {
         Report().Change(std::string(kFeedbackDropped));
       }
@@ -122,8 +123,9 @@ class MoodleQuestion {
         m_draft.entries.push_back({answer.text, answer.credit, true});
       }
       if (negative) {
-        Report().Change("ticking wrong answers can take it below 0 points, where Moodle stops "
-                        "at 0");
+        Report().Change(
+            "ticking wrong answers can take it below 0 points, where Moodle stops "
+            "at 0");
       }
       if (Shuffled()) Report().Change("the check list keeps the file's order: it is not shuffled");
       if (m_draft.entries.empty()) {
@@ -208,8 +210,8 @@ class MoodleQuestion {
       // The tolerance is the answer's in current exports and the question's in old ones.
       std::string toleranceText = TextOf(Child(answer.node, "tolerance"));
       if (toleranceText.empty()) toleranceText = TextOf(Child(m_node, "tolerance"));
-      const auto tolerance = toleranceText.empty() ? std::optional<double>(0)
-                                                   : ReadNumber(toleranceText);
+      const auto tolerance =
+          toleranceText.empty() ? std::optional<double>(0) : ReadNumber(toleranceText);
       if (!value || !tolerance) {
         Report().notConverted = "'" + answer.text + "' is not a number with a tolerance";
         return;

@@ -19,19 +19,6 @@ std::string Written(long long steps, int decimals) {
 
 }  // namespace
 
-std::optional<double> ReadNumber(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-      !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 NumericAnswers AcceptedNumbers(std::string_view value, double low, double high) {
   NumericAnswers answers;
   std::string written(value);
@@ -43,8 +30,7 @@ NumericAnswers AcceptedNumbers(std::string_view value, double low, double high) 
   }
   if (low > high) std::swap(low, high);
   const std::size_t dot = written.find('.');
-  const int decimals =
-      dot == std::string::npos ? 0 : static_cast<int>(written.size() - dot - 1);
+  const int decimals = dot == std::string::npos ? 0 : static_cast<int>(written.size() - dot - 1);
   if (decimals > kMaxDecimals) {
     answers.why = "its answer has more decimals than a list of typed answers can cover";
     return answers;

@@ -22,7 +22,4 @@ struct NumericAnswers {
 /// value for an exact answer).
 NumericAnswers AcceptedNumbers(std::string_view value, double low, double high);
 
-/// Reads a decimal number ("5", "-0.25", "3,5" is not one); none when the text is not one.
-std::optional<double> ReadNumber(std::string_view text);
-
 }  // namespace orvane

@@ -48,7 +48,8 @@ void PictureFinder::AttachBytes(DraftQuestion& question, std::string name,
   }
   std::optional<std::string> bytes = DecodeBase64(base64);
   if (!bytes || bytes->empty()) {
-    report.Change("the picture '" + name + "' is left out: its base64 data is damaged or cut short");
+    report.Change("the picture '" + name +
+                  "' is left out: its base64 data is damaged or cut short");
   } else if (question.picture != DraftQuestion::kNoPicture) {
     report.Change("the picture '" + name + "' is left out: a question shows one picture");
   } else {

@@ -83,8 +83,8 @@ Response ReadResponse(const pugi::xml_node& item, std::string_view identifier) {
       response.defaults.push_back(TextOf(value));
     }
     const pugi::xml_node mapping = Child(declaration, "mapping");
-    response.mappedDefault =
-        Fraction::FromDecimal(mapping.attribute("defaultValue").as_string("0")).value_or(Fraction{});
+    response.mappedDefault = Fraction::FromDecimal(mapping.attribute("defaultValue").as_string("0"))
+                                 .value_or(Fraction{});
     if (const pugi::xml_attribute upper = mapping.attribute("upperBound")) {
       response.upperBound = Fraction::FromDecimal(upper.as_string());
     }
@@ -130,14 +130,15 @@ class QtiItem {
     const pugi::xml_node body = Child(m_item, "itemBody");
     std::vector<pugi::xml_node> interactions;
     for (const std::string_view name :
-         {"choiceInteraction", "textEntryInteraction", "extendedTextInteraction",
-          "orderInteraction", "matchInteraction", "associateInteraction", "gapMatchInteraction",
-          "inlineChoiceInteraction", "hotspotInteraction", "hottextInteraction",
-          "sliderInteraction", "uploadInteraction", "drawingInteraction",
-          "graphicGapMatchInteraction", "selectPointInteraction", "positionObjectInteraction",
-          "graphicOrderInteraction", "graphicAssociateInteraction", "customInteraction",
-          "mediaInteraction", "endAttemptInteraction"}) {
-      for (pugi::xml_node interaction : Descendants(body, name)) interactions.push_back(interaction);
+         {"choiceInteraction",         "textEntryInteraction",       "extendedTextInteraction",
+          "orderInteraction",          "matchInteraction",           "associateInteraction",
+          "gapMatchInteraction",       "inlineChoiceInteraction",    "hotspotInteraction",
+          "hottextInteraction",        "sliderInteraction",          "uploadInteraction",
+          "drawingInteraction",        "graphicGapMatchInteraction", "selectPointInteraction",
+          "positionObjectInteraction", "graphicOrderInteraction",    "graphicAssociateInteraction",
+          "customInteraction",         "mediaInteraction",           "endAttemptInteraction"}) {
+      for (pugi::xml_node interaction : Descendants(body, name))
+        interactions.push_back(interaction);
     }
     if (interactions.empty()) {
       Report().notConverted = "it has no interaction to answer";
@@ -152,8 +153,8 @@ class QtiItem {
     const std::string kind(LocalName(interaction));
     std::string html;
     if (!BodyHtml(body, 0, html, Report())) {
-      Report().notConverted = "its body nests deeper than " + std::to_string(kMaxXmlDepth) +
-                              " elements";
+      Report().notConverted =
+          "its body nests deeper than " + std::to_string(kMaxXmlDepth) + " elements";
       return;
     }
     if (Child(m_item, "modalFeedback")) Report().Change(std::string(kFeedbackDropped));
@@ -181,8 +182,8 @@ class QtiItem {
   void NoteDefaults(const Response& response, const std::map<std::string, std::string>& texts) {
     for (const std::string& value : response.defaults) {
       const auto text = texts.find(value);
-      Report().Change("the default response '" +
-                      (text == texts.end() ? value : text->second) + "' is not preselected");
+      Report().Change("the default response '" + (text == texts.end() ? value : text->second) +
+                      "' is not preselected");
     }
   }
 
@@ -193,8 +194,8 @@ class QtiItem {
     for (const pugi::xml_node& choice : Children(interaction, "simpleChoice")) {
       std::string html;
       if (!BodyHtml(choice, 0, html, Report())) {
-        Report().notConverted = "a choice nests deeper than " + std::to_string(kMaxXmlDepth) +
-                                " elements";
+        Report().notConverted =
+            "a choice nests deeper than " + std::to_string(kMaxXmlDepth) + " elements";
         return;
       }
       if (HasRichMarkup(html)) {
@@ -232,14 +233,16 @@ class QtiItem {
         const bool right = std::ranges::find(response.correct, id) != response.correct.end();
         m_draft.entries.push_back({text, share, right});
       }
-      Report().Change("each choice ticked or left unticked as the key says earns its share, "
-                      "where the item scores only the exact set of right choices");
+      Report().Change(
+          "each choice ticked or left unticked as the key says earns its share, "
+          "where the item scores only the exact set of right choices");
       return Add();
     }
     Fraction maximum;
     for (const auto& [id, text] : choices) {
       const auto mapped = response.mapped.find(id);
-      const Fraction value = mapped == response.mapped.end() ? response.mappedDefault : mapped->second;
+      const Fraction value =
+          mapped == response.mapped.end() ? response.mappedDefault : mapped->second;
       if (value.IsPositive()) maximum = maximum + value;
     }
     if (response.upperBound && response.upperBound->IsPositive()) maximum = *response.upperBound;
@@ -251,9 +254,11 @@ class QtiItem {
     bool negative = false;
     for (const auto& [id, text] : choices) {
       const auto mapped = response.mapped.find(id);
-      const Fraction value = mapped == response.mapped.end() ? response.mappedDefault : mapped->second;
+      const Fraction value =
+          mapped == response.mapped.end() ? response.mappedDefault : mapped->second;
       negative = negative || value.IsNegative();
-      m_draft.entries.push_back({text, value * Fraction{maximum.denominator, maximum.numerator}, true});
+      m_draft.entries.push_back(
+          {text, value * Fraction{maximum.denominator, maximum.numerator}, true});
     }
     if (negative) Report().Change("ticking wrong choices can take it below 0 points");
     Add();
@@ -271,7 +276,8 @@ class QtiItem {
     std::string right = response.correct.empty() ? std::string() : response.correct.front();
     if (scoring == Scoring::MapResponse && !response.mapped.empty()) {
       const auto best = std::ranges::max_element(response.mapped, [](const auto& a, const auto& b) {
-        return a.second.numerator * b.second.denominator < b.second.numerator * a.second.denominator;
+        return a.second.numerator * b.second.denominator <
+               b.second.numerator * a.second.denominator;
       });
       right = best->first;
       m_draft.weight = best->second;
@@ -287,9 +293,11 @@ class QtiItem {
       Report().notConverted = "its correct response names no choice";
       return;
     }
-    if (!shuffle) Report().Change("its options are shuffled, as every single-choice question's are");
+    if (!shuffle)
+      Report().Change("its options are shuffled, as every single-choice question's are");
     for (const std::string& text : fixed) {
-      if (shuffle) Report().Change("'" + text + "' does not stay in its place: every option is shuffled");
+      if (shuffle)
+        Report().Change("'" + text + "' does not stay in its place: every option is shuffled");
     }
     Add();
   }
@@ -300,7 +308,8 @@ class QtiItem {
     if (scoring == Scoring::MapResponse && !response.mapped.empty()) {
       Fraction maximum;
       for (const auto& [key, value] : response.mapped) {
-        if (value.numerator * maximum.denominator > maximum.numerator * value.denominator) maximum = value;
+        if (value.numerator * maximum.denominator > maximum.numerator * value.denominator)
+          maximum = value;
       }
       if (response.upperBound && response.upperBound->IsPositive()) maximum = *response.upperBound;
       if (!maximum.IsPositive()) {
@@ -310,7 +319,8 @@ class QtiItem {
       m_draft.weight = maximum;
       for (const auto& [key, value] : response.mapped) {
         if (value.IsPositive()) {
-          m_draft.entries.push_back({key, value * Fraction{maximum.denominator, maximum.numerator}, true});
+          m_draft.entries.push_back(
+              {key, value * Fraction{maximum.denominator, maximum.numerator}, true});
         }
       }
     } else {
@@ -380,7 +390,8 @@ int Seconds(std::string_view text) {
 
 }  // namespace
 
-BankContent QtiReader::ReadItem(std::string_view xml, PackageFiles* files, const std::string& path) {
+BankContent QtiReader::ReadItem(std::string_view xml, PackageFiles* files,
+                                const std::string& path) {
   BankContent bank;
   pugi::xml_document document;
   if (std::string error = ParseXml(xml, document); !error.empty()) {
@@ -392,7 +403,8 @@ BankContent QtiReader::ReadItem(std::string_view xml, PackageFiles* files, const
   return bank;
 }
 
-BankContent QtiReader::ReadTest(std::string_view xml, PackageFiles* files, const std::string& path) {
+BankContent QtiReader::ReadTest(std::string_view xml, PackageFiles* files,
+                                const std::string& path) {
   BankContent bank;
   pugi::xml_document document;
   if (std::string error = ParseXml(xml, document); !error.empty()) {
@@ -402,7 +414,8 @@ BankContent QtiReader::ReadTest(std::string_view xml, PackageFiles* files, const
   const pugi::xml_node test = document.document_element();
   bank.title = test.attribute("title").as_string();
   for (const pugi::xml_node& limits : Descendants(test, "timeLimits")) {
-    if (bank.timeLimitSeconds == 0) bank.timeLimitSeconds = Seconds(limits.attribute("maxTime").as_string());
+    if (bank.timeLimitSeconds == 0)
+      bank.timeLimitSeconds = Seconds(limits.attribute("maxTime").as_string());
   }
   ItemReport testReport{"the test", {}, {}};
   if (!Descendants(test, "selection").empty()) {

@@ -19,8 +19,8 @@ std::unique_ptr<ZipPackage> ZipPackage::Open(std::string bytes, std::string& err
   std::unique_ptr<ZipPackage> package(new ZipPackage(std::move(bytes)));
   zip_error_t zipError;
   zip_error_init(&zipError);
-  zip_source_t* source = zip_source_buffer_create(package->m_bytes.data(), package->m_bytes.size(),
-                                                  0, &zipError);
+  zip_source_t* source =
+      zip_source_buffer_create(package->m_bytes.data(), package->m_bytes.size(), 0, &zipError);
   if (source != nullptr) {
     package->m_archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zipError);
     if (package->m_archive == nullptr) zip_source_free(source);
@@ -46,8 +46,7 @@ PackageFile ZipPackage::Read(const std::string& path) {
   zip_stat_t status;
   zip_stat_init(&status);
   if (zip_stat_index(m_archive, static_cast<zip_uint64_t>(index), 0, &status) == 0 &&
-      (status.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 &&
-      status.encryption_method != ZIP_EM_NONE) {
+      (status.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && status.encryption_method != ZIP_EM_NONE) {
     return {std::nullopt, path + " is encrypted in the package"};
   }
   zip_file_t* file = zip_fopen_index(m_archive, static_cast<zip_uint64_t>(index), 0);
