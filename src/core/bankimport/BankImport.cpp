@@ -75,11 +75,17 @@ BankImport ImportQuestionBank(std::string bytes, PackageFiles* files, const std:
     case BankFormat::TestDocument:
       result.error = "it is a test document, not another system's file";
       return result;
-    case BankFormat::UnknownXml:
+    case BankFormat::UnknownXml: {
+      pugi::xml_document document;
+      if (std::string error = ParseXml(bytes, document); !error.empty()) {
+        result.error = "the XML cannot be read: " + error;
+        return result;
+      }
       result.error =
           "the XML is neither Moodle XML (<quiz>) nor QTI 2.1 (<assessmentItem>, "
-          "<assessmentTest>), or it cannot be read";
+          "<assessmentTest>)";
       return result;
+    }
     case BankFormat::Gift:
       bank = GiftReader::Read(bytes);
       break;
