@@ -62,7 +62,7 @@ TestSource ReadTestSource(const std::string& path, const std::string& pictureId)
   BankImport imported =
       ImportQuestionBank(std::move(file.text), &folder, filePath.filename().string(), pictureId);
   source.convertedFrom = FormatName(format);
-  source.report = FormatItemReports(path, imported.reports);
+  if (!imported.reports.empty()) source.report = FormatItemReports(path, imported.reports);
   if (!imported.error.empty()) {
     source.error = path + ": " + std::string(FormatName(format)) + ": " + imported.error;
     return source;
