@@ -80,11 +80,19 @@ void ServerProcess::ReadAccounts(const QString& output) {
 }
 
 QString ServerProcess::ScoresOf(const std::string& user) const {
-  QProcess list;
-  list.start(ORVANE_SERVER_BINARY,
-             {"score", "list", QString::fromStdString(user), "--db", m_folder.filePath("demo.db")});
-  if (!list.waitForFinished(10000)) return {};
-  return QString::fromUtf8(list.readAllStandardOutput());
+  return Administer({"score", "list", QString::fromStdString(user)}).output;
+}
+
+ServerProcess::CommandRun ServerProcess::Administer(const QStringList& arguments) const {
+  QProcess command;
+  command.start(ORVANE_SERVER_BINARY, QStringList(arguments)
+                                          << "--db" << m_folder.filePath("demo.db"));
+  CommandRun run;
+  if (!command.waitForFinished(10000)) return run;
+  run.exitCode = command.exitCode();
+  run.output = QString::fromUtf8(command.readAllStandardOutput());
+  run.errors = QString::fromUtf8(command.readAllStandardError());
+  return run;
 }
 
 std::string ServerProcess::Password(const std::string& account) const {

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <map>
 #include <string>
@@ -27,6 +28,15 @@ class ServerProcess {
   QString Address() const;
   /// What "orvane-server score list" prints for the user: one gradebook entry per line.
   QString ScoresOf(const std::string& user) const;
+  /// What an operator's command did: its exit code and what it printed.
+  struct CommandRun {
+    int exitCode = -1;
+    QString output;
+    QString errors;
+  };
+  /// Runs an operator's command ("test import FILE") on the server's database, as the operator
+  /// would beside the running server.
+  CommandRun Administer(const QStringList& arguments) const;
   /// The generated password of a demo account, or empty when none was printed.
   std::string Password(const std::string& account) const;
 
