@@ -181,7 +181,7 @@ std::string PictureName(const std::string& prefix, const std::string& name,
 
 WrittenBank BankDocumentWriter::Write(BankContent& bank, const std::string& picturePrefix) {
   WrittenBank written;
-  ItemReport testReport{"the test", {}, {}};
+  ItemReport testReport = ItemReport::ForTheTest();
   std::int64_t scale = WholeScale(bank.questions);
   const bool rounding = scale == 0;
   if (rounding) {
@@ -277,7 +277,13 @@ WrittenBank BankDocumentWriter::Write(BankContent& bank, const std::string& pict
     if (pictureNameOf[index].empty()) continue;
     written.pictures.push_back({pictureNameOf[index], bank.pictures[index].bytes});
   }
-  if (!testReport.changes.empty()) bank.reports.push_back(std::move(testReport));
+  // A reader may have reported on the test as a whole already; the test keeps one line.
+  const auto known = std::ranges::find_if(bank.reports, &ItemReport::wholeTest);
+  if (known != bank.reports.end()) {
+    for (std::string& change : testReport.changes) known->Change(std::move(change));
+  } else if (!testReport.changes.empty()) {
+    bank.reports.push_back(std::move(testReport));
+  }
   written.document = Join(lines, "\r\n") + "\r\n";
   return written;
 }

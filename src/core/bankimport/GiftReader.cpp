@@ -6,8 +6,8 @@
 #include "core/bankimport/MarkupText.h"
 #include "core/bankimport/MatchingSplit.h"
 #include "core/bankimport/NumericAnswers.h"
-#include "core/util/TextValues.h"
 #include "core/util/Cp1252.h"
+#include "core/util/TextValues.h"
 #include "core/util/UnicodeText.h"
 
 namespace orvane {

@@ -17,7 +17,10 @@ std::vector<std::string> FormatItemReports(const std::string& file,
   std::size_t converted = 0, changed = 0, notConverted = 0;
   for (const ItemReport& report : reports) {
     std::string line = file + ": " + report.item + ": ";
-    if (!report.Converted()) {
+    // The test's own line is no question, so it is not counted.
+    if (report.wholeTest) {
+      line += "converted with a change: " + Join(report.changes, "; ");
+    } else if (!report.Converted()) {
       line += "not converted: " + report.notConverted;
       ++notConverted;
     } else if (!report.changes.empty()) {
@@ -29,7 +32,8 @@ std::vector<std::string> FormatItemReports(const std::string& file,
     }
     lines.push_back(std::move(line));
   }
-  lines.push_back(file + ": " + std::to_string(reports.size()) + " items: " +
+  const std::size_t items = converted + changed + notConverted;
+  lines.push_back(file + ": " + std::to_string(items) + (items == 1 ? " item: " : " items: ") +
                   std::to_string(converted) + " converted, " + std::to_string(changed) +
                   " converted with a change, " + std::to_string(notConverted) + " not converted");
   return lines;

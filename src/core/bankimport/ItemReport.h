@@ -15,6 +15,11 @@ struct ItemReport {
   std::vector<std::string> changes;
   /// Why the item is not in the test; empty when it is.
   std::string notConverted;
+  /// The report is of the test as a whole (its points, its sections), not of a question.
+  bool wholeTest = false;
+
+  /// The report of the test as a whole.
+  static ItemReport ForTheTest() { return {"the test", {}, {}, true}; }
 
   /// Adds a change once, however many of the item's parts it concerns.
   void Change(std::string change);
@@ -22,7 +27,7 @@ struct ItemReport {
 };
 
 /// One line per item ("converted", "converted with a change: ...", "not converted: ..."), then
-/// one line that counts them, each line starting with `file` and ": ".
+/// one line that counts the questions among them, each line starting with `file` and ": ".
 std::vector<std::string> FormatItemReports(const std::string& file,
                                            const std::vector<ItemReport>& reports);
 

@@ -6,9 +6,9 @@
 #include "core/bankimport/MarkupText.h"
 #include "core/bankimport/MatchingSplit.h"
 #include "core/bankimport/NumericAnswers.h"
-#include "core/util/TextValues.h"
 #include "core/bankimport/PictureFinder.h"
 #include "core/bankimport/XmlNodes.h"
+#include "core/util/TextValues.h"
 
 namespace orvane {
 namespace {
@@ -82,11 +82,16 @@ class MoodleQuestion {
     m_draft.statement = std::move(statement.html);
     m_draft.statementIsHtml = IsHtml(text);
     m_pictures.Attach(m_draft, statement.sources);
-    // Exports of old versions give the picture beside the text.
-    if (const pugi::xml_node image = Child(m_node, "image_base64")) {
-      m_pictures.AttachBytes(m_draft, TextOf(Child(m_node, "image")), TextOf(image));
-    } else if (const std::string image = TextOf(Child(m_node, "image")); !image.empty()) {
-      m_pictures.Attach(m_draft, {image});
+    // Exports of old versions give the picture beside the text: its data beside its name, or
+    // inside the image element.
+    const pugi::xml_node image = Child(m_node, "image");
+    pugi::xml_node data = Child(m_node, "image_base64");
+    if (!data) data = Child(image, "image_base64");
+    if (data) {
+      const std::string name = TextOf(image);
+      m_pictures.AttachBytes(m_draft, name.empty() ? "picture.png" : name, TextOf(data));
+    } else if (const std::string source = TextOf(image); !source.empty()) {
+      m_pictures.Attach(m_draft, {source});
     }
     if (const pugi::xml_node grade = Child(m_node, "defaultgrade")) {
       if (auto weight = Fraction::FromDecimal(TextOf(grade)); weight && !weight->IsNegative()) {

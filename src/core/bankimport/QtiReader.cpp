@@ -13,6 +13,10 @@ namespace {
 constexpr std::string_view kFeedbackDropped =
     "its feedback is left out: the client shows no feedback of its own";
 
+constexpr std::string_view kPathLeavesPackage =
+    "its path leaves the package or is a web address: put the file in the package and name it "
+    "by its path there";
+
 bool IsInteraction(std::string_view name) {
   return name.ends_with("Interaction");
 }
@@ -417,7 +421,7 @@ BankContent QtiReader::ReadTest(std::string_view xml, PackageFiles* files,
     if (bank.timeLimitSeconds == 0)
       bank.timeLimitSeconds = Seconds(limits.attribute("maxTime").as_string());
   }
-  ItemReport testReport{"the test", {}, {}};
+  ItemReport testReport = ItemReport::ForTheTest();
   if (!Descendants(test, "selection").empty()) {
     testReport.Change("its selections are not drawn: every item is asked");
   }
@@ -437,7 +441,7 @@ BankContent QtiReader::ReadTest(std::string_view xml, PackageFiles* files,
         ResolvePackagePath(path, reference.attribute("href").as_string());
     if (!itemPath) {
       bank.NewReport(label + " '" + reference.attribute("href").as_string() + "'");
-      bank.reports.back().notConverted = "its path leaves the package or is not a plain path";
+      bank.reports.back().notConverted = kPathLeavesPackage;
       continue;
     }
     AddItemFile(bank, files, *itemPath, label);
@@ -454,13 +458,17 @@ BankContent QtiReader::ReadPackage(std::string_view manifest, PackageFiles& file
     bank.error = "the package's imsmanifest.xml cannot be read: " + error;
     return bank;
   }
-  std::vector<std::string> items;
+  // The item resources by their href, and the package path it names when it names one.
+  std::vector<std::pair<std::string, std::optional<std::string>>> items;
   for (const pugi::xml_node& resource : Descendants(document.document_element(), "resource")) {
     const std::string_view type = resource.attribute("type").as_string();
-    const std::optional<std::string> path =
-        ResolvePackagePath("", resource.attribute("href").as_string());
-    if (!path) continue;
+    const std::string href = resource.attribute("href").as_string();
+    const std::optional<std::string> path = ResolvePackagePath("", href);
     if (type.starts_with("imsqti_test")) {
+      if (!path) {
+        bank.error = "the package's test '" + href + "' lies outside the package";
+        return bank;
+      }
       PackageFile test = files.Read(*path);
       if (!test.bytes) {
         bank.error = "the package's test cannot be read: " + test.error;
@@ -468,15 +476,21 @@ BankContent QtiReader::ReadPackage(std::string_view manifest, PackageFiles& file
       }
       return ReadTest(*test.bytes, &files, *path);
     }
-    if (type.starts_with("imsqti_item")) items.push_back(*path);
+    if (type.starts_with("imsqti_item")) items.emplace_back(href, path);
   }
   if (items.empty()) {
     bank.error = "the package's manifest names no QTI 2.1 test or item";
     return bank;
   }
   std::size_t number = 0;
-  for (const std::string& path : items) {
-    AddItemFile(bank, &files, path, "item " + std::to_string(++number));
+  for (const auto& [href, path] : items) {
+    const std::string label = "item " + std::to_string(++number);
+    if (!path) {
+      bank.NewReport(label + " '" + href + "'");
+      bank.reports.back().notConverted = kPathLeavesPackage;
+      continue;
+    }
+    AddItemFile(bank, &files, *path, label);
   }
   const std::string title =
       TextOf(Child(Descendants(document.document_element(), "organization").empty()

@@ -38,6 +38,8 @@ struct SampleCase {
   BankFormat format;
   std::size_t questions;
   std::vector<std::string> notConverted;
+  // The report's last line: the questions counted, the test's own line not among them.
+  std::string count;
 };
 
 class SampleFiles : public testing::TestWithParam<SampleCase> {};
@@ -48,6 +50,7 @@ TEST_P(SampleFiles, BecomeADocumentAndNameEveryItemNotConverted) {
   EXPECT_EQ(imported.format, sample.format);
   ASSERT_EQ(imported.error, "");
   EXPECT_EQ(NotConverted(imported), sample.notConverted);
+  EXPECT_EQ(FormatItemReports("f", imported.reports).back(), "f: " + sample.count);
   std::size_t records = 0;
   for (const std::string& line : Split(imported.written.document, "\r\n")) {
     if (!line.empty() && !line.starts_with("{")) ++records;
@@ -58,7 +61,11 @@ TEST_P(SampleFiles, BecomeADocumentAndNameEveryItemNotConverted) {
 INSTANTIATE_TEST_SUITE_P(
     BankImport, SampleFiles,
     testing::Values(
-        SampleCase{"gift-format-examples.gift", BankFormat::Gift, 5, {}},
+        SampleCase{"gift-format-examples.gift",
+                   BankFormat::Gift,
+                   5,
+                   {},
+                   "2 items: 0 converted, 2 converted with a change, 0 not converted"},
         SampleCase{"moodle-xml-mixed-types.xml",
                    BankFormat::MoodleXml,
                    28,
@@ -68,8 +75,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "question 21 '11. Infrastructure <{1:MULTICHOICE:=Monitoring~Controlling~"
                     "Service} will provide support teams with alerts directly allowing for "
                     "faster resolution.': the question type 'cloze' has no Orvane counterpart",
-                    "question 23 'Prueba': it has no type"}},
-        SampleCase{"qti21-multiple-response-item.xml", BankFormat::QtiItem, 1, {}}));
+                    "question 23 'Prueba': it has no type"},
+                   "23 items: 8 converted, 11 converted with a change, 4 not converted"},
+        SampleCase{"qti21-multiple-response-item.xml",
+                   BankFormat::QtiItem,
+                   1,
+                   {},
+                   "1 item: 0 converted, 1 converted with a change, 0 not converted"}));
 
 // The converted document, stored in Windows-1252 as import stores it, is scored the way the
 // server recounts a taker's reported answers.
