@@ -6,6 +6,7 @@
 #include "core/bankimport/MarkupText.h"
 #include "core/bankimport/MatchingSplit.h"
 #include "core/bankimport/NumericAnswers.h"
+#include "core/bankimport/PictureFinder.h"
 #include "core/util/Cp1252.h"
 #include "core/util/TextValues.h"
 #include "core/util/UnicodeText.h"
@@ -128,7 +129,7 @@ struct Block {
 class GiftQuestion {
  public:
   GiftQuestion(BankContent& bank, const Block& block, std::size_t number)
-      : m_bank(bank), m_text(block.text) {
+      : m_bank(bank), m_text(block.text), m_pictures(bank, nullptr, {}) {
     std::string item =
         "question " + std::to_string(number) + " (line " + std::to_string(block.line) + ")";
     if (m_text.starts_with("::")) {
@@ -155,8 +156,7 @@ class GiftQuestion {
     m_format = TakeFormat(before, TextFormat::Plain);
     std::string statement = Unescaped(Trim(before));
     if (!after.empty()) statement += " _____ " + Unescaped(after);
-    m_draft.statement = statement;
-    m_draft.statementIsHtml = m_format == TextFormat::Html;
+    SetStatement(std::move(statement));
 
     std::string block = Trim(std::string_view(m_text).substr(open + 1, close - open - 1));
     if (const std::size_t general = block.find("####"); general != std::string::npos) {
@@ -204,12 +204,24 @@ class GiftQuestion {
 
   void Add() { m_bank.questions.push_back(m_draft); }
 
+  // An HTML statement's pictures ("data:" addresses) are taken out of it, and the first is
+  // shown beside the question.
+  void SetStatement(std::string text) {
+    m_draft.statementIsHtml = m_format == TextFormat::Html;
+    if (!m_draft.statementIsHtml) {
+      m_draft.statement = std::move(text);
+      return;
+    }
+    MarkupWithoutImages statement = TakeImages(text);
+    m_draft.statement = std::move(statement.html);
+    m_pictures.Attach(m_draft, statement.sources);
+  }
+
   void AddPage() {
     std::string text = m_text;
     m_format = TakeFormat(text, TextFormat::Plain);
     m_draft.kind = DraftKind::Page;
-    m_draft.statement = Unescaped(Trim(text));
-    m_draft.statementIsHtml = m_format == TextFormat::Html;
+    SetStatement(Unescaped(Trim(text)));
     Report().Change("a description becomes an HTML page that asks nothing");
     Add();
   }
@@ -356,6 +368,7 @@ class GiftQuestion {
   BankContent& m_bank;
   std::string m_text;
   TextFormat m_format = TextFormat::Plain;
+  PictureFinder m_pictures;
   DraftQuestion m_draft;
 };
 

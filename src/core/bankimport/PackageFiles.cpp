@@ -14,6 +14,8 @@ int HexValue(char character) {
   return -1;
 }
 
+}  // namespace
+
 std::string PercentDecoded(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -27,8 +29,6 @@ std::string PercentDecoded(std::string_view text) {
   }
   return out;
 }
-
-}  // namespace
 
 std::optional<std::string> ResolvePackagePath(std::string_view base, std::string_view reference) {
   if (reference.empty() || reference.find(':') != std::string_view::npos) return std::nullopt;

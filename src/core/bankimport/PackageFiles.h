@@ -21,6 +21,10 @@ class PackageFiles {
   virtual PackageFile Read(const std::string& path) = 0;
 };
 
+/// The text with each "%" and two hexadecimal digits replaced by the byte they give, as a web
+/// address writes "a b.png" ("a%20b.png").
+std::string PercentDecoded(std::string_view text);
+
 /// The package path a reference in the file at `base` names ("items/q1.xml" and
 /// "../images/a%20b.png" give "images/a b.png"), or none when it leaves the package, is absolute,
 /// names a web address or holds a backslash or a NUL.

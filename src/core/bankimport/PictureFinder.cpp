@@ -78,7 +78,8 @@ std::size_t PictureFinder::FromData(ItemReport& report, const std::string& sourc
 std::size_t PictureFinder::Find(ItemReport& report, const std::string& source) {
   if (source.starts_with("data:")) return FromData(report, source);
   if (source.starts_with(kPluginFile)) {
-    const std::string name = source.substr(kPluginFile.size());
+    // The text names the file as a web address does ("cell%20view.png"), the file itself not.
+    const std::string name = PercentDecoded(source.substr(kPluginFile.size()));
     const auto own = m_ownFiles.find(name);
     if (own == m_ownFiles.end()) {
       report.Change("the picture '" + name + "' is left out: the file does not hold it");
