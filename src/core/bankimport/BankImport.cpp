@@ -26,6 +26,12 @@ bool LooksLikeXml(std::string_view bytes) {
   return false;
 }
 
+// "units/cells.gift" gives "cells".
+std::string FileStem(std::string_view path) {
+  path = path.substr(path.find_last_of('/') + 1);
+  return std::string(path.substr(0, path.rfind('.')));
+}
+
 BankFormat XmlFormat(std::string_view bytes) {
   pugi::xml_document document;
   if (!ParseXml(bytes, document).empty()) return BankFormat::UnknownXml;
@@ -118,6 +124,9 @@ BankImport ImportQuestionBank(std::string bytes, PackageFiles* files, const std:
     result.error = bank.error;
     return result;
   }
+  // A file without a title of its own (GIFT, a Moodle export without categories) names the
+  // test after itself, where the client would show "(Test Name)".
+  if (bank.title.find_first_not_of(" \t\r\n") == std::string::npos) bank.title = FileStem(path);
   result.written = BankDocumentWriter::Write(bank, picturePrefix);
   result.reports = std::move(bank.reports);
   if (bank.questions.empty()) result.error = "none of its items could be converted";
