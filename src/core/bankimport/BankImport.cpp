@@ -89,7 +89,7 @@ BankImport ImportQuestionBank(std::string bytes, PackageFiles* files, const std:
       }
       result.error =
           "the XML is neither Moodle XML (<quiz>) nor QTI 2.1 (<assessmentItem>, "
-          "<assessmentTest>)";
+          "<assessmentTest>): export the questions in one of those formats";
       return result;
     }
     case BankFormat::Gift:
@@ -129,7 +129,9 @@ BankImport ImportQuestionBank(std::string bytes, PackageFiles* files, const std:
   if (bank.title.find_first_not_of(" \t\r\n") == std::string::npos) bank.title = FileStem(path);
   result.written = BankDocumentWriter::Write(bank, picturePrefix);
   result.reports = std::move(bank.reports);
-  if (bank.questions.empty()) result.error = "none of its items could be converted";
+  if (bank.questions.empty()) {
+    result.error = "none of its items could be converted; the lines above say why";
+  }
   return result;
 }
 

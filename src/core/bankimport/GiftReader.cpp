@@ -129,7 +129,7 @@ struct Block {
 class GiftQuestion {
  public:
   GiftQuestion(BankContent& bank, const Block& block, std::size_t number)
-      : m_bank(bank), m_text(block.text), m_pictures(bank, nullptr, {}) {
+      : m_bank(bank), m_text(block.text), m_line(block.line), m_pictures(bank, nullptr, {}) {
     std::string item =
         "question " + std::to_string(number) + " (line " + std::to_string(block.line) + ")";
     if (m_text.starts_with("::")) {
@@ -137,6 +137,7 @@ class GiftQuestion {
       if (close != std::string::npos) {
         m_draft.title = Unescaped(Trim(std::string_view(m_text).substr(2, close - 2)));
         item += " '" + m_draft.title + "'";
+        m_line = LineAt(close + 2);
         m_text = m_text.substr(close + 2);
       }
     }
@@ -147,8 +148,17 @@ class GiftQuestion {
     const std::size_t open = FindUnescaped(m_text, "{", 0);
     if (open == std::string::npos) return AddPage();
     const std::size_t close = FindUnescaped(m_text, "}", open + 1);
-    if (close == std::string::npos) {
-      Report().notConverted = "its answer block has no closing '}'";
+    // Questions are told apart by the blank line between them, so a '}' left out can make the
+    // next question's block part of this one.
+    const std::size_t nextOpen = FindUnescaped(m_text, "{", open + 1);
+    if (close == std::string::npos || nextOpen < close) {
+      Report().notConverted =
+          "its answer block opened on line " + std::to_string(LineAt(open)) +
+          " has no closing '}'" +
+          (nextOpen < close ? " before the next '{' on line " + std::to_string(LineAt(nextOpen))
+                            : std::string()) +
+          ": end its answers with '}', and leave a blank line between "
+          "questions";
       return;
     }
     std::string before = m_text.substr(0, open);
@@ -156,6 +166,10 @@ class GiftQuestion {
     m_format = TakeFormat(before, TextFormat::Plain);
     std::string statement = Unescaped(Trim(before));
     if (!after.empty()) statement += " _____ " + Unescaped(after);
+    if (statement.empty()) {
+      Report().notConverted = "it has no question text: write the question before its '{'";
+      return;
+    }
     SetStatement(std::move(statement));
 
     std::string block = Trim(std::string_view(m_text).substr(open + 1, close - open - 1));
@@ -179,7 +193,9 @@ class GiftQuestion {
     }
     const std::vector<GiftAnswer> answers = Answers(block);
     if (answers.empty()) {
-      Report().notConverted = "its answer block holds no '=' or '~' answer";
+      Report().notConverted =
+          "its answer block holds no '=' or '~' answer: mark the right answers with '=' and the "
+          "wrong ones with '~'";
       return;
     }
     NoteFeedback(answers);
@@ -203,6 +219,12 @@ class GiftQuestion {
   }
 
   void Add() { m_bank.questions.push_back(m_draft); }
+
+  // The file's line of a position in m_text.
+  std::size_t LineAt(std::size_t position) const {
+    return m_line +
+           static_cast<std::size_t>(std::count(m_text.begin(), m_text.begin() + position, '\n'));
+  }
 
   // An HTML statement's pictures ("data:" addresses) are taken out of it, and the first is
   // shown beside the question.
@@ -249,7 +271,8 @@ class GiftQuestion {
       m_draft.entries.push_back({std::move(text), credit, true});
     }
     if (m_draft.entries.empty()) {
-      Report().notConverted = "it accepts no answer";
+      Report().notConverted =
+          "it accepts no answer: each of its '=' answers is empty or earns no credit";
       return;
     }
     Add();
@@ -280,7 +303,8 @@ class GiftQuestion {
     m_draft.kind = DraftKind::SingleChoice;
     if (answers.size() > 5) {
       Report().notConverted = "it has " + std::to_string(answers.size()) +
-                              " answers, and a choice question has at most five";
+                              " answers, and a choice question has at most five: leave out "
+                              "wrong answers (those marked '~')";
       return;
     }
     for (const GiftAnswer& answer : answers) {
@@ -290,7 +314,8 @@ class GiftQuestion {
       }
     }
     if (m_draft.correctOption == 0) {
-      Report().notConverted = "no answer is marked right with '='";
+      Report().notConverted =
+          "no answer is marked right: mark the right one with '=' instead of '~'";
       return;
     }
     if (rights > 1) Report().Change("only the first '=' answer is right");
@@ -362,12 +387,16 @@ class GiftQuestion {
   }
 
   void NotANumber(const std::string& text) {
-    Report().notConverted = "'" + text + "' is not a number, a number with a tolerance or a range";
+    Report().notConverted = "'" + text +
+                            "' is not a number, a number with a tolerance or a range: write it "
+                            "as {#5}, {#5:0.5} or {#4..6}";
   }
 
   BankContent& m_bank;
   std::string m_text;
   TextFormat m_format = TextFormat::Plain;
+  // The file's line m_text starts on.
+  std::size_t m_line;
   PictureFinder m_pictures;
   DraftQuestion m_draft;
 };

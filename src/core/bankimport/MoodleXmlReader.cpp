@@ -43,10 +43,12 @@ bool IsTrue(std::string_view text) {
 
 class MoodleQuestion {
  public:
-  MoodleQuestion(BankContent& bank, const pugi::xml_node& node, std::size_t number)
+  MoodleQuestion(BankContent& bank, const pugi::xml_node& node, std::size_t number,
+                 std::size_t line)
       : m_bank(bank), m_node(node), m_pictures(bank, nullptr, {}) {
     m_draft.title = TextOf(Child(node, "name"));
     std::string item = "question " + std::to_string(number);
+    if (line > 0) item += " (line " + std::to_string(line) + ")";
     if (!m_draft.title.empty()) item += " '" + m_draft.title + "'";
     m_draft.report = bank.NewReport(item);
   }
@@ -54,7 +56,8 @@ class MoodleQuestion {
   void Convert() {
     const std::string type = m_node.attribute("type").as_string();
     if (type.empty()) {
-      Report().notConverted = "it has no type";
+      Report().notConverted =
+          "it has no type: give its <question> a type, such as type=\"multichoice\"";
       return;
     }
     ReadCommon();
@@ -65,7 +68,9 @@ class MoodleQuestion {
     if (type == "essay") return AddEssay();
     if (type == "description") return AddDescription();
     if (type == "matching") return AddMatching();
-    Report().notConverted = "the question type '" + type + "' has no Orvane counterpart";
+    Report().notConverted = "the question type '" + type +
+                            "' has no Orvane counterpart: make it a multiple choice, true/false, "
+                            "short answer, numerical, matching or essay question";
   }
 
  private:
@@ -134,7 +139,7 @@ class MoodleQuestion {
       }
       if (Shuffled()) Report().Change("the check list keeps the file's order: it is not shuffled");
       if (m_draft.entries.empty()) {
-        Report().notConverted = "it has no answers";
+        Report().notConverted = "it has no answers: give it its <answer> elements";
         return;
       }
       return Add();
@@ -146,18 +151,19 @@ class MoodleQuestion {
     m_draft.kind = DraftKind::SingleChoice;
     if (m_answers.size() > 5) {
       Report().notConverted = "it has " + std::to_string(m_answers.size()) +
-                              " answers, and a choice question has at most five";
+                              " answers, and a choice question has at most five: leave out "
+                              "wrong answers";
       return;
     }
     if (m_answers.empty()) {
-      Report().notConverted = "it has no answers";
+      Report().notConverted = "it has no answers: give it its <answer> elements";
       return;
     }
     const auto best = std::ranges::max_element(m_answers, [](const auto& a, const auto& b) {
       return a.credit.numerator * b.credit.denominator < b.credit.numerator * a.credit.denominator;
     });
     if (!best->credit.IsPositive()) {
-      Report().notConverted = "no answer earns any credit";
+      Report().notConverted = "no answer earns any credit: give the right answer fraction=\"100\"";
       return;
     }
     for (const MoodleAnswer& answer : m_answers) {
@@ -242,7 +248,7 @@ class MoodleQuestion {
   void AddEssay() {
     m_draft.kind = DraftKind::Essay;
     if (m_draft.statement.empty()) {
-      Report().notConverted = "it has no question text";
+      Report().notConverted = "it has no question text: write it in its <questiontext>";
       return;
     }
     Report().Change("the essay is asked but not scored: its answers are kept for marking");
@@ -277,6 +283,30 @@ class MoodleQuestion {
   std::vector<MoodleAnswer> m_answers;
 };
 
+// The lines elements start on, for elements taken in the file's order: each count goes on from
+// the last, so a file of many questions is read through once.
+class LineCounter {
+ public:
+  explicit LineCounter(std::string_view xml) : m_xml(xml) {}
+  // The line, or 0 when the reader does not know where the element starts.
+  std::size_t LineOf(const pugi::xml_node& node) {
+    const std::ptrdiff_t offset = node.offset_debug();
+    if (offset < 0 || static_cast<std::size_t>(offset) > m_xml.size() ||
+        static_cast<std::size_t>(offset) < m_counted) {
+      return 0;
+    }
+    m_line += static_cast<std::size_t>(
+        std::count(m_xml.begin() + m_counted, m_xml.begin() + offset, '\n'));
+    m_counted = static_cast<std::size_t>(offset);
+    return m_line;
+  }
+
+ private:
+  std::string_view m_xml;
+  std::size_t m_counted = 0;
+  std::size_t m_line = 1;
+};
+
 std::string LastCategoryPart(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -293,12 +323,13 @@ BankContent MoodleXmlReader::Read(std::string_view xml) {
   }
   const pugi::xml_node quiz = document.document_element();
   std::size_t number = 0;
+  LineCounter lines(xml);
   for (const pugi::xml_node& node : Children(quiz, "question")) {
     if (std::string_view(node.attribute("type").as_string()) == "category") {
       if (bank.title.empty()) bank.title = LastCategoryPart(TextOf(Child(node, "category")));
       continue;
     }
-    MoodleQuestion question(bank, node, ++number);
+    MoodleQuestion question(bank, node, ++number, lines.LineOf(node));
     question.Convert();
   }
   if (bank.reports.empty()) bank.error = "the Moodle XML file holds no question";

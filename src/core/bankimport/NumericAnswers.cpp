@@ -17,6 +17,12 @@ std::string Written(long long steps, int decimals) {
   return text;
 }
 
+std::string Shown(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.10g", value);
+  return text;
+}
+
 }  // namespace
 
 NumericAnswers AcceptedNumbers(std::string_view value, double low, double high) {
@@ -54,9 +60,12 @@ NumericAnswers AcceptedNumbers(std::string_view value, double low, double high) 
     }
     listed += (index == 0 ? "" : ", ") + answers.texts[index];
   }
-  answers.change = "the range " + Written(first, decimals) + " to " + Written(last, decimals) +
-                   " is accepted as the typed answers " + listed +
-                   "; a number between them is refused";
+  // The range as the author gave it, beside what it becomes: with the answer's own decimals
+  // some numbers of it can no longer be typed.
+  answers.change = "the range " + Shown(low) + " to " + Shown(high) + " is accepted as the typed " +
+                   (answers.texts.size() == 1 ? "answer " : "answers ") + listed +
+                   ", in the answer's decimals; other numbers in it, such as " +
+                   Written(first * 10 + 5, decimals + 1) + ", are refused";
   return answers;
 }
 

@@ -65,6 +65,9 @@ bool BodyHtml(const pugi::xml_node& node, int depth, std::string& html, ItemRepo
 }
 
 struct Response {
+  std::string identifier;
+  // A responseDeclaration of that identifier was found.
+  bool declared = false;
   std::string cardinality;
   std::vector<std::string> correct;
   std::vector<std::string> defaults;
@@ -77,8 +80,10 @@ struct Response {
 
 Response ReadResponse(const pugi::xml_node& item, std::string_view identifier) {
   Response response;
+  response.identifier = identifier;
   for (const pugi::xml_node& declaration : Children(item, "responseDeclaration")) {
     if (declaration.attribute("identifier").as_string() != identifier) continue;
+    response.declared = true;
     response.cardinality = declaration.attribute("cardinality").as_string("single");
     for (const pugi::xml_node& value : Children(Child(declaration, "correctResponse"), "value")) {
       response.correct.push_back(TextOf(value));
@@ -99,6 +104,17 @@ Response ReadResponse(const pugi::xml_node& item, std::string_view identifier) {
     }
   }
   return response;
+}
+
+// Why an item whose key is missing cannot be scored, and what gives it one.
+std::string MissingKey(const Response& response) {
+  if (!response.declared) {
+    return "its interaction answers the response '" + response.identifier +
+           "', which no responseDeclaration declares: add a responseDeclaration of that "
+           "identifier with a correctResponse";
+  }
+  return "its responseDeclaration '" + response.identifier +
+         "' has no correctResponse: add one that gives the right answer";
 }
 
 // How the item is scored: by its correct response (the match_correct template, and the reading
@@ -150,7 +166,8 @@ class QtiItem {
     }
     if (interactions.size() > 1) {
       Report().notConverted = "it has " + std::to_string(interactions.size()) +
-                              " interactions, and an Orvane question asks one thing";
+                              " interactions, and an Orvane question asks one thing: make an item "
+                              "of each";
       return;
     }
     const pugi::xml_node interaction = interactions.front();
@@ -176,7 +193,9 @@ class QtiItem {
       Report().Change("the essay is asked but not scored: its answers are kept for marking");
       return Add();
     }
-    Report().notConverted = "the " + kind + " has no Orvane counterpart";
+    Report().notConverted =
+        "the " + kind +
+        " has no Orvane counterpart: make it a choice, text entry or extended text item";
   }
 
  private:
@@ -227,7 +246,7 @@ class QtiItem {
     }
     if (scoring == Scoring::MatchCorrect) {
       if (response.correct.empty()) {
-        Report().notConverted = "it has no correct response";
+        Report().notConverted = MissingKey(response);
         return;
       }
       // Each choice ticked or left unticked as the key says earns its share; the item itself
@@ -274,7 +293,8 @@ class QtiItem {
     m_draft.kind = DraftKind::SingleChoice;
     if (choices.size() > 5) {
       Report().notConverted = "it has " + std::to_string(choices.size()) +
-                              " choices, and a choice question has at most five";
+                              " choices, and a choice question has at most five: leave out wrong "
+                              "choices";
       return;
     }
     std::string right = response.correct.empty() ? std::string() : response.correct.front();
@@ -293,8 +313,13 @@ class QtiItem {
       m_draft.options.push_back(text);
       if (id == right) m_draft.correctOption = static_cast<int>(m_draft.options.size());
     }
+    if (right.empty()) {
+      Report().notConverted = MissingKey(response);
+      return;
+    }
     if (m_draft.correctOption == 0) {
-      Report().notConverted = "its correct response names no choice";
+      Report().notConverted = "its correct response '" + right +
+                              "' is none of its choices' identifiers: name the right choice";
       return;
     }
     if (!shuffle)
@@ -336,7 +361,7 @@ class QtiItem {
       Report().Change("letter case is not compared: 'Paris' and 'paris' are both accepted");
     }
     if (m_draft.entries.empty()) {
-      Report().notConverted = "it accepts no answer";
+      Report().notConverted = MissingKey(response);
       return;
     }
     Add();

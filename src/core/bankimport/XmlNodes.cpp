@@ -62,6 +62,39 @@ std::string TextOf(const pugi::xml_node& node) {
   return Trimmed(node.text().get());
 }
 
+namespace {
+
+// The tag around the reader's stopping place ("</question>"), or empty.
+std::string TagAt(std::string_view text, std::size_t offset) {
+  const std::size_t open = text.rfind('<', std::min(offset, text.size() - 1));
+  if (open == std::string_view::npos) return {};
+  const std::size_t close = text.find('>', open);
+  if (close == std::string_view::npos || close - open > 80) return {};
+  return std::string(text.substr(open, close - open + 1));
+}
+
+// What is wrong, in the author's words, and how to mend it.
+std::string ParseProblem(const pugi::xml_parse_result& result, std::string_view text,
+                         std::size_t offset) {
+  switch (result.status) {
+    case pugi::status_end_element_mismatch: {
+      const std::string tag = TagAt(text, offset);
+      return "the end tag " + (tag.empty() ? std::string() : "'" + tag + "' ") +
+             "does not close the element open there: an element opened before it is not closed";
+    }
+    case pugi::status_unrecognized_tag:
+      return "a '<' begins no tag: write a '<' in a text as &lt;";
+    case pugi::status_bad_attribute:
+      return "an attribute cannot be read: write it as name=\"value\"";
+    case pugi::status_no_document_element:
+      return "it holds no XML element";
+    default:
+      return std::string(result.description()) + ": mend the XML there";
+  }
+}
+
+}  // namespace
+
 std::string ParseXml(std::string_view text, pugi::xml_document& document) {
   // Entities a document type defines are not expanded (pugixml reads none), so no entity can
   // grow the text or reach outside it.
@@ -71,7 +104,7 @@ std::string ParseXml(std::string_view text, pugi::xml_document& document) {
   const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(result.offset, 0));
   const std::string_view before = text.substr(0, std::min(offset, text.size()));
   const auto line = std::ranges::count(before, '\n') + 1;
-  return "line " + std::to_string(line) + ": " + result.description();
+  return "line " + std::to_string(line) + ": " + ParseProblem(result, text, offset);
 }
 
 }  // namespace orvane

@@ -26,7 +26,8 @@ std::unique_ptr<ZipPackage> ZipPackage::Open(std::string bytes, std::string& err
     if (package->m_archive == nullptr) zip_source_free(source);
   }
   if (package->m_archive == nullptr) {
-    error = std::string("the zip archive cannot be read (") + zip_error_strerror(&zipError) + ")";
+    error = std::string("the zip archive cannot be read (") + zip_error_strerror(&zipError) +
+            "): it is damaged or cut short; export the package again";
     zip_error_fini(&zipError);
     return nullptr;
   }

@@ -64,7 +64,11 @@ TestSource ReadTestSource(const std::string& path, const std::string& pictureId)
   source.convertedFrom = FormatName(format);
   if (!imported.reports.empty()) source.report = FormatItemReports(path, imported.reports);
   if (!imported.error.empty()) {
-    source.error = path + ": " + std::string(FormatName(format)) + ": " + imported.error;
+    // XML of no known kind has no format to name: its error says what it is.
+    source.error =
+        path + ": " +
+        (format == BankFormat::UnknownXml ? "" : std::string(FormatName(format)) + ": ") +
+        imported.error;
     return source;
   }
   source.document = std::move(imported.written.document);

@@ -69,13 +69,18 @@ INSTANTIATE_TEST_SUITE_P(
         SampleCase{"moodle-xml-mixed-types.xml",
                    BankFormat::MoodleXml,
                    28,
-                   {"question 17: it has no question text",
-                    "question 20 '10. Place in ascending order': the question type 'order' has no "
-                    "Orvane counterpart",
-                    "question 21 '11. Infrastructure <{1:MULTICHOICE:=Monitoring~Controlling~"
-                    "Service} will provide support teams with alerts directly allowing for "
-                    "faster resolution.': the question type 'cloze' has no Orvane counterpart",
-                    "question 23 'Prueba': it has no type"},
+                   {"question 17 (line 343): it has no question text: write it in its "
+                    "<questiontext>",
+                    "question 20 (line 365) '10. Place in ascending order': the question type "
+                    "'order' has no Orvane counterpart: make it a multiple choice, true/false, "
+                    "short answer, numerical, matching or essay question",
+                    "question 21 (line 391) '11. Infrastructure <{1:MULTICHOICE:=Monitoring~"
+                    "Controlling~Service} will provide support teams with alerts directly "
+                    "allowing for faster resolution.': the question type 'cloze' has no Orvane "
+                    "counterpart: make it a multiple choice, true/false, short answer, "
+                    "numerical, matching or essay question",
+                    "question 23 (line 407) 'Prueba': it has no type: give its <question> a "
+                    "type, such as type=\"multichoice\""},
                    "23 items: 8 converted, 11 converted with a change, 4 not converted"},
         SampleCase{"qti21-multiple-response-item.xml",
                    BankFormat::QtiItem,

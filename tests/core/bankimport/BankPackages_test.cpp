@@ -139,7 +139,7 @@ TEST(QtiTestFiles, EachItemTheTestNamesIsReadFromBesideItOrReportedWithTheReason
 
 TEST(QtiTestFiles, ATestWithoutItsFilesSaysSoForEveryItem) {
   const BankImport imported = ImportQuestionBank(kTest, nullptr, "test.xml", "u3");
-  EXPECT_EQ(imported.error, "none of its items could be converted");
+  EXPECT_EQ(imported.error, "none of its items could be converted; the lines above say why");
   ASSERT_GE(imported.reports.size(), 3u);
   EXPECT_EQ(imported.reports[0].notConverted, "there are no item files to read it from");
 }
