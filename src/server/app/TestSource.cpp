@@ -27,10 +27,11 @@ class FolderFiles : public PackageFiles {
     const fs::path file = fs::weakly_canonical(m_folder / path, error);
     const auto [rootEnd, fileAt] =
         std::mismatch(root.begin(), root.end(), file.begin(), file.end());
-    if (error || rootEnd != root.end()) return {std::nullopt, path + " lies outside the folder"};
+    if (error || rootEnd != root.end())
+      return {std::nullopt, path + " lies outside the test's folder: copy it in"};
     if (!fs::is_regular_file(file, error)) return {std::nullopt, "there is no file " + path};
     if (fs::file_size(file, error) > kMaxPackageFileSize || error) {
-      return {std::nullopt, path + " is larger than 32 MiB"};
+      return {std::nullopt, path + " is larger than 32 MiB, more than any item or picture needs"};
     }
     std::ifstream stream(file, std::ios::binary);
     std::ostringstream bytes;

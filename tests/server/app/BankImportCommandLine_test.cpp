@@ -154,9 +154,10 @@ TEST_F(BankImportCommandLineTest, AQtiTestReadsItsItemsAndPicturesFromItsFolderO
                                        "change: it has no response processing"),
             std::string::npos)
       << outcome.output;
-  EXPECT_NE(outcome.output.find(test + ": item 2 (items/linked.xml): not converted: "
-                                       "items/linked.xml lies outside the folder"),
-            std::string::npos)
+  EXPECT_NE(
+      outcome.output.find(test + ": item 2 (items/linked.xml): not converted: "
+                                 "items/linked.xml lies outside the test's folder: copy it in"),
+      std::string::npos)
       << outcome.output;
   EXPECT_NE(outcome.output.find(test + ": 2 items: 0 converted, 1 converted with a change, "
                                        "1 not converted\n"),
