@@ -48,7 +48,8 @@ PackageFile ZipPackage::Read(const std::string& path) {
   zip_stat_init(&status);
   if (zip_stat_index(m_archive, static_cast<zip_uint64_t>(index), 0, &status) == 0 &&
       (status.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && status.encryption_method != ZIP_EM_NONE) {
-    return {std::nullopt, path + " is encrypted in the package"};
+    return {std::nullopt,
+            path + " is encrypted in the package: make the package without a password"};
   }
   zip_file_t* file = zip_fopen_index(m_archive, static_cast<zip_uint64_t>(index), 0);
   if (file == nullptr) {
@@ -70,11 +71,13 @@ PackageFile ZipPackage::Read(const std::string& path) {
     bytes.append(buffer, static_cast<std::size_t>(read));
     m_totalRead += static_cast<std::size_t>(read);
     if (bytes.size() > kMaxEntrySize) {
-      error = path + " unpacks to more than 32 MiB";
+      error = path + " unpacks to more than 32 MiB, more than any item or picture needs";
       break;
     }
     if (m_totalRead > kMaxTotalSize) {
-      error = "the package unpacks to more than 128 MiB";
+      error =
+          "the package unpacks to more than 128 MiB: leave out what its questions do not show "
+          "(videos, large pictures)";
       break;
     }
   }

@@ -232,7 +232,8 @@ TEST(HostileZips, AnEntryLargerThanTheLimitIsRefusedAndTheRestImported) {
   const BankImport imported = ImportQuestionBank(zip, nullptr, "bomb.zip", "b");
   ASSERT_EQ(imported.error, "");
   ASSERT_EQ(imported.reports.size(), 2u);
-  EXPECT_EQ(imported.reports[0].notConverted, "items/bomb.xml unpacks to more than 32 MiB");
+  EXPECT_EQ(imported.reports[0].notConverted,
+            "items/bomb.xml unpacks to more than 32 MiB, more than any item or picture needs");
   EXPECT_TRUE(imported.reports[1].Converted());
 }
 
@@ -249,7 +250,9 @@ TEST(HostileZips, AllEntriesTogetherStopAtThePackageLimit) {
   entries[0].second = Manifest(resources);
   const BankImport imported = ImportQuestionBank(MakeZip(entries), nullptr, "bomb.zip", "b");
   ASSERT_EQ(imported.reports.size(), count);
-  EXPECT_EQ(imported.reports.back().notConverted, "the package unpacks to more than 128 MiB");
+  EXPECT_EQ(imported.reports.back().notConverted,
+            "the package unpacks to more than 128 MiB: leave out what its "
+            "questions do not show (videos, large pictures)");
 }
 
 }  // namespace
