@@ -80,31 +80,30 @@ void ServerProcess::ReadAccounts(const QString& output) {
 }
 
 QString ServerProcess::ScoresOf(const std::string& user) const {
-  QProcess list;
-  list.start(ORVANE_SERVER_BINARY,
-             {"score", "list", QString::fromStdString(user), "--db", m_folder.filePath("demo.db")});
-  if (!list.waitForFinished(10000)) return {};
-  return QString::fromUtf8(list.readAllStandardOutput());
+  return Administer({"score", "list", QString::fromStdString(user)}).output;
 }
 
-int ServerProcess::Administer(const QStringList& arguments, const QByteArray& input,
-                              QString* output) const {
+ServerProcess::CommandRun ServerProcess::Administer(const QStringList& arguments,
+                                                    const QByteArray& input) const {
   QProcess command;
   command.setProcessChannelMode(QProcess::MergedChannels);
   command.start(ORVANE_SERVER_BINARY, QStringList(arguments)
                                           << "--db" << m_folder.filePath("demo.db"));
   command.write(input);
   command.closeWriteChannel();
-  if (!command.waitForFinished(30000)) return -1;
-  if (output) *output = QString::fromUtf8(command.readAll());
-  return command.exitCode();
+  CommandRun run;
+  if (!command.waitForFinished(30000)) return run;
+  run.exitCode = command.exitCode();
+  run.output = QString::fromUtf8(command.readAll());
+  return run;
 }
 
 bool ServerProcess::AddUser(const std::string& name, const std::string& password,
                             const std::string& group) {
   return Administer({"user", "add", QString::fromStdString(name), "--group",
                      QString::fromStdString(group)},
-                    QByteArray::fromStdString(password + "\n")) == 0;
+                    QByteArray::fromStdString(password + "\n"))
+             .exitCode == 0;
 }
 
 std::string ServerProcess::Password(const std::string& account) const {

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <map>
 #include <string>
@@ -27,10 +28,15 @@ class ServerProcess {
   QString Address() const;
   /// What "orvane-server score list" prints for the user: one gradebook entry per line.
   QString ScoresOf(const std::string& user) const;
-  /// Runs an operator command on the server's database, with `input` as its standard input;
-  /// its exit code, and what it printed in `output` when given.
-  int Administer(const QStringList& arguments, const QByteArray& input = {},
-                 QString* output = nullptr) const;
+  /// What an operator's command did: its exit code (-1 when it did not end in time) and what it
+  /// printed, standard output and errors together.
+  struct CommandRun {
+    int exitCode = -1;
+    QString output;
+  };
+  /// Runs an operator's command ("test import FILE") on the server's database, as the operator
+  /// would beside the running server, with `input` as what he types.
+  CommandRun Administer(const QStringList& arguments, const QByteArray& input = {}) const;
   /// The generated password of a demo account, or empty when none was printed.
   std::string Password(const std::string& account) const;
   /// Adds an account with "orvane-server user add", as an operator would while it serves.

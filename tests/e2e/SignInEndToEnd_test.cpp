@@ -85,11 +85,10 @@ TEST(SignInEndToEnd, AccentedNamesAndPasswordsFromAClassListSignIn) {
                        "chlo\u00E9.martin;Chlo\u00E9 Martin;Students;\u00C9t\u00E9-2026-ok\n")
             .toUtf8());
   }
-  QString output;
-  ASSERT_EQ(server.Administer({"user", "import", classList}, {}, &output), 0)
-      << output.toStdString();
-  EXPECT_TRUE(output.contains(QStringLiteral("user 'chlo\u00E9.martin' added")))
-      << output.toStdString();
+  const ServerProcess::CommandRun imported = server.Administer({"user", "import", classList});
+  ASSERT_EQ(imported.exitCode, 0) << imported.output.toStdString();
+  EXPECT_TRUE(imported.output.contains(QStringLiteral("user 'chlo\u00E9.martin' added")))
+      << imported.output.toStdString();
 
   ClientUnderTest client(server.Address());
   ASSERT_TRUE(WaitUntil([&] { return client.Status() == "Connected!"; }));
@@ -99,16 +98,20 @@ TEST(SignInEndToEnd, AccentedNamesAndPasswordsFromAClassListSignIn) {
   EXPECT_EQ(client.Client().State().Username, "chlo\xE9.martin");
 
   // A password set on the command line afterwards counts just the same.
-  ASSERT_EQ(server.Administer({"user", "passwd", QStringLiteral("chlo\u00E9.martin")},
-                              QStringLiteral("No\u00EBl-2026-ok\n").toUtf8()),
+  ASSERT_EQ(server
+                .Administer({"user", "passwd", QStringLiteral("chlo\u00E9.martin")},
+                            QStringLiteral("No\u00EBl-2026-ok\n").toUtf8())
+                .exitCode,
             0);
   ClientUnderTest second(server.Address());
   ASSERT_TRUE(second.LogIn(QStringLiteral("chlo\u00E9.martin").toStdString(),
                            QStringLiteral("No\u00EBl-2026-ok").toStdString()));
 
-  ASSERT_EQ(server.Administer({"user", "list"}, {}, &output), 0);
-  EXPECT_TRUE(output.contains(QStringLiteral("chlo\u00E9.martin\tStudents\tChlo\u00E9 Martin")))
-      << output.toStdString();
+  const ServerProcess::CommandRun listed = server.Administer({"user", "list"});
+  ASSERT_EQ(listed.exitCode, 0);
+  EXPECT_TRUE(
+      listed.output.contains(QStringLiteral("chlo\u00E9.martin\tStudents\tChlo\u00E9 Martin")))
+      << listed.output.toStdString();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "ClientUnderTest.h"
 #include "ServerProcess.h"
+#include "TestTaker.h"
 #include "client/quiz/Quiz.h"
 #include "client/signin/TestList.h"
 #include "support/client/QuizDriver.h"
@@ -26,25 +27,13 @@ using support::WaitUntil;
 
 const QString kAllTypes = "demo-all-types";
 
-/// How a question is answered: the options chosen, the entries checked or the text typed.
-struct Answer {
-  enum class Kind { Choose, Check, Type };
-  Kind kind;
-  std::vector<QString> texts;
-};
-
-Answer Choose(const QString& option) {
-  return {Answer::Kind::Choose, {option}};
-}
-
 const std::vector<Answer> kAllTypesAnswers{
     Choose("Mars"),
     Choose("5 cm"),
-    {Answer::Kind::Type, {"Shakespeare"}},
-    {Answer::Kind::Check, {"Dolphin", "Bat", "Horse"}},
-    {Answer::Kind::Type,
-     {"The Earth's axis is tilted, so as it orbits the Sun each half of the Earth leans towards "
-      "the Sun for part of the year."}},
+    Type("Shakespeare"),
+    Check({"Dolphin", "Bat", "Horse"}),
+    Type("The Earth's axis is tilted, so as it orbits the Sun each half of the Earth leans towards "
+         "the Sun for part of the year."),
     Choose("Hydrogen"),
     Choose("Green"),
     Choose("Ireland"),
@@ -54,7 +43,7 @@ const std::vector<Answer> kAllTypesAnswers{
 const std::vector<Answer> kLabSafetyAnswers{
     Choose("Whenever an experiment is running in the room"),
     Choose("Tell the teacher at once"),
-    {Answer::Kind::Check, {"Eating or drinking", "Running"}},
+    Check({"Eating or drinking", "Running"}),
     Choose("Hide under the bench"),
 };
 
@@ -68,38 +57,10 @@ class TakeTestEndToEnd : public testing::Test {
   void TearDown() override { support::QuizHarness::CloseReports(); }
 
   client::Quiz* Window() { return m_client->Windows().QuizWindow(); }
-  bool OnQuestion(int position) {
-    return WaitUntil([&] {
-      return Window() != nullptr && Window()->isVisible() &&
-             QuizDriver(*Window()).FrameCaption().startsWith(
-                 QString("Question: %1 of").arg(position));
-    });
-  }
-  /// Answers the questions from the first on, in order, pressing Next after each; the checks
-  /// run on each question before it is answered.
+  bool OnQuestion(int position) { return TestTaker(*m_client).OnQuestion(position); }
   void AnswerInOrder(const std::vector<Answer>& answers,
                      const std::function<void(int position)>& check = {}) {
-    for (std::size_t index = 0; index < answers.size(); ++index) {
-      const int position = static_cast<int>(index) + 1;
-      ASSERT_TRUE(OnQuestion(position));
-      if (check) check(position);
-      QuizDriver quiz(*Window());
-      const Answer& answer = answers[index];
-      for (const QString& text : answer.texts) {
-        switch (answer.kind) {
-          case Answer::Kind::Choose:
-            ASSERT_TRUE(quiz.ChooseOption(text)) << text.toStdString();
-            break;
-          case Answer::Kind::Check:
-            ASSERT_TRUE(quiz.ToggleEntry(text)) << text.toStdString();
-            break;
-          case Answer::Kind::Type:
-            quiz.Type(text);
-            break;
-        }
-      }
-      quiz.Next();
-    }
+    TestTaker(*m_client).AnswerInOrder(answers, check);
   }
   bool PictureShown() {
     return WaitUntil([&] {

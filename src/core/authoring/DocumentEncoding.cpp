@@ -1,9 +1,7 @@
 #include "core/authoring/DocumentEncoding.h"
 
 #include "core/util/Cp1252.h"
-
-#include <cstdint>
-#include <cstdio>
+#include "core/util/UnicodeText.h"
 
 namespace orvane {
 
@@ -73,22 +71,13 @@ bool HasWindows1252Form(std::string_view character) {
   return Cp1252ToUtf8(Utf8ToCp1252(character)) == character;
 }
 
-std::string CodePointName(std::string_view character) {
-  const auto byte = [&](std::size_t index) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(character[index]));
-  };
-  std::uint32_t codePoint = byte(0) & (0xFFu >> (character.size() + 1));
-  for (std::size_t index = 1; index < character.size(); ++index) {
-    codePoint = (codePoint << 6) | (byte(index) & 0x3F);
-  }
-  char name[16];
-  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoint));
-  return name;
-}
-
 std::string NoFormMessage(std::string_view character) {
-  return "the character '" + std::string(character) + "' (" + CodePointName(character) +
-         ") has no Windows-1252 form; replace it (test import refuses it)";
+  std::size_t position = 0;
+  const char32_t codePoint = NextCodePoint(character, position);
+  // An HTML page shows any character by its reference, which is plain ASCII on the wire.
+  return "the character " + DescribeCharacter(codePoint) +
+         " has no Windows-1252 form; in a statement shown as an HTML page write it as " +
+         CharacterReference(codePoint) + ", elsewhere replace it (test import refuses it)";
 }
 
 std::string_view WithoutByteOrderMark(std::string_view text) {

@@ -13,6 +13,7 @@
 #include "core/util/TextUtil.h"
 #include "server/app/TestCheckCommand.h"
 #include "server/app/TestImporter.h"
+#include "server/app/TestSource.h"
 #include "server/security/PasswordHasher.h"
 #include "server/service/accounts/AccountRules.h"
 
@@ -231,13 +232,20 @@ bool AdminCommands::HasTest(const std::string& id) {
 }
 
 int AdminCommands::ImportTest(const std::string& path, const TestImportOptions& options) {
-  const TestFile file = ReadTestFile(path);
-  if (!file.error.empty()) return Fail(file.error);
+  const std::string fileId = std::filesystem::path(path).stem().string();
+  const TestSource source = ReadTestSource(path, options.id.empty() ? fileId : options.id);
+  for (const std::string& line : source.report) m_error << line << "\n";
+  if (!source.error.empty()) return Fail(source.error);
 
-  PreparedTest prepared =
-      TestImporter::Prepare(file.text, options.id, std::filesystem::path(path).stem().string());
+  PreparedTest prepared = TestImporter::Prepare(source.document, options.id, fileId);
   if (!prepared.error.empty()) return Fail(path + ": " + prepared.error);
-  PrintProblems(m_error, path, prepared.problems);
+  const std::string label = source.convertedFrom.empty() ? path : ConvertedLabel(path);
+  PrintProblems(m_error, label, prepared.problems);
+  if (options.dryRun) {
+    m_out << prepared.test.document;
+    m_out << ProblemSummary(label, prepared.problems) << "; not imported (--dry-run)\n";
+    return HasErrors(prepared.problems) ? 1 : 0;
+  }
   if (HasErrors(prepared.problems) && !options.force) {
     return Fail(ProblemSummary(path, prepared.problems) +
                 "; not imported (fix the errors, or import it anyway with --force)");
@@ -258,8 +266,16 @@ int AdminCommands::ImportTest(const std::string& path, const TestImportOptions& 
   for (const std::string& group : groups) {
     if (!m_store.FindGroup(group)) return Fail("There is no group " + Cp1252ToUtf8(group));
   }
+  for (const BankPicture& picture : source.pictures) {
+    if (!IsPlainFileName(picture.name))
+      return Fail(path + ": not a usable picture name: " + picture.name);
+  }
   prepared.test.preview = options.preview;
   m_store.PutTest(prepared.test);
+  for (const BankPicture& picture : source.pictures) {
+    m_store.PutPicture(picture.name, picture.bytes);
+    m_out << "Imported picture " << picture.name << "\n";
+  }
   for (const std::string& group : groups) m_store.GrantTestToGroup(prepared.test.id, group);
   m_out << "Imported test " << prepared.test.id << " (" << Cp1252ToUtf8(prepared.test.name) << ")";
   if (options.preview) {
@@ -271,9 +287,9 @@ int AdminCommands::ImportTest(const std::string& path, const TestImportOptions& 
   return 0;
 }
 
-int AdminCommands::CheckTests(const std::vector<std::string>& paths) {
+int AdminCommands::CheckTests(const std::vector<std::string>& paths, bool showDocument) {
   const std::set<std::string> pictures = PictureNames(m_store);
-  return CheckTestFiles(paths, &pictures, m_out, m_error);
+  return CheckTestFiles(paths, &pictures, m_out, m_error, showDocument);
 }
 
 int AdminCommands::ImportPicture(const std::string& path) {

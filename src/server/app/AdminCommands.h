@@ -21,6 +21,8 @@ struct TestImportOptions {
   bool force = false;
   /// A test to try before the exam: no scores kept, never withdrawn.
   bool preview = false;
+  /// Show the document that would be imported, and store nothing.
+  bool dryRun = false;
 };
 
 /// The operator's group, user and test commands on a store. Each returns the process exit
@@ -63,7 +65,7 @@ class AdminCommands {
   /// groups that may administer, whose members are the ones who try tests out.
   int ImportTest(const std::string& path, const TestImportOptions& options);
   /// `test check` with the store's pictures known.
-  int CheckTests(const std::vector<std::string>& paths);
+  int CheckTests(const std::vector<std::string>& paths, bool showDocument = false);
   /// Gradebook entries in the order they were recorded, one a line: number, time, user, test,
   /// test name, score, kind. Of one user, of one test (by identifier) or of a group's users;
   /// an unknown name is refused. One user's list is only test, test name, score and kind

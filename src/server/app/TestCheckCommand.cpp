@@ -9,6 +9,7 @@
 #include "core/authoring/TestDocumentCheck.h"
 #include "core/util/TextFileEncoding.h"
 #include "server/app/TestImporter.h"
+#include "server/app/TestSource.h"
 
 namespace orvane::server {
 
@@ -41,20 +42,45 @@ void PrintProblems(std::ostream& out, const std::string& path,
   for (const DocumentProblem& problem : problems) out << FormatProblem(path, problem) << "\n";
 }
 
+std::string ConvertedLabel(const std::string& path) {
+  return path + " (converted)";
+}
+
 int CheckTestFiles(const std::vector<std::string>& paths,
                    const std::set<std::string>* knownPictures, std::ostream& out,
-                   std::ostream& error) {
+                   std::ostream& error, bool showDocument) {
   int exitCode = 0;
   for (const std::string& path : paths) {
-    const TestFile file = ReadTestFile(path);
-    if (!file.error.empty()) {
-      error << file.error << "\n";
+    const std::string id = std::filesystem::path(path).stem().string();
+    const TestSource source = ReadTestSource(path, id);
+    for (const std::string& line : source.report) out << line << "\n";
+    if (!source.error.empty()) {
+      error << source.error << "\n";
       exitCode = 1;
       continue;
     }
-    const std::vector<DocumentProblem> problems = CheckTestDocument(file.text, knownPictures);
-    PrintProblems(out, path, problems);
-    out << ProblemSummary(path, problems) << "\n";
+    std::string document = source.document;
+    std::string label = path;
+    if (!source.convertedFrom.empty()) {
+      // The converted document is checked as import stores it: in Windows-1252.
+      const PreparedTest prepared = TestImporter::Prepare(source.document, "", id);
+      if (!prepared.error.empty()) {
+        error << path << ": the converted document: " << prepared.error << "\n";
+        exitCode = 1;
+        continue;
+      }
+      document = prepared.test.document;
+      label = ConvertedLabel(path);
+    }
+    // The pictures a converted file brings are imported with it.
+    std::set<std::string> pictures =
+        knownPictures != nullptr ? *knownPictures : std::set<std::string>{};
+    for (const BankPicture& picture : source.pictures) pictures.insert(picture.name);
+    const std::vector<DocumentProblem> problems = CheckTestDocument(
+        document, knownPictures != nullptr || !source.pictures.empty() ? &pictures : nullptr);
+    if (showDocument) out << document;
+    PrintProblems(out, label, problems);
+    out << ProblemSummary(label, problems) << "\n";
     if (HasErrors(problems)) exitCode = 1;
   }
   return exitCode;

@@ -17,6 +17,7 @@ struct ImportGiven {
   std::vector<std::string> groups;
   bool force = false;
   bool preview = false;
+  bool dryRun = false;
 };
 
 // Import and preview take the same document and options; `import --preview` is `preview`.
@@ -30,29 +31,37 @@ void AddImportCommand(CLI::App& test, CommandContext& context, const std::string
   command->add_option("--groups", given->groups, "Groups that may take it, as G1,G2")
       ->delimiter(',');
   command->add_flag("--force", given->force, "Import it even when the check finds errors");
+  command->add_flag("--dry-run", given->dryRun,
+                    "Show the document it would import (another system's file converted) and "
+                    "store nothing");
   if (!preview) {
     command->add_flag("--preview", given->preview,
                       "Import it to try out: no scores are kept and it is never withdrawn");
   }
   command->callback(context.Run([&context, given] {
     return context.Administer([&](AdminCommands& commands) {
-      return commands.ImportTest(given->file,
-                                 {given->id, given->groups, given->force, given->preview});
+      return commands.ImportTest(
+          given->file, {given->id, given->groups, given->force, given->preview, given->dryRun});
     });
   }));
 }
 
 void AddTestCheck(CLI::App& test, CommandContext& context) {
   auto files = std::make_shared<std::vector<std::string>>();
+  auto dryRun = std::make_shared<bool>(false);
   CLI::App* check = test.add_subcommand(
-      "check", "Check test documents before an exam; with --db, their pictures too");
-  check->add_option("FILE", *files, "Test documents")->required();
-  check->callback(context.Run([&context, files] {
+      "check",
+      "Check test documents, or GIFT, Moodle XML and QTI 2.1 files, before an exam; with --db, "
+      "their pictures too");
+  check->add_option("FILE", *files, "Test documents or other systems' question files")->required();
+  check->add_flag("--dry-run", *dryRun, "Show the document each file becomes");
+  check->callback(context.Run([&context, files, dryRun] {
     // Without a database named, a teacher can check a document on any machine.
     if (context.options.database.empty() && context.options.configFile.empty()) {
-      return CheckTestFiles(*files, nullptr, std::cout, std::cerr);
+      return CheckTestFiles(*files, nullptr, std::cout, std::cerr, *dryRun);
     }
-    return context.Administer([&](AdminCommands& commands) { return commands.CheckTests(*files); });
+    return context.Administer(
+        [&](AdminCommands& commands) { return commands.CheckTests(*files, *dryRun); });
   }));
 }
 

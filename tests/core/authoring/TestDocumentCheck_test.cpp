@@ -92,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadDocument{"Utf8Text", Document("q3|Caf\xC3\xA9?|1|1|1||a|b||||0|0|0|"), 3, kWarning,
                     "looks like UTF-8"},
         BadDocument{"NoWindows1252Form", Document("q3|Go \xE2\x86\x92|1|1|1||a|b||||0|0|0|"), 3,
-                    kError, "(U+2192) has no Windows-1252 form"},
+                    kError,
+                    "(U+2192, rightwards arrow) has no Windows-1252 form; in a statement shown as "
+                    "an HTML page write it as &#8594;"},
         BadDocument{"Empty", "", 1, kError, "the document is empty"},
         BadDocument{"Binary", std::string("{HEADER}|T\nq1|a\0b|", 18), 2, kError, "binary data"},
         BadDocument{"NoQuestions", "{HEADER}|Check|0\n", 1, kError, "has no questions"},
