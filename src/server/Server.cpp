@@ -163,8 +163,9 @@ void Server::Accept(asio::ip::tcp::socket socket) {
                                                    // The services let the client go while he can
                                                    // still be told apart from the others.
                                                    m_clients.Disconnected(*closed);
-                                                   m_connections.erase(closed);
                                                    m_freedMemory.ReturnSoon();
+                                                   // Last: it may destroy this very function.
+                                                   m_connections.erase(closed);
                                                  });
   if (m_connections.size() >= m_config.maxConnections) {
     spdlog::warn("{}: over the connection limit; refusing", connection->PeerText());

@@ -54,6 +54,18 @@ std::string HeadersFrame(const DataPacket& packet, std::string_view parameter, b
   return frame;
 }
 
+/// A command code as a reason may name it: the peer wrote it, so only a short run of printable
+/// characters is shown.
+std::string ShownCode(std::string_view code) {
+  constexpr std::size_t kLongest = 40;
+  std::string shown;
+  for (const char character : code.substr(0, kLongest)) {
+    shown += character >= ' ' && character <= '~' ? character : '?';
+  }
+  if (code.size() > kLongest) shown += "...";
+  return shown;
+}
+
 std::string DataFrame(const std::string& id, const std::string& part, std::string_view chunk) {
   std::string frame;
   frame.reserve(chunk.size() + id.size() + part.size() + 48);
@@ -358,11 +370,12 @@ void NetData::InterruptFrame() {
   }
   DropFrame();
   if (FrameBroken) {
-    FrameBroken(lost,
-                "A line of a message held \"BEGIN HEADERS\" or \"BEGIN PACKET\", which "
-                "starts a new frame; the message" +
-                    (lost.RequestCC.empty() ? std::string() : " \"" + lost.RequestCC + "\"") +
-                    " was lost.");
+    FrameBroken(
+        lost,
+        "A line of a message held \"BEGIN HEADERS\" or \"BEGIN PACKET\", which "
+        "starts a new frame; the message" +
+            (lost.RequestCC.empty() ? std::string() : " \"" + ShownCode(lost.RequestCC) + "\"") +
+            " was lost.");
   }
 }
 
