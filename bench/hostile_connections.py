@@ -165,6 +165,15 @@ def sign_in(port, name):
         return None
 
 
+def classmates_sign_in(port, count):
+    """Each classmate in turn, half a second apart, as a hall's students arrive."""
+    times = []
+    for n in range(1, count + 1):
+        times.append(sign_in(port, f"class{n}"))
+        time.sleep(0.5)
+    return times
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--server", required=True)
@@ -197,18 +206,20 @@ def main():
                   f"{memory['peak_kib']} KiB; after they closed: {memory['after_kib']} KiB; "
                   f"closed by the server meanwhile: {memory['closed_by_server']}")
 
+            # The same sign-ins with the hall quiet first: a sign-in's time is mostly its
+            # password check, which is what this machine makes of it.
+            alone = [seconds for seconds in classmates_sign_in(port, arguments.classmates)
+                     if seconds is not None]
             tricklers = Tricklers(port, arguments.tricklers)
             tricklers.thread.start()
             time.sleep(3)
-            times = []
-            for n in range(1, arguments.classmates + 1):
-                times.append(sign_in(port, f"class{n}"))
-                time.sleep(0.5)
+            signed = [seconds for seconds in classmates_sign_in(port, arguments.classmates)
+                      if seconds is not None]
             tricklers.stopping = True
             tricklers.thread.join()
-            signed = [seconds for seconds in times if seconds is not None]
             print(f"hall: {len(signed)} of {arguments.classmates} signed in, slowest "
-                  f"{max(signed) if signed else float('nan'):.3f} s; tricklers reopened "
+                  f"{max(signed) if signed else float('nan'):.3f} s (with the hall quiet "
+                  f"{max(alone) if alone else float('nan'):.3f} s); tricklers reopened "
                   f"{tricklers.reopened} times")
             if arguments.json:
                 with open(arguments.json, "w") as file:
@@ -218,6 +229,7 @@ def main():
                                "classmates": arguments.classmates,
                                "signed_in": len(signed),
                                "slowest_sign_in_s": max(signed) if signed else None,
+                               "slowest_alone_s": max(alone) if alone else None,
                                "reopened": tricklers.reopened}, file)
         finally:
             server.terminate()

@@ -349,12 +349,14 @@ def hostile_table(folder):
                   f"idle {fmt(mb(idle))} MB" if idle else "not measured",
                   fmt_ratio(ratio(value, idle)))
     slowest = run.get("slowest_sign_in_s")
+    alone = run.get("slowest_alone_s")
     signed = run.get("signed_in")
     classmates = run.get("classmates", 8)
     table.add(f"The hall: {classmates} classmates behind {run.get('tricklers', 250)} trickling "
               "connections, the slowest sign-in",
               None if slowest is None else f"{slowest:.2f} s ({signed} of {classmates} signed in)",
-              "—", "—", "every one within 2 s",
+              f"the same sign-ins, hall quiet: {alone:.2f} s" if alone else "not measured",
+              fmt_ratio(ratio(slowest, alone)), "every one within 2 s",
               slowest is not None and slowest <= 2 and signed == classmates)
     return table
 
