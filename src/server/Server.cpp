@@ -129,7 +129,7 @@ bool Server::MakeRoomToWait(const asio::ip::address& address) {
           "that had sent nothing to make room ({} since the last such line)",
           address.to_string(), count);
     }
-    silent->Close();
+    silent->MakeRoom();
     return true;
   }
   // Closed at once rather than told why: the client tries again every few seconds, and gets in

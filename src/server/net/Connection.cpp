@@ -149,6 +149,19 @@ void Connection::Close() {
   if (m_onClosed) m_onClosed(this);
 }
 
+void Connection::MakeRoom() {
+  if (m_closed || m_dropping) return;
+  // It is no longer read or answered; the close waits, so that a machine that reopens whatever
+  // is closed does not do so without pause.
+  m_dropping = true;
+  if (Connection* surplus = m_unauthenticated.SetAside(m_peer.address(), this)) surplus->Close();
+  m_signInTimer.expires_after(kSetAsideFor);
+  m_signInTimer.async_wait([weak = weak_from_this()](const std::error_code& error) {
+    if (error) return;
+    if (auto self = weak.lock()) self->Close();
+  });
+}
+
 void Connection::Drop(std::string_view reason) {
   if (m_closed || m_dropping) return;
   spdlog::warn("{}: {}; closing", m_peerText, reason);
@@ -194,7 +207,8 @@ void Connection::ReadNext() {
 
 void Connection::OnRead(const std::error_code& error, std::size_t length) {
   m_reading = false;
-  if (m_closed) return;
+  // A connection on its way out reads nothing more, not even what a read in flight brought.
+  if (m_closed || m_dropping) return;
   if (error) {
     Close();
     return;
@@ -239,6 +253,8 @@ void Connection::WatchUnfinishedIncoming() {
 }
 
 void Connection::ArmSignInDeadline() {
+  // Once on its way out, the timer closes it (Drop, MakeRoom).
+  if (m_dropping) return;
   if (m_signedIn) {
     m_signInTimer.cancel();
     return;

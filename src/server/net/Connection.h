@@ -51,6 +51,8 @@ class Connection : public std::enable_shared_from_this<Connection>,
   static constexpr std::size_t kLargeReadBuffer = 64 * 1024;
   /// Past this many replies not yet written, the client is not read until they drain.
   static constexpr std::size_t kMostRepliesOwed = 8;
+  /// How long a connection that made room stays open before it closes.
+  static constexpr std::chrono::seconds kSetAsideFor{5};
 
   /// The connection counts itself in `unauthenticated` until it signs in, and again after it
   /// signs out; the counter must outlive it.
@@ -73,6 +75,9 @@ class Connection : public std::enable_shared_from_this<Connection>,
   void CloseAfterSending() override;
   /// Closes at once; safe to call more than once.
   void Close();
+  /// Makes room among its address's connections not signed in: nothing more is read, and the
+  /// connection closes a few seconds later (kSetAsideFor).
+  void MakeRoom();
   bool IsClosed() const override { return m_closed; }
 
   SessionState& Session() override { return m_session; }
