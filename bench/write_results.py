@@ -328,6 +328,39 @@ def store_table(folder):
     return table
 
 
+def hostile_table(folder):
+    table = Table("Hostile connections from one address",
+                  "bench/hostile_connections.py, over loopback, every connection from 127.0.0.1: "
+                  "non-readers send \"Init\" and then NOOPs as fast as their sockets take them and "
+                  "never read or sign in; in the hall, 250 connections trickle a byte a second "
+                  "into a frame they never finish, each opened again as soon as it is closed, "
+                  "while 8 classmates sign in one after another. Before this round 4 non-readers "
+                  "took the server from 16 MB to 748 MB, which stayed after they closed, and 8 "
+                  "of 8 classmates were closed before their greeting.")
+    run = read_json(folder, "hostile_connections.json") or {}
+    idle = run.get("idle_kib")
+    mb = (lambda kib: kib and kib / 1024)
+    count = run.get("non_readers", 200)
+    table.add("Server RSS, idle", fmt(mb(idle)) and f"{fmt(mb(idle))} MB")
+    for key, figure in (("peak_kib", f"{count} unsigned non-readers: server RSS at its highest"),
+                        ("after_kib", f"{count} unsigned non-readers: server RSS after they closed")):
+        value = run.get(key)
+        table.add(figure, fmt(mb(value)) and f"{fmt(mb(value))} MB",
+                  f"idle {fmt(mb(idle))} MB" if idle else "not measured",
+                  fmt_ratio(ratio(value, idle)))
+    slowest = run.get("slowest_sign_in_s")
+    alone = run.get("slowest_alone_s")
+    signed = run.get("signed_in")
+    classmates = run.get("classmates", 8)
+    table.add(f"The hall: {classmates} classmates behind {run.get('tricklers', 250)} trickling "
+              "connections, the slowest sign-in",
+              None if slowest is None else f"{slowest:.2f} s ({signed} of {classmates} signed in)",
+              f"the same sign-ins, hall quiet: {alone:.2f} s" if alone else "not measured",
+              fmt_ratio(ratio(slowest, alone)), "every one within 2 s",
+              slowest is not None and slowest <= 2 and signed == classmates)
+    return table
+
+
 def load_tables(folder, idle_connections, transport_runs, durability_runs):
     proof = Table("Load (orvane-loadgen over loopback, the load program on the same machine)",
                   "Each scenario runs the same takers against a bare one-thread Asio echo server "
@@ -495,6 +528,7 @@ def main():
         *machine(folder, arguments.hard_limit),
         "",
         proof.markdown(),
+        hostile_table(folder).markdown(),
         store_table(folder).markdown(),
         durability.markdown(),
         document_table(folder).markdown(),

@@ -146,21 +146,42 @@ void Server::CloseEverything() {
   for (auto& [pointer, connection] : connections) connection->Close();
 }
 
+bool Server::MakeRoomToWait(const asio::ip::address& address) {
+  if (m_unauthenticated.HasRoom(address)) return true;
+  const auto now = std::chrono::steady_clock::now();
+  // A client that has sent nothing whole is not yet a client: one sends "Init" as soon as it
+  // is connected. Closing the oldest such one lets a classmate in past a machine that holds
+  // its address's slots by trickling bytes.
+  if (Connection* silent = m_unauthenticated.OldestSilent(address)) {
+    if (const std::size_t count = m_madeRoom.Count(now)) {
+      spdlog::warn(
+          "{}: too many connections from there are not signed in; closed the oldest "
+          "that had sent nothing to make room ({} since the last such line)",
+          address.to_string(), count);
+    }
+    silent->MakeRoom();
+    return true;
+  }
+  // Closed at once rather than told why: the client tries again every few seconds, and gets in
+  // as soon as others from its address have signed in.
+  if (const std::size_t count = m_refusedToWait.Count(now)) {
+    spdlog::warn(
+        "{}: too many connections from there are not signed in; dropped a new one "
+        "({} since the last such line)",
+        address.to_string(), count);
+  }
+  return false;
+}
+
 void Server::Accept(asio::ip::tcp::socket socket) {
   if (m_connections.size() >= m_config.maxConnections + kRefusalMargin) {
     spdlog::warn("too many connections; dropping a new client at once");
     return;
   }
-  // Closed at once rather than told why: the client tries again every few seconds, and gets in
-  // as soon as others from its address have signed in.
   std::error_code error;
   const asio::ip::tcp::endpoint peer = socket.remote_endpoint(error);
   if (error) return;
-  if (!m_unauthenticated.HasRoom(peer.address())) {
-    spdlog::warn("{}: too many connections from there are not signed in; dropping a new one",
-                 peer.address().to_string());
-    return;
-  }
+  if (!MakeRoomToWait(peer.address())) return;
   std::unique_ptr<ClientStream> stream;
   if (m_tls) {
     stream = std::make_unique<TlsStream>(std::move(socket), *m_tls);
@@ -172,6 +193,8 @@ void Server::Accept(asio::ip::tcp::socket socket) {
                                                    // The services let the client go while he can
                                                    // still be told apart from the others.
                                                    m_clients.Disconnected(*closed);
+                                                   m_freedMemory.ReturnSoon();
+                                                   // Last: it may destroy this very function.
                                                    m_connections.erase(closed);
                                                  });
   if (m_connections.size() >= m_config.maxConnections) {

@@ -13,6 +13,7 @@
 #include "server/config/ServerConfig.h"
 #include "server/net/Connection.h"
 #include "server/net/ControlListener.h"
+#include "server/net/FreedMemory.h"
 #include "server/net/Listener.h"
 #include "server/net/UnauthenticatedClients.h"
 #include "server/security/HashingPool.h"
@@ -24,6 +25,7 @@
 #include "server/service/dispatch/ServerContext.h"
 #include "server/store/Store.h"
 #include "server/store/StoreQueue.h"
+#include "server/util/BurstCounter.h"
 
 namespace orvane::server {
 
@@ -63,6 +65,9 @@ class Server {
 
  private:
   void Accept(asio::ip::tcp::socket socket);
+  /// Whether a new connection from this address may wait to sign in, once the oldest of its
+  /// connections that sent nothing whole has made room when it must.
+  bool MakeRoomToWait(const asio::ip::address& address);
   void OpenControlSocket();
   void CloseEverything();
   void WaitForHangup();
@@ -89,9 +94,13 @@ class Server {
   std::optional<asio::signal_set> m_signals;
   std::optional<asio::signal_set> m_hangup;
   Reread m_reread;
+  FreedMemory m_freedMemory{m_io};
   // Before the connections, which count themselves in it until they close.
   UnauthenticatedClients m_unauthenticated{m_config.connection.maxUnauthenticatedPerAddress};
   std::unordered_map<Connection*, std::shared_ptr<Connection>> m_connections;
+  // Connections closed to make room and new ones refused, for one log line per burst.
+  BurstCounter m_madeRoom{std::chrono::seconds(10)};
+  BurstCounter m_refusedToWait{std::chrono::seconds(10)};
 };
 
 }  // namespace orvane::server

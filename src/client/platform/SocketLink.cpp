@@ -26,6 +26,12 @@ SocketLink::SocketLink(std::string keyCode, QObject* parent)
                                     const std::string& reason) {
     Enqueue(Event{EventKind::Refused, refused, 0, 0, 0, reason});
   };
+  m_netData.FrameBroken = [this](const orvane::CommandMessage& lost, const std::string& reason) {
+    Enqueue(Event{EventKind::Lost, lost, 0, 0, 0, reason});
+  };
+  m_netData.SendRefused = [this](const orvane::CommandMessage& unsent, const std::string& reason) {
+    Enqueue(Event{EventKind::Unsent, unsent, 0, 0, 0, reason});
+  };
   connect(&m_socket, &QTcpSocket::connected, this, [this] {
     m_open = true;
     // A reply with data is a headers frame and then data frames; without this each small
@@ -170,6 +176,12 @@ void SocketLink::DeliverNext() {
       break;
     case EventKind::Refused:
       if (MessageRefused) MessageRefused(event.message, event.reason);
+      break;
+    case EventKind::Lost:
+      if (MessageLost) MessageLost(event.message, event.reason);
+      break;
+    case EventKind::Unsent:
+      if (MessageUnsent) MessageUnsent(event.message, event.reason);
       break;
     case EventKind::Untrusted:
       if (event.generation != m_generation) break;

@@ -73,13 +73,20 @@ class SocketLink : public QObject, public orvane::PacketSink {
   /// command code and parameter; the reason is for the user to read.
   std::function<void(const orvane::CommandMessage& refused, const std::string& reason)>
       MessageRefused;
+  /// The server let a line holding a frame marker through inside a message, which was lost;
+  /// `lost` carries what is known of it.
+  std::function<void(const orvane::CommandMessage& lost, const std::string& reason)> MessageLost;
+  /// A message was not sent: its parameter holds a frame marker, and the server does not read
+  /// the escaped form.
+  std::function<void(const orvane::CommandMessage& unsent, const std::string& reason)>
+      MessageUnsent;
   /// No TLS connection was made because the server's certificate is not trusted, or the trust
   /// asked for cannot be set up; the reason is for the user to read. Comes instead of
   /// SocketError.
   std::function<void(const std::string& reason)> CertificateRefused;
 
  private:
-  enum class EventKind { Message, Status, Refused, Closed, Error, Untrusted };
+  enum class EventKind { Message, Status, Refused, Lost, Unsent, Closed, Error, Untrusted };
   struct Event {
     EventKind kind;
     orvane::CommandMessage message;

@@ -12,8 +12,10 @@
 #include "core/quiz/PictureTransfer.h"
 #include "core/quiz/RandomSource.h"
 #include "core/script/ScriptEngine.h"
+#include "core/session/OwnMessages.h"
 #include "core/session/Permissions.h"
 #include "core/session/ServerAddress.h"
+#include "core/session/ServerSettings.h"
 #include "core/transport/Commands.h"
 #include "core/util/EventLoop.h"
 #include "core/util/TempFiles.h"
@@ -32,6 +34,10 @@ ClientSession::ClientSession(SignInServices services, SignInOptions options, QOb
   setObjectName("ClientSession");
   m_net.setObjectName("Net");
   m_net.MessageComplete = [this](const orvane::CommandMessage& message) {
+    if (message.RequestCC == orvane::kInitEchoCommand &&
+        !orvane::IsOwnMessage(message.pID, m_net.NetDat().KeyCode())) {
+      NoticeServerSettings(message.RequestParam);
+    }
     if (MessageReceived) MessageReceived(message);
     m_state.ReceivingData = false;
   };
@@ -70,6 +76,21 @@ ClientSession::ClientSession(SignInServices services, SignInOptions options, QOb
       return;
     }
     m_services.prompter.Inform(QString::fromStdString(text), {}, PromptIcon::Warning);
+  };
+  m_net.MessageLost = [this](const orvane::CommandMessage& lost, const std::string& reason) {
+    const std::string text = "A message from the server could not be read. " + reason;
+    if (lost.RequestCC == orvane::kImageDataCommand && MessageReceived) {
+      MessageReceived({orvane::kImageErrorCommand,
+                       orvane::ReadImageDataParameter(lost.RequestParam).name,
+                       text,
+                       {}});
+      return;
+    }
+    m_services.prompter.Inform(QString::fromStdString(text), {}, PromptIcon::Warning);
+  };
+  m_net.MessageUnsent = [this](const orvane::CommandMessage&, const std::string& reason) {
+    m_services.prompter.Inform(QString::fromStdString("This was not sent to the server. " + reason),
+                               {}, PromptIcon::Warning);
   };
 
   m_noopTimer.setObjectName("NOOPTimer");
@@ -152,6 +173,16 @@ bool ClientSession::Connect(const QString& serverText) {
   m_noopTimer.start();
   m_state.LastConnectedAddress = ToWire(serverText);
   return true;
+}
+
+void ClientSession::NoticeServerSettings(const std::string& parameter) {
+  // A server of ours reads parameters holding a frame marker in the escaped form, and so do
+  // we; it is told so before anything else may need it.
+  const orvane::ServerSettings settings = orvane::ParseServerSettings(parameter);
+  const std::string* escapes = settings.Item(orvane::kParameterEscapesSetting);
+  if (!escapes || *escapes != "True" || m_net.NetDat().PeerReadsEscapes()) return;
+  m_net.NetDat().SetPeerReadsEscapes(true);
+  SendData(orvane::kParameterEscapesCommand, "", "");
 }
 
 void ClientSession::ConnectionGone() {

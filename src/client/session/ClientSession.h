@@ -125,6 +125,8 @@ class ClientSession : public QObject {
 
  private:
   void NOOPTimer_Timer();
+  /// Reads what the "Init->Echo" settings say about the transport.
+  void NoticeServerSettings(const std::string& parameter);
   void Net_DataStatus(const std::string& requestCC, std::int32_t bytesReceived,
                       std::int32_t bytesTotal);
 

@@ -11,10 +11,13 @@ namespace orvane {
 using ServerSettings = KeyedCollection<std::string>;
 
 /// The keys our server sends: whether identity sign-in is offered, whether registration is
-/// open (both "True" or "False"), and its version.
+/// open (both "True" or "False"), its version, and whether it reads escaped parameters.
 inline constexpr const char* kUseNtAuthSetting = "UseNTAuth";
 inline constexpr const char* kRegistrationSetting = "Registration";
 inline constexpr const char* kServerVersionSetting = "ServerVersion";
+/// "True": the server reads parameters in the escaped form and understands
+/// kParameterEscapesCommand.
+inline constexpr const char* kParameterEscapesSetting = "ParameterEscapes";
 
 /// Reads the "Init->Echo" parameter: entries joined by "||", each a key, "=" and a value (the
 /// text after the first "="). Entries without "=" or with an empty key are skipped, and a key

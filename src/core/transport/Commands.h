@@ -23,6 +23,10 @@ inline constexpr const char* kPasswordChangedCommand = "Status->PWDChanged";
 inline constexpr const char* kStatusOkCommand = "Status->OK";
 inline constexpr const char* kOtherErrorCommand = "Error->Other";
 inline constexpr const char* kSysMessageCommand = "SysMessage";
+/// Our own: the client reads parameters in the escaped form (core/transport/ParameterEscape.h).
+/// Sent with empty parameter and data, once, to a server whose "Init->Echo" said it reads them
+/// too; never answered.
+inline constexpr const char* kParameterEscapesCommand = "Transport->ParameterEscapes";
 
 // ---- Tests ---------------------------------------------------------------------------------
 inline constexpr const char* kTestListCommand = "TestList";
@@ -101,7 +105,6 @@ inline constexpr const char* kHelpDeskAnswerCommand = "HelpDesk->Answer";
 /// The parameters of `kHelpDeskDataCommand`.
 inline constexpr const char* kHelpDeskAddUserKind = "AddUser";
 inline constexpr const char* kHelpDeskRemoveUserKind = "RemoveUser";
-
 
 // ---- The administration feeds' words ---------------------------------------------------------
 /// The parameters of `kAdminListenUserManagerDataCommand` and `kAdminListenDataCommand`.

@@ -2,39 +2,57 @@
 
 #include <algorithm>
 
+#include "core/transport/FrameLine.h"
+
 namespace orvane {
 
 void DataPacket::SetData(std::string data) {
   m_data = std::move(data);
   m_dataReceived = static_cast<std::int32_t>(m_data.size());
   m_dataPos = 1;
+  m_sentOffset = 0;
+  m_sendComplete = false;
+}
+
+std::size_t DataPacket::ChunkLengthAt(std::size_t offset) const {
+  if (offset >= m_data.size()) return 0;
+  const std::string_view chunk = std::string_view(m_data).substr(offset, kChunkSize);
+  const std::size_t marker = FindMarker(chunk);
+  return marker == std::string_view::npos ? chunk.size() : marker + kMarkerCut;
 }
 
 std::int32_t DataPacket::ChunkCount() const {
-  return static_cast<std::int32_t>(m_data.size() / kChunkSize) + 1;
-}
-
-std::string_view DataPacket::Chunk(std::int32_t number) const {
-  if (number < 1 || number > ChunkCount()) return {};
-  const std::size_t offset = static_cast<std::size_t>(number - 1) * kChunkSize;
-  const std::size_t length = std::min(kChunkSize, m_data.size() - offset);
-  return std::string_view(m_data).substr(offset, length);
+  std::int32_t count = 0;
+  std::size_t offset = 0;
+  std::size_t length = 0;
+  do {
+    length = ChunkLengthAt(offset);
+    offset += length;
+    ++count;
+  } while (offset < m_data.size() || length == kChunkSize);
+  return count;
 }
 
 std::string DataPacket::DataDef() const {
-  const std::size_t offset = static_cast<std::size_t>(m_dataPos - 1) * kChunkSize;
-  return std::to_string(offset) + "->" + std::to_string(Chunk(m_dataPos).size());
+  return std::to_string(m_sentOffset) + "->" + std::to_string(ChunkLengthAt(m_sentOffset));
 }
 
 std::string_view DataPacket::GetNextChunk() {
-  std::string_view chunk = Chunk(m_dataPos);
+  if (m_sendComplete) {
+    ++m_dataPos;
+    return {};
+  }
+  const std::size_t length = ChunkLengthAt(m_sentOffset);
+  const std::string_view chunk = std::string_view(m_data).substr(m_sentOffset, length);
+  m_sentOffset += length;
   ++m_dataPos;
+  // A full last chunk is followed by an empty one, as the peers have always sent it.
+  m_sendComplete = m_sentOffset >= m_data.size() && length < kChunkSize;
   return chunk;
 }
 
 std::size_t DataPacket::UnsentBytes() const {
-  const std::size_t sent = static_cast<std::size_t>(m_dataPos - 1) * kChunkSize;
-  return m_data.size() - std::min(sent, m_data.size());
+  return m_data.size() - std::min(m_sentOffset, m_data.size());
 }
 
 void DataPacket::RecData(std::string_view chunk) {

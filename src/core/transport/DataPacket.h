@@ -9,6 +9,11 @@
 namespace orvane {
 
 /// One command message in transit, outgoing (cut into chunks) or incoming (being reassembled).
+///
+/// Outgoing data is cut into chunks of 1024 characters, except that a chunk never holds a whole
+/// "BEGIN HEADERS" or "BEGIN PACKET": it ends just after the "BEGIN " of the first one it would
+/// hold, and the next chunk starts with the rest. The receiver appends chunks whatever their
+/// length, so the data arrives unchanged, and no line of a frame body reads as an opening line.
 class DataPacket {
  public:
   static constexpr std::size_t kChunkSize = 1024;
@@ -37,14 +42,14 @@ class DataPacket {
   std::int16_t packetType() const { return m_packetType; }
   void SetPacketType(std::int16_t type) { m_packetType = type; }
 
-  /// Number of chunks: the whole part of (length / 1024) plus one, so a length that is a
-  /// multiple of 1024 (0 included) ends with an empty chunk.
+  /// Number of chunks. Data without markers has the whole part of (length / 1024) plus one;
+  /// whenever the last chunk is full (and for no data at all) an empty chunk ends the list.
   std::int32_t ChunkCount() const;
   /// The PART value of the chunk numbered DataPos: its offset, "->", its length.
   std::string DataDef() const;
   /// The chunk numbered DataPos (empty when there is none); moves DataPos on by one.
   std::string_view GetNextChunk();
-  bool SendComplete() const { return m_dataPos > ChunkCount(); }
+  bool SendComplete() const { return m_sendComplete; }
 
   /// Outgoing: the data bytes of the chunks not yet taken by GetNextChunk.
   std::size_t UnsentBytes() const;
@@ -60,9 +65,9 @@ class DataPacket {
   }
 
  private:
-  // The chunks are views of m_data by number rather than copies, so a large outgoing
-  // message is held once.
-  std::string_view Chunk(std::int32_t number) const;
+  // The chunks are views of m_data rather than copies, so a large outgoing message is held
+  // once. Each is found from where the one before it ended.
+  std::size_t ChunkLengthAt(std::size_t offset) const;
 
   std::string m_packetID;
   std::string m_data;
@@ -71,6 +76,8 @@ class DataPacket {
   std::string m_requestCC;
   std::string m_requestParam;
   std::int32_t m_dataPos = 1;
+  std::size_t m_sentOffset = 0;  // where the chunk numbered m_dataPos starts
+  bool m_sendComplete = false;
   bool m_headerSent = false;
   std::int16_t m_packetType = 0;
 };

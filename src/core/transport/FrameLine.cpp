@@ -12,21 +12,26 @@ namespace {
 constexpr std::string_view kBegin = "BEGIN ";
 // The sift below looks for the first character of "BEGIN " with its last one this far on.
 constexpr std::size_t kBeginLast = kBegin.size() - 1;
+static_assert(kMarkerCut == kBegin.size());
 constexpr std::size_t kSiftBlock = 256;
 // A plain opening line is far shorter; the limit keeps every line it reads a short one.
 constexpr std::size_t kLongestPlainLine = 256;
 
 /// The search the sift stands in front of: it starts again at every "BEGIN ".
-bool HasMarkerAfterBegin(std::string_view text) {
+std::size_t MarkerAfterBegin(std::string_view text) {
   for (std::size_t at = text.find(kBegin); at != std::string_view::npos;
        at = text.find(kBegin, at + 1)) {
     const std::string_view rest = text.substr(at + kBegin.size());
     if (rest.starts_with(kHeadersMarker.substr(kBegin.size())) ||
         rest.starts_with(kPacketMarker.substr(kBegin.size()))) {
-      return true;
+      return at;
     }
   }
-  return false;
+  return std::string_view::npos;
+}
+
+bool HasMarkerAfterBegin(std::string_view text) {
+  return MarkerAfterBegin(text) != std::string_view::npos;
 }
 
 bool IsLetterOrDigit(char character) {
@@ -125,6 +130,10 @@ bool IsOpeningLine(std::string_view text) {
     }
     if (at == lastBlock) return false;
   }
+}
+
+std::size_t FindMarker(std::string_view text) {
+  return IsOpeningLine(text) ? MarkerAfterBegin(text) : std::string_view::npos;
 }
 
 std::size_t FindLineEnd(std::string_view text, std::size_t from) {

@@ -19,6 +19,13 @@ inline constexpr std::string_view kClosingLine = "<END PACKET>";
 /// so a run of lines holds one exactly when one of its lines does.
 bool IsOpeningLine(std::string_view text);
 
+/// The position of the first opening marker in the text (either kind), or npos when it holds
+/// none.
+std::size_t FindMarker(std::string_view text);
+
+/// Where a marker may be cut so that neither side holds it whole: after its "BEGIN ".
+inline constexpr std::size_t kMarkerCut = 6;
+
 /// The position of the first CR LF at or after the given one, or npos when there is none.
 std::size_t FindLineEnd(std::string_view text, std::size_t from);
 

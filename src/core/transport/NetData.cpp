@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/transport/FrameLine.h"
+#include "core/transport/ParameterEscape.h"
 
 namespace orvane {
 
@@ -37,17 +38,32 @@ std::string_view FrameId(std::string_view openingLine) {
   return openingLine.substr(first + 1, second - first - 1);
 }
 
-std::string HeadersFrame(const DataPacket& packet) {
+/// The headers frame; `parameter` is the packet's own or its escaped form, which the
+/// attribute of the opening line then announces.
+std::string HeadersFrame(const DataPacket& packet, std::string_view parameter, bool escaped) {
   const std::string size = std::to_string(packet.DataSize());
-  const std::size_t bodyLength =
-      packet.RequestCC().size() + packet.RequestParam().size() + size.size() + 6;
-  std::string frame = "<BEGIN HEADERS ID='" + packet.PacketID() + "' PART='0->" +
-                      std::to_string(bodyLength) + "'>\r\n";
+  const std::size_t bodyLength = packet.RequestCC().size() + parameter.size() + size.size() + 6;
+  std::string frame =
+      "<BEGIN HEADERS ID='" + packet.PacketID() + "' PART='0->" + std::to_string(bodyLength) + "'";
+  if (escaped) frame.append(kEscapedParameterAttribute);
+  frame.append(">\r\n");
   frame.append(packet.RequestCC()).append(kLineEnd);
-  frame.append(packet.RequestParam()).append(kLineEnd);
+  frame.append(parameter).append(kLineEnd);
   frame.append(size).append(kLineEnd);
   frame.append(kClosingLine).append(kLineEnd);
   return frame;
+}
+
+/// A command code as a reason may name it: the peer wrote it, so only a short run of printable
+/// characters is shown.
+std::string ShownCode(std::string_view code) {
+  constexpr std::size_t kLongest = 40;
+  std::string shown;
+  for (const char character : code.substr(0, kLongest)) {
+    shown += character >= ' ' && character <= '~' ? character : '?';
+  }
+  if (code.size() > kLongest) shown += "...";
+  return shown;
 }
 
 std::string DataFrame(const std::string& id, const std::string& part, std::string_view chunk) {
@@ -108,6 +124,7 @@ void NetData::RemoveAt(std::size_t position) {
 void NetData::Forget(const DataPacket& packet) {
   if (packet.packetType() == DataPacket::kOutgoing) {
     m_outgoingOwed -= packet.UnsentBytes();
+    --m_outgoingCount;
   } else {
     std::erase_if(m_unfinished, [&packet](const auto& open) { return open.get() == &packet; });
   }
@@ -123,7 +140,9 @@ void NetData::ResetConnection() {
   m_lastIncoming.reset();
   m_packets.Clear();
   m_outgoingOwed = 0;
+  m_outgoingCount = 0;
   m_unfinished.clear();
+  m_peerReadsEscapes = false;
   m_scanner = Scanner{};
   m_deferred.clear();
 }
@@ -133,6 +152,16 @@ void NetData::ResetConnection() {
 std::shared_ptr<DataPacket> NetData::SendData(std::string_view RequestCC,
                                               std::string_view RequestParam,
                                               std::string_view RequestData) {
+  // A command code is always one of the catalogue's, so only the parameter can hold a marker.
+  const bool escape = ParameterNeedsEscape(RequestParam);
+  if (escape && !m_peerReadsEscapes) {
+    if (SendRefused) {
+      SendRefused(CommandMessage{std::string(RequestCC), std::string(RequestParam), {}, {}},
+                  "The text holds the words \"BEGIN HEADERS\" or \"BEGIN PACKET\", which "
+                  "the other side of this connection cannot receive.");
+    }
+    return nullptr;
+  }
   auto packet = std::make_shared<DataPacket>();
   packet->SetRequestCC(std::string(RequestCC));
   packet->SetRequestParam(std::string(RequestParam));
@@ -142,7 +171,9 @@ std::shared_ptr<DataPacket> NetData::SendData(std::string_view RequestCC,
   packet->SetPacketID(NewPacketID());
   m_packets.Add(packet->PacketID(), packet);
   m_outgoingOwed += packet->UnsentBytes();
-  SendFrame(HeadersFrame(*packet));
+  ++m_outgoingCount;
+  SendFrame(escape ? HeadersFrame(*packet, EscapeParameter(RequestParam), true)
+                   : HeadersFrame(*packet, RequestParam, false));
   packet->SetHeaderSent(true);
   return packet;
 }
@@ -257,7 +288,7 @@ std::size_t NetData::ScanPlainLine(std::string_view text, std::size_t position) 
   }
   const auto opening = ReadPlainOpeningLine(rest);
   if (!opening || static_cast<std::size_t>(opening->length) > kMaxFrameLength) return position;
-  DropFrame();
+  InterruptFrame();
   m_scanner.announced = static_cast<std::size_t>(opening->length);
   EnterFrame(opening->id, opening->headers);
   return position + opening->consumed;
@@ -302,7 +333,7 @@ void NetData::ScanLine(std::string_view line) {
 
 void NetData::OpenFrame(std::string_view line) {
   // A new opening line while a body is still short drops the frame that body belonged to.
-  DropFrame();
+  InterruptFrame();
   const std::string_view id = FrameId(line);
   if (id.empty() || TagValue(line, "ID").empty()) return;
   const std::string_view part = TagValue(line, "PART");
@@ -313,14 +344,39 @@ void NetData::OpenFrame(std::string_view line) {
     m_scanner.announced = static_cast<std::size_t>(*length);
   }
   // A PART without "->" leaves the previous length in place.
-  EnterFrame(id, Contains(line, kHeadersMarker));
+  const bool headers = Contains(line, kHeadersMarker);
+  EnterFrame(id, headers, headers && TagValue(line, kParameterTag) == kEscapedParameterValue);
 }
 
-void NetData::EnterFrame(std::string_view id, bool headers) {
+void NetData::EnterFrame(std::string_view id, bool headers, bool escapedParam) {
   // Only what finishing the frame needs is kept of its opening line.
   m_scanner.id.assign(id);
   m_scanner.headers = headers;
+  m_scanner.escapedParam = escapedParam;
   m_scanner.inFrame = true;
+}
+
+void NetData::InterruptFrame() {
+  if (!m_scanner.inFrame) return;
+  // The body is short of its length, so the opening line is a line of the text that frame
+  // carries: the peer let a marker through, and the rest of that message cannot be told apart
+  // from frames.
+  CommandMessage lost;
+  if (m_scanner.headers) {
+    lost.RequestCC = m_scanner.body.substr(0, m_scanner.body.find(kLineEnd));
+  } else if (const std::shared_ptr<DataPacket> packet = IncomingPacket(m_scanner.id)) {
+    lost = CommandMessage{packet->RequestCC(), packet->RequestParam(), {}, packet->PacketID()};
+    Remove(packet->PacketID());
+  }
+  DropFrame();
+  if (FrameBroken) {
+    FrameBroken(
+        lost,
+        "A line of a message held \"BEGIN HEADERS\" or \"BEGIN PACKET\", which "
+        "starts a new frame; the message" +
+            (lost.RequestCC.empty() ? std::string() : " \"" + ShownCode(lost.RequestCC) + "\"") +
+            " was lost.");
+  }
 }
 
 void NetData::DropFrame() {
@@ -337,8 +393,10 @@ void NetData::FinishFrame(std::string_view body) {
   m_scanner.id.clear();
   m_scanner.body.clear();
   m_scanner.inFrame = false;
+  const bool escapedParam = m_scanner.escapedParam;
+  m_scanner.escapedParam = false;
   if (headers) {
-    AddHeaderLines(id, body);
+    AddHeaderLines(id, body, escapedParam);
   } else {
     AddChunk(id, body);
   }
@@ -347,10 +405,12 @@ void NetData::FinishFrame(std::string_view body) {
 void NetData::ProcessHeader(std::string_view header) {
   const std::size_t lineEnd = header.find(kLineEnd);
   if (lineEnd == std::string_view::npos) return;
-  AddHeaderLines(FrameId(header.substr(0, lineEnd)), header.substr(lineEnd + kLineEnd.size()));
+  const std::string_view opening = header.substr(0, lineEnd);
+  AddHeaderLines(FrameId(opening), header.substr(lineEnd + kLineEnd.size()),
+                 TagValue(opening, kParameterTag) == kEscapedParameterValue);
 }
 
-void NetData::AddHeaderLines(std::string_view id, std::string_view body) {
+void NetData::AddHeaderLines(std::string_view id, std::string_view body, bool escapedParam) {
   std::string_view lines[3];
   std::size_t position = 0;
   for (std::string_view& line : lines) {
@@ -359,7 +419,11 @@ void NetData::AddHeaderLines(std::string_view id, std::string_view body) {
     line = body.substr(position, lineEnd - position);
     position = lineEnd + kLineEnd.size();
   }
-  AddHeader(id, lines[0], lines[1], lines[2]);
+  if (escapedParam) {
+    AddHeader(id, lines[0], UnescapeParameter(lines[1]), lines[2]);
+  } else {
+    AddHeader(id, lines[0], lines[1], lines[2]);
+  }
 }
 
 void NetData::ProcessPacket(std::string_view pdata) {

@@ -22,6 +22,10 @@ namespace orvane {
 /// Reads may be cut anywhere, even between the CR and the LF of a line end: the unfinished
 /// line and the scanner state carry over to the next read. Malformed frames are dropped and
 /// the stream recovers at the next opening line.
+///
+/// No line this side sends reads as an opening line: data is cut into chunks around every
+/// marker (DataPacket), and a parameter holding one goes out in the escaped form
+/// (ParameterEscape.h) to a peer that reads it, and to no other peer at all.
 class NetData {
  public:
   /// The longest frame body accepted; the peers send 1024-character chunks.
@@ -40,6 +44,10 @@ class NetData {
 
   /// The socket frames are sent to (NetObj); not owned. Frames sent while it is null are lost.
   void SetNetObj(PacketSink* sink) { m_netObj = sink; }
+
+  /// Whether the peer reads parameters in the escaped form; until it said so, none is sent.
+  void SetPeerReadsEscapes(bool reads) { m_peerReadsEscapes = reads; }
+  bool PeerReadsEscapes() const { return m_peerReadsEscapes; }
 
   /// The largest incoming data size accepted in a headers frame; larger messages are refused.
   void SetMaxDataSize(std::int32_t limit) { m_maxDataSize = limit; }
@@ -61,8 +69,16 @@ class NetData {
   /// and parameter (no data), so a request waiting for it can be ended; when several unfinished
   /// messages are dropped at once it is the first of them. The reason is for a person to read.
   std::function<void(const CommandMessage& refused, const std::string& reason)> MessageRefused;
+  /// An opening line arrived inside the body of a frame: the peer sent a line of text holding a
+  /// marker, and the message that frame belonged to is lost. `lost` carries what is known of it
+  /// (its command code, and for a data frame its parameter and identifier).
+  std::function<void(const CommandMessage& lost, const std::string& reason)> FrameBroken;
+  /// An outgoing message could not be sent: its parameter holds a marker and the peer does not
+  /// read the escaped form. Nothing of it went out.
+  std::function<void(const CommandMessage& unsent, const std::string& reason)> SendRefused;
 
-  /// Queues a command message and sends its headers frame at once; returns the new packet.
+  /// Queues a command message and sends its headers frame at once; returns the new packet, or
+  /// nullptr when it cannot be sent (SendRefused says why).
   std::shared_ptr<DataPacket> SendData(std::string_view RequestCC, std::string_view RequestParam,
                                        std::string_view RequestData);
   /// Sends the next data frame of the first outgoing packet; called on every send-complete.
@@ -91,6 +107,8 @@ class NetData {
   /// The data bytes of outgoing messages not yet handed to the socket: what this side still
   /// owes its peer beyond the frames already sent.
   std::size_t OutgoingBytesOwed() const { return m_outgoingOwed; }
+  /// The outgoing messages not yet sent whole.
+  std::size_t OutgoingCount() const { return m_outgoingCount; }
   /// Incoming messages still unfinished, oldest first. Kept apart from the table, which also
   /// holds every reply owed, so the owner can watch them without searching the replies.
   const std::vector<std::shared_ptr<DataPacket>>& Unfinished() const { return m_unfinished; }
@@ -108,6 +126,7 @@ class NetData {
     bool lineTruncated = false;  // the pending line outgrew any frame and was dropped
     std::string id;              // identifier of the frame being read
     bool headers = false;        // its opening line is that of a headers frame
+    bool escapedParam = false;   // a headers frame whose parameter is in the escaped form
     std::size_t announced = 0;
     std::string body;
     bool inFrame = false;
@@ -120,10 +139,13 @@ class NetData {
   void ScanCompleteLine(std::string_view line);
   void ScanLine(std::string_view line);
   void OpenFrame(std::string_view line);
-  void EnterFrame(std::string_view id, bool headers);
+  void EnterFrame(std::string_view id, bool headers, bool escapedParam = false);
   void DropFrame();
+  /// Drops the frame being read because an opening line came before its body was whole, and
+  /// with it the message it belonged to; reports it through FrameBroken.
+  void InterruptFrame();
   void FinishFrame(std::string_view body);
-  void AddHeaderLines(std::string_view id, std::string_view body);
+  void AddHeaderLines(std::string_view id, std::string_view body, bool escapedParam);
   void AddHeader(std::string_view id, std::string_view cc, std::string_view param,
                  std::string_view size);
   void AddChunk(std::string_view id, std::string_view chunk);
@@ -148,6 +170,8 @@ class NetData {
   std::size_t m_maxOpenIncoming = kMaxOpenIncoming;
   std::size_t m_maxAnnouncedBytes = SIZE_MAX;
   std::size_t m_outgoingOwed = 0;
+  std::size_t m_outgoingCount = 0;
+  bool m_peerReadsEscapes = false;
   std::vector<std::shared_ptr<DataPacket>> m_unfinished;
   KeyedCollection<std::shared_ptr<DataPacket>> m_packets;
   std::int32_t m_packetCounter = 0;

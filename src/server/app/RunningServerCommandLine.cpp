@@ -79,9 +79,19 @@ void AddUnlock(CLI::App& user, CommandContext& context) {
   }));
 }
 
+void AddStatus(CLI::App& app, CommandContext& context) {
+  CLI::App* status =
+      app.add_subcommand("status", "Say how the running server is: what its store refused");
+  status->callback(context.Run([&context] {
+    return AskRunningServer(
+        context, {OperatorRequest::Action::Status, OperatorRequest::Target::User, {}, {}});
+  }));
+}
+
 }  // namespace
 
 void AddRunningServerCommands(CLI::App& app, CLI::App& user, CommandContext& context) {
+  AddStatus(app, context);
   AddMessage(app, context);
   AddBoot(app, context);
   AddUnlock(user, context);

@@ -37,6 +37,7 @@ ConfigKeys ConnectionKeys(ServerConfig& config) {
       {"idle_timeout", Seconds(config.idleTimeout)},
       {"max_connections", Count(config.maxConnections)},
       {"max_unsent_bytes", Count(limits.maxUnsentBytes)},
+      {"max_unsent_bytes_before_login", Count(limits.maxUnsentBytesBeforeLogin)},
       {"max_waiting_requests", Count(limits.maxWaitingRequests)},
       {"message_timeout", Seconds(limits.messageTimeout)},
       {"unfinished_messages_before_login", Count(limits.unfinishedMessagesBeforeLogin)},

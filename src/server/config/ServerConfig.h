@@ -36,6 +36,8 @@ struct ConnectionLimits {
   /// yet framed. Past it the client is taken not to read and is disconnected. Room for the
   /// largest picture (64 MiB) with the rest of its frames.
   std::size_t maxUnsentBytes = 80 * 1024 * 1024;
+  /// The same before sign-in, when little but the greeting and refusals is owed.
+  std::size_t maxUnsentBytesBeforeLogin = 64 * 1024;
   /// Requests waiting behind an unfinished message (or a password check); past it the
   /// connection is closed.
   std::size_t maxWaitingRequests = 256;

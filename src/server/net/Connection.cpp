@@ -53,6 +53,12 @@ Connection::Connection(std::unique_ptr<ClientStream> stream, ServerContext& cont
     // requests.
     if (message.pID.starts_with(m_netData.KeyCode())) return;
     m_heardFrom = true;
+    m_sentWhole = true;
+    if (message.RequestCC == kParameterEscapesCommand) {
+      // Said to the transport, not a request: nothing answers it.
+      m_netData.SetPeerReadsEscapes(true);
+      return;
+    }
     if (message.RequestCC == kInitCommand && !m_greeted) {
       m_greeted = true;
       ArmSignInDeadline();
@@ -62,7 +68,18 @@ Connection::Connection(std::unique_ptr<ClientStream> stream, ServerContext& cont
   m_netData.MessageRefused = [this](const CommandMessage&, const std::string& reason) {
     Drop(reason);
   };
-  m_unauthenticated.Add(m_peer.address());
+  m_netData.FrameBroken = [this](const CommandMessage&, const std::string& reason) {
+    // The lost message may be one the client waits for, and the requests it sent after it
+    // would run out of order: it is sent to connect afresh, with the reason in the log.
+    Drop(reason);
+  };
+  m_netData.SendRefused = [this](const CommandMessage& unsent, const std::string&) {
+    spdlog::warn(
+        "{}: a \"{}\" was not sent: its parameter holds a frame marker, and the client "
+        "does not read the escaped form",
+        m_peerText, unsent.RequestCC);
+  };
+  m_unauthenticated.Add(m_peer.address(), this);
   m_countedUnauthenticated = true;
   m_unauthenticatedSince = std::chrono::steady_clock::now();
   const ConnectionLimits& limits = context.config.connection;
@@ -123,12 +140,26 @@ void Connection::Close() {
   m_idleTimer.cancel();
   m_signInTimer.cancel();
   m_messageTimer.cancel();
-  if (std::exchange(m_countedUnauthenticated, false)) m_unauthenticated.Remove(m_peer.address());
+  if (std::exchange(m_countedUnauthenticated, false))
+    m_unauthenticated.Remove(m_peer.address(), this);
   m_inbox.clear();
   m_netData.ResetConnection();
   spdlog::debug("{}: connection closed", m_peerText);
   // The write queue stays as it is: a write in flight still refers to its frame.
   if (m_onClosed) m_onClosed(this);
+}
+
+void Connection::MakeRoom() {
+  if (m_closed || m_dropping) return;
+  // It is no longer read or answered; the close waits, so that a machine that reopens whatever
+  // is closed does not do so without pause.
+  m_dropping = true;
+  if (Connection* surplus = m_unauthenticated.SetAside(m_peer.address(), this)) surplus->Close();
+  m_signInTimer.expires_after(kSetAsideFor);
+  m_signInTimer.async_wait([weak = weak_from_this()](const std::error_code& error) {
+    if (error) return;
+    if (auto self = weak.lock()) self->Close();
+  });
 }
 
 void Connection::Drop(std::string_view reason) {
@@ -142,7 +173,12 @@ void Connection::Send(std::string_view frame) {
   if (m_closed || m_dropping) return;
   m_queuedBytes += frame.size();
   // What NetData still holds of unfinished replies is owed as much as the queued frames are.
-  if (m_queuedBytes + m_netData.OutgoingBytesOwed() > m_context.config.connection.maxUnsentBytes) {
+  // Before sign-in a client is owed little but greetings and refusals, so the budget is small;
+  // the session's own flag counts, since a sign-in's reply is sent as it is set.
+  const ConnectionLimits& limits = m_context.config.connection;
+  const std::size_t budget =
+      m_session.signedIn ? limits.maxUnsentBytes : limits.maxUnsentBytesBeforeLogin;
+  if (m_queuedBytes + m_netData.OutgoingBytesOwed() > budget) {
     Drop("the client does not read its replies");
     return;
   }
@@ -150,8 +186,17 @@ void Connection::Send(std::string_view frame) {
   WriteQueued();
 }
 
+bool Connection::OwesTooMuch() const {
+  // Each reply not yet written whole is a frame queued or a message NetData still frames; a
+  // picture on its way is one of each, so the client can still cancel it.
+  return m_writeQueue.size() + m_netData.OutgoingCount() > kMostRepliesOwed;
+}
+
 void Connection::ReadNext() {
   if (!m_started || m_reading || m_closed || m_dropping) return;
+  // A client that does not read what it is owed is not read either: its requests wait in the
+  // socket, not in memory here, and reading goes on as its replies drain (OnWritten).
+  if (OwesTooMuch()) return;
   m_reading = true;
   m_stream->AsyncReadSome(
       asio::buffer(m_readBuffer),
@@ -162,7 +207,8 @@ void Connection::ReadNext() {
 
 void Connection::OnRead(const std::error_code& error, std::size_t length) {
   m_reading = false;
-  if (m_closed) return;
+  // A connection on its way out reads nothing more, not even what a read in flight brought.
+  if (m_closed || m_dropping) return;
   if (error) {
     Close();
     return;
@@ -177,9 +223,10 @@ void Connection::OnRead(const std::error_code& error, std::size_t length) {
 
 void Connection::FitReadBuffer(std::size_t lastRead) {
   // A full read means more is waiting, as when a large message arrives; once nothing is
-  // unfinished the large buffer goes, so an idle connection holds only the small one.
+  // unfinished the large buffer goes, so an idle connection holds only the small one. Before
+  // sign-in nothing large is sent, and each read's requests stay few.
   const bool unfinished = !m_watchedMessage.empty();
-  if (lastRead == m_readBuffer.size() && m_readBuffer.size() < kLargeReadBuffer) {
+  if (m_signedIn && lastRead == m_readBuffer.size() && m_readBuffer.size() < kLargeReadBuffer) {
     m_readBuffer.assign(kLargeReadBuffer, '\0');
   } else if (!unfinished && lastRead < kSmallReadBuffer && m_readBuffer.size() > kSmallReadBuffer) {
     std::vector<char>(kSmallReadBuffer).swap(m_readBuffer);
@@ -206,6 +253,8 @@ void Connection::WatchUnfinishedIncoming() {
 }
 
 void Connection::ArmSignInDeadline() {
+  // Once on its way out, the timer closes it (Drop, MakeRoom).
+  if (m_dropping) return;
   if (m_signedIn) {
     m_signInTimer.cancel();
     return;
@@ -241,11 +290,14 @@ void Connection::NoticeSignIn() {
   const ConnectionLimits& limits = m_context.config.connection;
   if (m_signedIn) {
     m_netData.SetIncomingBudget(limits.unfinishedMessages, limits.unfinishedBytes);
-    if (std::exchange(m_countedUnauthenticated, false)) m_unauthenticated.Remove(m_peer.address());
+    if (std::exchange(m_countedUnauthenticated, false))
+      m_unauthenticated.Remove(m_peer.address(), this);
   } else {
     m_netData.SetIncomingBudget(limits.unfinishedMessagesBeforeLogin,
                                 limits.unfinishedBytesBeforeLogin);
-    if (!std::exchange(m_countedUnauthenticated, true)) m_unauthenticated.Add(m_peer.address());
+    if (!std::exchange(m_countedUnauthenticated, true)) {
+      m_unauthenticated.Add(m_peer.address(), this);
+    }
     m_unauthenticatedSince = std::chrono::steady_clock::now();
   }
   ArmSignInDeadline();
@@ -333,7 +385,11 @@ void Connection::OnWritten(const std::error_code& error) {
   m_gatheringReplies = wasGathering;
   if (m_closed) return;
   WriteQueued();
-  if (m_closeWhenDrained && Drained()) Close();
+  if (m_closeWhenDrained && Drained()) {
+    Close();
+    return;
+  }
+  if (m_holds == 0 && !m_closeWhenDrained) ReadNext();
 }
 
 bool Connection::Drained() const {

@@ -39,7 +39,9 @@ struct ServerContext;
 /// to it, requests waiting, unfinished incoming data (less before sign-in), and the time it
 /// takes to greet, to sign in and to finish a message it started. Past any of them the
 /// connection is closed; only completed messages count as hearing from the client. While idle,
-/// a connection holds a small read buffer, grown only while reads come in full.
+/// a connection holds a small read buffer, grown only while reads come in full after sign-in.
+/// A client that owes more than a few replies is not read until they drain, so what the server
+/// holds for it follows what it reads, not what it sends.
 class Connection : public std::enable_shared_from_this<Connection>,
                    public PacketSink,
                    public ClientChannel {
@@ -47,6 +49,10 @@ class Connection : public std::enable_shared_from_this<Connection>,
   /// The read buffer of an idle connection, and the most it grows to while data pours in.
   static constexpr std::size_t kSmallReadBuffer = 4 * 1024;
   static constexpr std::size_t kLargeReadBuffer = 64 * 1024;
+  /// Past this many replies not yet written, the client is not read until they drain.
+  static constexpr std::size_t kMostRepliesOwed = 8;
+  /// How long a connection that made room stays open before it closes.
+  static constexpr std::chrono::seconds kSetAsideFor{5};
 
   /// The connection counts itself in `unauthenticated` until it signs in, and again after it
   /// signs out; the counter must outlive it.
@@ -69,6 +75,9 @@ class Connection : public std::enable_shared_from_this<Connection>,
   void CloseAfterSending() override;
   /// Closes at once; safe to call more than once.
   void Close();
+  /// Makes room among its address's connections not signed in: nothing more is read, and the
+  /// connection closes a few seconds later (kSetAsideFor).
+  void MakeRoom();
   bool IsClosed() const override { return m_closed; }
 
   SessionState& Session() override { return m_session; }
@@ -77,6 +86,9 @@ class Connection : public std::enable_shared_from_this<Connection>,
   const std::string& PeerText() const override { return m_peerText; }
 
   void Send(std::string_view frame) override;
+
+  /// Whether the client has sent any message whole on this connection.
+  bool SentWhole() const { return m_sentWhole; }
 
  private:
   void OnStarted(const std::error_code& error);
@@ -103,6 +115,7 @@ class Connection : public std::enable_shared_from_this<Connection>,
   void Drop(std::string_view reason);
   void OnDeadline(asio::steady_timer& timer, std::string reason);
   bool Drained() const;
+  bool OwesTooMuch() const;
 
   std::unique_ptr<ClientStream> m_stream;
   ServerContext& m_context;
@@ -139,6 +152,8 @@ class Connection : public std::enable_shared_from_this<Connection>,
   bool m_signedIn = false;
   bool m_countedUnauthenticated = false;
   bool m_heardFrom = false;
+  // Whether the client has sent any message whole on this connection.
+  bool m_sentWhole = false;
   std::chrono::steady_clock::time_point m_unauthenticatedSince;
   // The identifier of the unfinished message whose deadline runs.
   std::string m_watchedMessage;

@@ -13,6 +13,11 @@
 namespace orvane::server {
 namespace {
 
+// Forward-secret AEAD suites for TLS 1.2, strongest first.
+constexpr const char* kTls12Suites =
+    "ECDHE-ECDSA-AES256-GCM-SHA384:ECDHE-RSA-AES256-GCM-SHA384:ECDHE-ECDSA-CHACHA20-POLY1305:"
+    "ECDHE-RSA-CHACHA20-POLY1305:ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256";
+
 void RequireReadable(const std::string& what, const std::string& path) {
   if (std::ifstream(path)) return;
   throw std::runtime_error("TLS is enabled, but the " + what + " " + path +
@@ -30,6 +35,16 @@ asio::ssl::context MakeServerTlsContext(const TlsSettings& settings) {
                       asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
                       asio::ssl::context::no_tlsv1_1 | asio::ssl::context::no_compression);
   SSL_CTX_set_min_proto_version(context.native_handle(), TLS1_2_VERSION);
+  SSL_CTX_set_max_proto_version(context.native_handle(), TLS1_3_VERSION);
+  // TLS 1.3 is taken whenever the client speaks it, and its suites are all forward-secret AEAD.
+  // On TLS 1.2 only the suites with an ephemeral key exchange and an AEAD cipher remain: no
+  // static RSA key exchange, which a stolen key would open after the fact, and no CBC with
+  // SHA-1. The server's order decides.
+  if (SSL_CTX_set_cipher_list(context.native_handle(), kTls12Suites) != 1) {
+    throw std::runtime_error("TLS is enabled, but this OpenSSL offers none of the TLS 1.2 suites " +
+                             std::string(kTls12Suites));
+  }
+  SSL_CTX_set_options(context.native_handle(), SSL_OP_CIPHER_SERVER_PREFERENCE);
   // Without this OpenSSL would ask the terminal for a passphrase, and a service would hang
   // there; a key with one is refused instead.
   context.set_password_callback(

@@ -1,21 +1,44 @@
 #include "server/net/UnauthenticatedClients.h"
 
+#include <algorithm>
+
+#include "server/net/Connection.h"
+
 namespace orvane::server {
 
 bool UnauthenticatedClients::HasRoom(const asio::ip::address& address) const {
-  const auto found = m_counts.find(address);
-  return found == m_counts.end() || found->second < m_maxPerAddress;
+  const auto found = m_addresses.find(address);
+  return found == m_addresses.end() || found->second.waiting.size() < m_maxPerAddress;
 }
 
-void UnauthenticatedClients::Add(const asio::ip::address& address) {
-  ++m_counts[address];
+void UnauthenticatedClients::Add(const asio::ip::address& address, Connection* connection) {
+  m_addresses[address].waiting.push_back(connection);
 }
 
-void UnauthenticatedClients::Remove(const asio::ip::address& address) {
-  const auto found = m_counts.find(address);
-  if (found == m_counts.end()) return;
-  // Addresses are dropped when their count reaches 0, so the table holds only those waiting.
-  if (--found->second == 0) m_counts.erase(found);
+void UnauthenticatedClients::Remove(const asio::ip::address& address, Connection* connection) {
+  const auto found = m_addresses.find(address);
+  if (found == m_addresses.end()) return;
+  found->second.waiting.remove(connection);
+  found->second.setAside.remove(connection);
+  // Addresses are dropped when they hold none, so the table holds only those waiting.
+  if (found->second.waiting.empty() && found->second.setAside.empty()) m_addresses.erase(found);
+}
+
+Connection* UnauthenticatedClients::OldestSilent(const asio::ip::address& address) const {
+  const auto found = m_addresses.find(address);
+  if (found == m_addresses.end()) return nullptr;
+  const std::list<Connection*>& waiting = found->second.waiting;
+  const auto silent = std::find_if(waiting.begin(), waiting.end(),
+                                   [](const Connection* each) { return !each->SentWhole(); });
+  return silent == waiting.end() ? nullptr : *silent;
+}
+
+Connection* UnauthenticatedClients::SetAside(const asio::ip::address& address,
+                                             Connection* connection) {
+  Connections& connections = m_addresses[address];
+  connections.waiting.remove(connection);
+  connections.setAside.push_back(connection);
+  return connections.setAside.size() > m_maxPerAddress ? connections.setAside.front() : nullptr;
 }
 
 }  // namespace orvane::server

@@ -114,6 +114,33 @@ TEST(SignInLoginTest, IdentityModeLogsInAtOnceUnderTheLoginName) {
   EXPECT_EQ(harness.Find<QLabel>("NTWelcome")->text(), "Welcome User");
 }
 
+// A name holding a frame marker reaches a server that reads the escaped form as it was typed,
+// and is not sent at all to one that does not, with the user told why.
+TEST(SignInLoginTest, ANameHoldingAFrameMarkerIsSentOnlyToAServerThatReadsIt) {
+  for (const bool serverReads : {true, false}) {
+    SignInHarness harness;
+    if (serverReads) {
+      harness.Server().Script("Init", {{"Init->Echo", "ParameterEscapes=True", "", ""}});
+    }
+    ASSERT_TRUE(harness.Start());
+    ASSERT_TRUE(WaitUntil([&] { return harness.Server().CountOf("Init") == 1; }));
+    support::ProcessPendingEvents();
+    harness.Find<QLineEdit>("Login")->setText("BEGIN PACKET");
+    harness.Find<QPushButton>("Start")->click();
+    if (serverReads) {
+      ASSERT_TRUE(WaitUntil([&] { return harness.Server().CountOf("Login") == 1; }));
+      EXPECT_EQ(harness.Server().ReceivedWith("Login")[0].RequestParam, "COMPUTER/BEGIN PACKET");
+      EXPECT_EQ(harness.Server().CountOf("Transport->ParameterEscapes"), 1u);
+    } else {
+      ASSERT_TRUE(WaitUntil([&] { return !harness.Prompts().Shown().empty(); }));
+      EXPECT_TRUE(
+          harness.Prompts().Shown().back().text.startsWith("This was not sent to the server."));
+      EXPECT_EQ(harness.Server().CountOf("Login"), 0u);
+      EXPECT_EQ(harness.Server().CountOf("Transport->ParameterEscapes"), 0u);
+    }
+  }
+}
+
 TEST(SignInLoginTest, IdentityModeNeedsTheExactWordTrue) {
   SignInHarness harness;
   harness.Server().Script("Init", {{"Init->Echo", "UseNTAuth=true", "", ""}});

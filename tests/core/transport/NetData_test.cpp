@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/transport/FrameLine.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -172,15 +174,19 @@ TEST(NetDataSending, OwedBytesAreTheDataNotYetFramedOfEveryOutgoingMessage) {
   server.net.SendData("Image->Data", "a.png", std::string(2500, 'a'));
   server.net.SendData("TestData", "t1", std::string(300, 't'));
   EXPECT_EQ(server.net.OutgoingBytesOwed(), 2800u);
+  EXPECT_EQ(server.net.OutgoingCount(), 2u);
   server.net.SendNextChunk("");
   EXPECT_EQ(server.net.OutgoingBytesOwed(), 2800u - 1024u);
   EXPECT_TRUE(server.net.CancelRequest("Image->Data"));
   EXPECT_EQ(server.net.OutgoingBytesOwed(), 300u);
+  EXPECT_EQ(server.net.OutgoingCount(), 1u);
   server.Flush();
   EXPECT_EQ(server.net.OutgoingBytesOwed(), 0u);
+  EXPECT_EQ(server.net.OutgoingCount(), 0u);
   server.net.SendData("TestData", "t2", std::string(5000, 't'));
   server.net.ResetConnection();
   EXPECT_EQ(server.net.OutgoingBytesOwed(), 0u);
+  EXPECT_EQ(server.net.OutgoingCount(), 0u);
 }
 
 // ---- Round trips -----------------------------------------------------------------------
@@ -251,6 +257,118 @@ TEST(NetDataRoundTrip, TextFedFromInsideACallbackIsScannedAfterTheCurrentRead) {
   client.net.ProcessIncoming(first);
   EXPECT_EQ(Codes(client.completed), (std::vector<std::string>{"First", "Next", "Second"}));
 }
+
+// ---- Typed text holding the markers ----------------------------------------------------
+
+/// What people type, where it travels: a chat line, an essay answer in "Question#", a user
+/// record with its alias, and a test document, each holding the markers on lines of their own.
+std::vector<CommandMessage> TypedTextMessages() {
+  const std::string document =
+      "{HEADER}|Frames\r\nq1|What does <BEGIN PACKET ID='s1' "
+      "PART='0->3'> open?\r\nBEGIN HEADERS\r\n" +
+      std::string(1010, 'x') + "BEGIN PACKET\r\n";
+  return {
+      {"ChatData", "Lobby.alice.", "look:\r\nBEGIN PACKET\r\n", "s1"},
+      {"Question#", "2", "2|An essay.\r\n<BEGIN HEADERS ID='c9' PART='0->11'>\r\nEnd|False", "s2"},
+      {"Admin->User->Data", "alice", "alice|BEGIN HEADERS|Students", "s3"},
+      {"TestData", "0", document, "s4"},
+  };
+}
+
+/// Fails on any line of a frame body that a receiver would read as an opening line.
+void ExpectNoMarkerInBodies(const std::vector<std::string>& frames) {
+  for (const std::string& frame : frames) {
+    const std::string_view body = std::string_view(frame).substr(frame.find("\r\n") + 2);
+    EXPECT_FALSE(IsOpeningLine(body)) << frame;
+  }
+}
+
+TEST(NetDataTypedText, NoBodyLineReadsAsAnOpeningLineAndTheTextArrivesUnchanged) {
+  const auto messages = TypedTextMessages();
+  Endpoint server("s");
+  for (const auto& message : messages) {
+    server.net.SendData(message.RequestCC, message.RequestParam, message.RequestData);
+  }
+  const std::string wire = server.Flush();
+  ExpectNoMarkerInBodies(server.socket.frames);
+  for (std::size_t readSize : {std::size_t{1}, std::size_t{13}, wire.size()}) {
+    Endpoint client("c");
+    client.Receive(wire, readSize);
+    ASSERT_EQ(client.completed, messages) << "read size " << readSize;
+  }
+}
+
+TEST(NetDataTypedText, AParameterWithAMarkerGoesOnlyToAPeerThatReadsTheEscapedForm) {
+  const CommandMessage login{"Login", "PC01/BEGIN PACKET 100%", "secret", "c1"};
+  Endpoint client("c");
+  std::vector<std::string> unsent;
+  client.net.SendRefused = [&](const CommandMessage& message, const std::string&) {
+    unsent.push_back(message.RequestParam);
+  };
+  EXPECT_EQ(client.net.SendData(login.RequestCC, login.RequestParam, login.RequestData), nullptr);
+  EXPECT_EQ(unsent, std::vector<std::string>{login.RequestParam});
+  EXPECT_TRUE(client.socket.frames.empty());
+  EXPECT_FALSE(client.net.HasOutgoing());
+
+  client.net.SetPeerReadsEscapes(true);
+  ASSERT_NE(client.net.SendData(login.RequestCC, login.RequestParam, login.RequestData), nullptr);
+  const std::string wire = client.Flush();
+  ExpectNoMarkerInBodies(client.socket.frames);
+  Endpoint server("s");
+  server.Receive(wire, 5);
+  ASSERT_EQ(server.completed.size(), 1u);
+  EXPECT_EQ(server.completed[0].RequestParam, login.RequestParam);
+  EXPECT_EQ(server.completed[0].RequestData, login.RequestData);
+  // A new connection starts without knowing what its peer reads.
+  client.net.ResetConnection();
+  EXPECT_FALSE(client.net.PeerReadsEscapes());
+}
+
+struct BrokenFrameCase {
+  const char* name;
+  std::string wire;  // a peer's frames with a marker inside a body
+  std::string lostCode;
+};
+
+class NetDataBrokenFrame : public testing::TestWithParam<BrokenFrameCase> {};
+
+// A peer that lets a marker through loses that one message, which is reported at once; the
+// messages after it arrive.
+TEST_P(NetDataBrokenFrame, TheMessageIsReportedLostAndTheNextArrives) {
+  const BrokenFrameCase& row = GetParam();
+  const std::string wire = row.wire + WireOf({{"NOOP", "", "", "s7"}});
+  for (std::size_t readSize : {std::size_t{1}, wire.size()}) {
+    Endpoint client("c");
+    std::vector<std::string> lost;
+    client.net.FrameBroken = [&](const CommandMessage& message, const std::string& reason) {
+      lost.push_back(message.RequestCC);
+      EXPECT_NE(reason.find("BEGIN PACKET"), std::string::npos);
+    };
+    client.Receive(wire, readSize);
+    EXPECT_EQ(lost, std::vector<std::string>{row.lostCode}) << "read size " << readSize;
+    EXPECT_EQ(Codes(client.completed), std::vector<std::string>{"NOOP"});
+    EXPECT_TRUE(client.net.Unfinished().empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Peers, NetDataBrokenFrame,
+    testing::Values(
+        BrokenFrameCase{"ChatLine",
+                        "<BEGIN HEADERS ID='s1' PART='0->23'>\r\nChatData\r\nLobby..\r\n20\r\n"
+                        "<END PACKET>\r\n<BEGIN PACKET ID='s1' PART='0->20'>\r\nhi\r\n"
+                        "BEGIN PACKET\r\nyo\r\n<END PACKET>\r\n",
+                        "ChatData"},
+        BrokenFrameCase{"WellFormedLineInAnEssay",
+                        "<BEGIN HEADERS ID='s1' PART='0->18'>\r\nQuestion#\r\n2\r\n50\r\n"
+                        "<END PACKET>\r\n<BEGIN PACKET ID='s1' PART='0->50'>\r\nessay\r\n"
+                        "<BEGIN PACKET ID='s1' PART='0->3'>\r\nabc\r\n<END PACKET>\r\n",
+                        "Question#"},
+        BrokenFrameCase{"Parameter",
+                        "<BEGIN HEADERS ID='s1' PART='0->27'>\r\nLogin\r\nPC/BEGIN PACKET\r\n"
+                        "0\r\n<END PACKET>\r\n",
+                        "Login"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct ReusedIdCase {
   const char* name;

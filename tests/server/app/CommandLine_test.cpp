@@ -201,7 +201,7 @@ TEST_F(CommandLineTest, ServeWithAMissingTlsCertificateRefusesToStart) {
       << outcome.output;
 }
 
-TEST(OperatorCommandLineTest, MessageBootAndUnlockReachTheRunningServerOfTheDatabase) {
+TEST(OperatorCommandLineTest, StatusMessageBootAndUnlockReachTheRunningServerOfTheDatabase) {
   ServerHarness harness;
   auto alice = harness.SignedIn("alice");
   ASSERT_EQ(alice->Request("GetTest", "t-students").RequestCC, "TestData");
@@ -215,6 +215,10 @@ TEST(OperatorCommandLineTest, MessageBootAndUnlockReachTheRunningServerOfTheData
   const Outcome booted = RunProgram("boot --user alice --reason 'See the proctor'" + db);
   EXPECT_EQ(booted.exitCode, 0) << booted.output;
   EXPECT_EQ(alice->NextLine(), "BootFromTest [] See the proctor");
+
+  const Outcome status = RunProgram("status" + db);
+  EXPECT_EQ(status.exitCode, 0) << status.output;
+  EXPECT_NE(status.output.find("The store has refused"), std::string::npos) << status.output;
 
   const Outcome unlocked = RunProgram("user unlock bob" + db);
   EXPECT_EQ(unlocked.exitCode, 0) << unlocked.output;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <asio/read.hpp>
+#include <asio/write.hpp>
+#include <thread>
+
 #include "support/server/ServerHarness.h"
 
 namespace orvane::server {
@@ -149,6 +153,59 @@ TEST(ConnectionTest, ClientThatNeverReadsDoesNotHoldUpOthers) {
   auto client = harness.SignedIn("bob");
   EXPECT_EQ(client->Request("GetTest", "t-students").RequestCC, "TestData");
   EXPECT_EQ(client->Request("NOOP").RequestCC, "NOOP->OK");
+}
+
+/// The frames of these messages as a client numbers them.
+std::string FramesOf(const std::vector<std::array<std::string, 3>>& messages) {
+  FrameRecorder recorder;
+  NetData framing("c");
+  framing.SetNetObj(&recorder);
+  for (const auto& [code, param, data] : messages) framing.SendData(code, param, data);
+  for (std::size_t frame = 0; frame < recorder.frames.size(); ++frame) framing.SendNextChunk("");
+  return recorder.Take();
+}
+
+// A client that sends far more than it reads is not read meanwhile, so what it is owed stays
+// small: with a budget a tenth of the replies it asks for, it is not closed, and once it reads
+// it gets every reply in order.
+TEST(ConnectionTest, AClientThatDoesNotReadIsNotReadUntilItsRepliesDrain) {
+  constexpr int kNoops = 200000;
+  ServerConfig config;
+  config.connection.maxUnsentBytes = 256 * 1024;
+  ServerHarness harness(config);
+  asio::io_context io;
+  asio::ip::tcp::socket socket(io);
+  socket.connect({asio::ip::make_address("127.0.0.1"), harness.Port()});
+  asio::write(socket, asio::buffer(FramesOf(
+                          {{"Init", "", ""}, {"Login", "PC01/alice", ServerHarness::kPassword}})));
+  std::string noops;
+  for (int i = 0; i < kNoops; ++i) {
+    const std::string body = "NOOP\r\n\r\n0\r\n";
+    noops += "<BEGIN HEADERS ID='c" + std::to_string(10 + i) + "' PART='0->" +
+             std::to_string(body.size()) + "'>\r\n" + body + "<END PACKET>\r\n";
+  }
+  std::thread writer([&] {
+    std::error_code ignored;
+    asio::write(socket, asio::buffer(noops), ignored);
+  });
+  // Long enough for every socket buffer on the way to fill.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const std::string_view reply = "NOOP->OK";
+  int replies = 0;
+  std::string carried;
+  char buffer[65536];
+  std::error_code error;
+  while (replies < kNoops && !error) {
+    const std::size_t length = socket.read_some(asio::buffer(buffer), error);
+    std::string text = carried + std::string(buffer, length);
+    for (std::size_t at = text.find(reply); at != std::string::npos;
+         at = text.find(reply, at + reply.size())) {
+      ++replies;
+    }
+    carried = text.substr(text.size() - std::min(text.size(), reply.size() - 1));
+  }
+  writer.join();
+  EXPECT_EQ(replies, kNoops) << error.message();
 }
 
 }  // namespace

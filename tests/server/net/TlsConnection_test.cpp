@@ -7,6 +7,7 @@
 #include <asio/ssl/context.hpp>
 
 #include "server/net/ServerTlsContext.h"
+#include "support/server/ProgramRun.h"
 #include "support/server/ServerHarness.h"
 #include "support/server/TemporaryFolder.h"
 #include "support/tls/TestCertificate.h"
@@ -151,6 +152,50 @@ TEST(ServerTlsContextTest, MatchingFilesAreAccepted) {
   const auto good = orvane::testing::MakeSelfSignedCertificate(folder.Path());
   EXPECT_NO_THROW(MakeServerTlsContext({true, good.certificate, good.privateKey}));
 }
+
+struct SuiteCase {
+  const char* name;
+  std::string clientOptions;  // what OpenSSL's own client offers
+  std::string negotiated;     // what it reports it got; empty when the handshake must fail
+};
+
+class TlsSuitesTest : public ::testing::TestWithParam<SuiteCase> {};
+
+// With an RSA certificate, so that the RSA suites are refused because the server does not offer
+// them, not for want of a key to use them with.
+TEST_P(TlsSuitesTest, OnlyForwardSecretAeadSuitesAreAgreedAndTls13IsPreferred) {
+  testing::TemporaryFolder folder;
+  const std::string certificate = folder.File("rsa.crt");
+  const std::string key = folder.File("rsa.key");
+  ASSERT_EQ(
+      testing::RunShell("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost"
+                        " -keyout '" +
+                        key + "' -out '" + certificate + "'")
+          .exitCode,
+      0);
+  ServerConfig config;
+  config.tls = {true, certificate, key};
+  ServerHarness harness(config);
+  const testing::Outcome outcome =
+      testing::RunShell("openssl s_client -connect 127.0.0.1:" + std::to_string(harness.Port()) +
+                        " " + GetParam().clientOptions + " </dev/null");
+  if (GetParam().negotiated.empty()) {
+    EXPECT_NE(outcome.exitCode, 0) << outcome.output;
+    EXPECT_EQ(outcome.output.find("BEGIN CERTIFICATE"), std::string::npos) << outcome.output;
+  } else {
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+    EXPECT_NE(outcome.output.find(GetParam().negotiated), std::string::npos) << outcome.output;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Suites, TlsSuitesTest,
+    ::testing::Values(SuiteCase{"StaticRsaCbc", "-tls1_2 -cipher AES128-SHA", ""},
+                      SuiteCase{"EphemeralCbcSha1", "-tls1_2 -cipher ECDHE-RSA-AES128-SHA", ""},
+                      SuiteCase{"EphemeralGcm", "-tls1_2 -cipher ECDHE-RSA-AES128-GCM-SHA256",
+                                "Cipher is ECDHE-RSA-AES128-GCM-SHA256"},
+                      SuiteCase{"WhateverTheClientOffers", "", "TLSv1.3"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace orvane::server

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "server/service/dispatch/StoreHealth.h"
 #include "server/service/dispatch/StoreThen.h"
 #include "server/store/SqliteStore.h"
 #include "support/server/FakeRequest.h"
@@ -125,7 +126,7 @@ TEST_F(StoreThreadTest, ARequestWaitsForItsCommitAndAFailureIsAnswered) {
   EXPECT_FALSE(sender.Held());
   ASSERT_EQ(sender.Replies().size(), 2u);
   EXPECT_EQ(sender.Replies()[0].RequestCC, "Session->SaveOK");
-  EXPECT_EQ(sender.Replies()[1].RequestData, "The server could not complete the request.");
+  EXPECT_EQ(sender.Replies()[1].RequestData, StoreHealth::kRefusalText);
   EXPECT_EQ(m_reader.FindSession("alice", "t-students"), "question 2");
 }
 

@@ -14,6 +14,7 @@
 #include <asio/ssl/stream.hpp>
 #include <asio/write.hpp>
 
+#include "core/transport/Commands.h"
 #include "core/transport/NetData.h"
 
 namespace orvane::server::testing {
@@ -65,6 +66,16 @@ class TestClient : public PacketSink {
     }
     WriteRaw(bytes);
   }
+
+  /// Reads parameters in the escaped form, as the client says to a server that reads them too.
+  void DeclareParameterEscapes() {
+    Post(kParameterEscapesCommand);
+    m_netData.SetPeerReadsEscapes(true);
+  }
+
+  /// Keeps every byte read from now on, for Wire.
+  void KeepWire() { m_keepWire = true; }
+  const std::string& Wire() const { return m_wire; }
 
   /// Writes raw bytes, bypassing the framing.
   void WriteRaw(std::string_view bytes) {
@@ -196,6 +207,7 @@ class TestClient : public PacketSink {
       m_closed = true;
       return false;
     }
+    if (m_keepWire) m_wire.append(m_buffer, length);
     m_netData.ProcessIncoming(std::string_view(m_buffer, length));
     return true;
   }
@@ -211,6 +223,8 @@ class TestClient : public PacketSink {
   std::vector<std::int32_t> m_partial;
   char m_buffer[16384];
   bool m_closed = false;
+  bool m_keepWire = false;
+  std::string m_wire;
 };
 
 }  // namespace orvane::server::testing

@@ -65,6 +65,7 @@ void LoginService::Init(Request& request) {
   settings.Add(kUseNtAuthSetting, TruthText(session.ntAuthOffered));
   settings.Add(kRegistrationSetting, TruthText(m_context.config.registration));
   settings.Add(kServerVersionSetting, ServerVersion());
+  settings.Add(kParameterEscapesSetting, TruthText(true));
   request.Reply(kInitEchoCommand, WriteServerSettings(settings), "");
 }
 

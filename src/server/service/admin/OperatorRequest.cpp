@@ -8,6 +8,7 @@ namespace {
 constexpr const char* kMessageWord = "message";
 constexpr const char* kBootWord = "boot";
 constexpr const char* kUnlockWord = "unlock";
+constexpr const char* kStatusWord = "status";
 constexpr const char* kTestWord = "test";
 constexpr const char* kUserWord = "user";
 
@@ -75,6 +76,8 @@ const char* ActionWord(OperatorRequest::Action action) {
       return kBootWord;
     case OperatorRequest::Action::Unlock:
       return kUnlockWord;
+    case OperatorRequest::Action::Status:
+      return kStatusWord;
   }
   return kMessageWord;
 }
@@ -99,6 +102,8 @@ std::optional<OperatorRequest> ReadOperatorRequest(std::string_view line) {
     request.action = OperatorRequest::Action::Boot;
   } else if (action == kUnlockWord) {
     request.action = OperatorRequest::Action::Unlock;
+  } else if (action == kStatusWord) {
+    request.action = OperatorRequest::Action::Status;
   } else {
     return std::nullopt;
   }
@@ -111,7 +116,10 @@ std::optional<OperatorRequest> ReadOperatorRequest(std::string_view line) {
   }
   request.name = (*fields)[2];
   request.text = (*fields)[3];
-  if (request.name.empty()) return std::nullopt;
+  // Every request but the status names whom it is for.
+  if (request.name.empty() != (request.action == OperatorRequest::Action::Status)) {
+    return std::nullopt;
+  }
   return request;
 }
 

@@ -8,8 +8,9 @@ namespace orvane::server {
 
 /// What the operator asks of the running server through its control socket.
 struct OperatorRequest {
-  /// Unlock lets a user whose failed logins locked him sign in again at once.
-  enum class Action { Message, Boot, Unlock };
+  /// Unlock lets a user whose failed logins locked him sign in again at once; Status asks how
+  /// the server is (no name, no text).
+  enum class Action { Message, Boot, Unlock, Status };
   enum class Target { Test, User };
 
   Action action = Action::Message;

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "core/transport/Commands.h"
+#include "server/service/dispatch/StoreHealth.h"
 #include "server/util/LogText.h"
 
 namespace orvane::server {
@@ -25,6 +26,10 @@ OperatorService::OperatorService(ServerContext& context, Cluster& cluster)
 std::string OperatorService::Handle(std::string_view line) {
   const std::optional<OperatorRequest> request = ReadOperatorRequest(line);
   if (!request) return "error The server did not understand the request.";
+  if (request->action == OperatorRequest::Action::Status) {
+    // This process's own: each process of a shared database has a store connection of its own.
+    return "ok " + StoreHealth::OfThisProcess().Describe();
+  }
   if (request->action == OperatorRequest::Action::Unlock) {
     // The locks live in the running processes' memory, so only a running server can lift them.
     const bool locked =

@@ -3,11 +3,21 @@
 #include <spdlog/spdlog.h>
 
 #include "core/transport/Commands.h"
+#include "server/service/dispatch/StoreHealth.h"
+#include "server/store/Store.h"
 #include "server/util/LogText.h"
 
 namespace orvane::server {
 
 void ReplyFailed(Request& request, const std::exception& error) {
+  // A store that refuses one request refuses the next hundred too: they are counted, and the
+  // student is told what kind of failure it is.
+  if (dynamic_cast<const StoreError*>(&error)) {
+    StoreHealth::OfThisProcess().Refused(request.PeerText(), request.Message().RequestCC,
+                                         error.what());
+    request.Reply(kOtherErrorCommand, "", StoreHealth::kRefusalText);
+    return;
+  }
   spdlog::error("{}: '{}' failed: {}", request.PeerText(), LogText(request.Message().RequestCC),
                 error.what());
   request.Reply(kOtherErrorCommand, "", "The server could not complete the request.");

@@ -303,8 +303,9 @@ TEST_P(GreetingTest, OffersIdentitySignInByTheSendersAddress) {
   harness.Dispatch(sender, "Init");
   ASSERT_EQ(sender.Replies().size(), 1u);
   EXPECT_EQ(sender.Replies()[0].RequestCC, "Init->Echo");
-  EXPECT_EQ(sender.Replies()[0].RequestParam,
-            std::string(GetParam().settings) + "||ServerVersion=" + ServerVersion());
+  EXPECT_EQ(sender.Replies()[0].RequestParam, std::string(GetParam().settings) +
+                                                  "||ServerVersion=" + ServerVersion() +
+                                                  "||ParameterEscapes=True");
   EXPECT_EQ(sender.Session().ntAuthOffered,
             sender.Replies()[0].RequestParam.starts_with("UseNTAuth=True"));
 }

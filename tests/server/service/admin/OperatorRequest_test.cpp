@@ -24,7 +24,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OperatorRequest{Action::Message, Target::User, "alice", "Line one\r\nTwo"},
                       OperatorRequest{Action::Boot, Target::User, "bob", ""},
                       OperatorRequest{Action::Boot, Target::User, "bob", "a\\tb\tc\\"},
-                      OperatorRequest{Action::Unlock, Target::User, "bob", ""}));
+                      OperatorRequest{Action::Unlock, Target::User, "bob", ""},
+                      OperatorRequest{Action::Status, Target::User, "", ""}));
 
 class MalformedOperatorRequestTest : public ::testing::TestWithParam<const char*> {};
 
@@ -37,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, MalformedOperatorRequestTest,
                                            "shout\tuser\talice\thi", "message\tgroup\tx\thi",
                                            "message\tuser\talice\thi\textra",
                                            "message\tuser\talice\tbad \\q escape",
-                                           "message\tuser\talice\tends in \\"));
+                                           "message\tuser\talice\tends in \\",
+                                           "status\tuser\talice\t"));
 
 }  // namespace
 }  // namespace orvane::server

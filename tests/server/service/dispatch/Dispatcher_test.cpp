@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
+#include "server/service/dispatch/StoreHealth.h"
 #include "server/store/Store.h"
 #include "support/server/FakeRequest.h"
 #include "support/server/ServerHarness.h"
@@ -37,23 +41,51 @@ TEST(DispatcherTest, SignedInUnknownCodesGetNoReplyAndCodesAreCaseSensitive) {
 }
 
 // A storage failure cannot be provoked through a real server's socket: here a handler meets
-// one, and the sender is told and served on.
+// one, and the sender is told what kind of failure it was and served on.
 TEST(DispatcherTest, AFailingHandlerIsAnsweredAndTheSenderServedOn) {
+  struct Failure {
+    std::function<void()> fail;
+    std::string told;
+  };
+  const Failure failures[] = {
+      {[] { throw StoreError("database disk image is malformed"); }, StoreHealth::kRefusalText},
+      {[] { throw std::runtime_error("a fault of ours"); },
+       "The server could not complete the request."}};
+  for (const Failure& failure : failures) {
+    Dispatcher dispatcher;
+    dispatcher.Add("TestList", Access::Anyone, [&failure](Request&) { failure.fail(); });
+    dispatcher.Add("NOOP", Access::Anyone,
+                   [](Request& request) { request.Reply("NOOP->OK", "", ""); });
+    FakeRequest sender;
+    for (const char* code : {"TestList", "NOOP"}) {
+      Request request = sender.Make(code);
+      dispatcher.Dispatch(request);
+    }
+    ASSERT_EQ(sender.Replies().size(), 2u);
+    EXPECT_EQ(sender.Replies()[0], (CommandMessage{"Error->Other", "", failure.told, ""}));
+    EXPECT_EQ(sender.Replies()[1].RequestCC, "NOOP->OK");
+    EXPECT_FALSE(sender.ClosesAfterSending());
+  }
+}
+
+// A burst of refusals is counted, and the count and the last one are what the operator reads.
+TEST(DispatcherTest, StoreRefusalsAreCountedForTheOperator) {
   Dispatcher dispatcher;
-  dispatcher.Add("TestList", Access::Anyone,
-                 [](Request&) -> void { throw StoreError("database disk image is malformed"); });
-  dispatcher.Add("NOOP", Access::Anyone,
-                 [](Request& request) { request.Reply("NOOP->OK", "", ""); });
+  dispatcher.Add("TestScore", Access::Anyone,
+                 [](Request&) -> void { throw StoreError("disk I/O error"); });
   FakeRequest sender;
-  for (const char* code : {"TestList", "NOOP"}) {
-    Request request = sender.Make(code);
+  const auto count = [] {
+    const std::string text = StoreHealth::OfThisProcess().Describe();
+    const std::size_t number = text.find_first_of("0123456789");
+    return number == std::string::npos ? 0 : std::stoul(text.substr(number));
+  };
+  const std::size_t before = count();
+  for (int i = 0; i < 110; ++i) {
+    Request request = sender.Make("TestScore");
     dispatcher.Dispatch(request);
   }
-  ASSERT_EQ(sender.Replies().size(), 2u);
-  EXPECT_EQ(sender.Replies()[0],
-            (CommandMessage{"Error->Other", "", "The server could not complete the request.", ""}));
-  EXPECT_EQ(sender.Replies()[1].RequestCC, "NOOP->OK");
-  EXPECT_FALSE(sender.ClosesAfterSending());
+  EXPECT_EQ(count(), before + 110);
+  EXPECT_NE(StoreHealth::OfThisProcess().Describe().find(": disk I/O error"), std::string::npos);
 }
 
 }  // namespace
