@@ -23,16 +23,6 @@ std::string Trim(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
 }
 
-bool IsUtf8(std::string_view text) {
-  for (std::size_t position = 0; position < text.size();) {
-    const std::size_t start = position;
-    if (NextCodePoint(text, position) == kReplacementCharacter && position - start == 1) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // The position of the first of `characters` at or after `from` that no "\" escapes.
 std::size_t FindUnescaped(std::string_view text, std::string_view characters, std::size_t from) {
   for (std::size_t i = from; i < text.size(); ++i) {

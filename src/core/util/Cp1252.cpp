@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/util/UnicodeText.h"
+
 namespace orvane {
 namespace {
 
@@ -30,39 +32,13 @@ std::optional<char> Cp1252Byte(char32_t codePoint) {
   return std::nullopt;
 }
 
-// Decodes one well-formed UTF-8 sequence at the start of text; nullopt for an ill-formed one
-// (a stray continuation byte, a cut sequence, an overlong form, a surrogate, above U+10FFFF).
-std::optional<std::pair<char32_t, std::size_t>> DecodeUtf8(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  if (lead < 0x80) return std::pair<char32_t, std::size_t>{lead, 1};
-  std::size_t length = 0;
-  char32_t codePoint = 0;
-  char32_t minimum = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    codePoint = lead & 0x1F;
-    minimum = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    codePoint = lead & 0x0F;
-    minimum = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    codePoint = lead & 0x07;
-    minimum = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (text.size() < length) return std::nullopt;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    codePoint = (codePoint << 6) | (next & 0x3F);
-  }
-  if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-    return std::nullopt;
-  }
-  return std::pair<char32_t, std::size_t>{codePoint, length};
+// The well-formed UTF-8 character at `position`, moving past it; nothing for a byte that starts
+// no well-formed sequence, which is passed over.
+std::optional<char32_t> NextWellFormed(std::string_view text, std::size_t& position) {
+  const std::size_t start = position;
+  const char32_t codePoint = NextCodePoint(text, position);
+  if (codePoint == kReplacementCharacter && position - start == 1) return std::nullopt;
+  return codePoint;
 }
 
 // A letter and the combining accent after it, and the one Windows-1252 character they make in
@@ -121,40 +97,7 @@ char32_t Equivalent(char32_t codePoint) {
   return codePoint;
 }
 
-std::string CodePointName(char32_t codePoint) {
-  char name[16];
-  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoint));
-  return name;
-}
-
 }  // namespace
-
-void AppendUtf8(std::string& out, char32_t codePoint) {
-  if (codePoint < 0x80) {
-    out.push_back(static_cast<char>(codePoint));
-  } else if (codePoint < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
-    out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-  } else if (codePoint < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-  }
-}
-
-bool IsUtf8(std::string_view text) {
-  for (std::size_t position = 0; position < text.size();) {
-    const auto decoded = DecodeUtf8(text.substr(position));
-    if (!decoded) return false;
-    position += decoded->second;
-  }
-  return true;
-}
 
 std::string Cp1252ToUtf8(std::string_view text) {
   std::string out;
@@ -171,15 +114,9 @@ std::string Utf8ToCp1252(std::string_view text) {
   out.reserve(text.size());
   std::size_t position = 0;
   while (position < text.size()) {
-    const auto decoded = DecodeUtf8(text.substr(position));
-    if (!decoded) {
-      // Each byte of an ill-formed sequence stands for one lost character.
-      out.push_back(kUnmappable);
-      ++position;
-      continue;
-    }
-    out.push_back(Cp1252Byte(decoded->first).value_or(kUnmappable));
-    position += decoded->second;
+    // Each byte of an ill-formed sequence stands for one lost character.
+    const auto decoded = NextWellFormed(text, position);
+    out.push_back(decoded ? Cp1252Byte(*decoded).value_or(kUnmappable) : kUnmappable);
   }
   return out;
 }
@@ -189,15 +126,17 @@ Cp1252Conversion ConvertUtf8ToCp1252(std::string_view text) {
   std::vector<char32_t> codePoints;
   codePoints.reserve(text.size());
   for (std::size_t position = 0; position < text.size();) {
-    const auto decoded = DecodeUtf8(text.substr(position));
+    const std::size_t start = position;
+    const auto decoded = NextWellFormed(text, position);
     if (!decoded) {
+      position = start;
       char byte[8];
       std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[position]));
       return {{},
               "the byte " + std::string(byte) + " after '" + std::string(text.substr(0, position)) +
                   "' is not UTF-8; save the text as UTF-8"};
     }
-    const char32_t codePoint = Equivalent(decoded->first);
+    const char32_t codePoint = Equivalent(*decoded);
     const auto composed =
         codePoints.empty() ? std::nullopt : Composed(codePoints.back(), codePoint);
     if (composed) {
@@ -205,18 +144,15 @@ Cp1252Conversion ConvertUtf8ToCp1252(std::string_view text) {
     } else {
       codePoints.push_back(codePoint);
     }
-    position += decoded->second;
   }
   Cp1252Conversion conversion;
   conversion.text.reserve(codePoints.size());
   for (const char32_t codePoint : codePoints) {
     const auto byte = Cp1252Byte(codePoint);
     if (!byte) {
-      std::string character;
-      AppendUtf8(character, codePoint);
       return {{},
-              "the character '" + character + "' (" + CodePointName(codePoint) +
-                  ") has no Windows-1252 form, the character set the client uses; "
+              "the character " + DescribeCharacter(codePoint) +
+                  " has no Windows-1252 form, the character set the client uses; "
                   "write it without that character"};
     }
     conversion.text.push_back(*byte);

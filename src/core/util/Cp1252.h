@@ -13,12 +13,6 @@ std::string Cp1252ToUtf8(std::string_view text);
 /// invalid UTF-8 sequence, becomes "?".
 std::string Utf8ToCp1252(std::string_view text);
 
-/// Appends the UTF-8 form of one code point.
-void AppendUtf8(std::string& out, char32_t codePoint);
-
-/// Whether every byte of the text belongs to a well-formed UTF-8 sequence.
-bool IsUtf8(std::string_view text);
-
 /// UTF-8 text a person typed or a file held, made Windows-1252 (the wire's character set), or
 /// why it cannot be.
 struct Cp1252Conversion {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/util/Cp1252.h"
+#include "core/util/UnicodeText.h"
 
 namespace orvane {
 namespace {

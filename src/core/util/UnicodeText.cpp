@@ -123,6 +123,16 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
   }
 }
 
+bool IsUtf8(std::string_view text) {
+  for (std::size_t position = 0; position < text.size();) {
+    const std::size_t start = position;
+    if (NextCodePoint(text, position) == kReplacementCharacter && position - start == 1) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool HasWindows1252Form(char32_t codePoint) {
   if (codePoint < 0x80) return true;
   std::string utf8;

@@ -18,6 +18,9 @@ char32_t NextCodePoint(std::string_view text, std::size_t& position);
 /// Appends the UTF-8 form of a code point (one above U+10FFFF appends the replacement character).
 void AppendUtf8(std::string& out, char32_t codePoint);
 
+/// Whether every byte of the text belongs to a well-formed UTF-8 sequence.
+bool IsUtf8(std::string_view text);
+
 /// Whether Windows-1252 has the character, so the client can show it as it is.
 bool HasWindows1252Form(char32_t codePoint);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/util/Cp1252.h"
+#include "core/util/UnicodeText.h"
 
 namespace orvane::server {
 namespace {

@@ -1,4 +1,5 @@
 #include "core/util/Cp1252.h"
+#include "core/util/UnicodeText.h"
 
 #include <gtest/gtest.h>
 

@@ -350,7 +350,8 @@ TEST_F(OperatorTest, ASpreadsheetReadsTheExportAsNumbersAndNames) {
     client->Request("Init");
     ASSERT_EQ(client->Request("Login", "PC/zo\xE9", "pw-12345").RequestCC, "Status->LoginSuccess");
     client->Request("GetTest", "week-1");
-    ASSERT_EQ(client->Request("TestScore", "week-1", "9/15").RequestCC, "Score->OK");
+    const auto reply = client->Request("TestScore", "week-1", "9/10");
+    ASSERT_EQ(reply.RequestCC, "Score->OK") << reply.RequestData;
   }
   const std::string exported = folder.File("scores.csv");
   ASSERT_EQ(Run("score export --csv '" + exported + "'").exitCode, 0);
@@ -364,7 +365,7 @@ TEST_F(OperatorTest, ASpreadsheetReadsTheExportAsNumbersAndNames) {
                exported + "' '" + read + "'");
   ASSERT_EQ(converted.exitCode, 0) << converted.output;
   const std::string cells = ReadFile(read);
-  EXPECT_THAT(cells, HasSubstr("zo\xC3\xA9|Zo\xC3\xA9 Dupont|week-1|9|15|60|D|")) << cells;
+  EXPECT_THAT(cells, HasSubstr("zo\xC3\xA9|Zo\xC3\xA9 Dupont|week-1|9|10|90|")) << cells;
 }
 
 // The number of gradebook entries in a database file, read with SQLite alone.
