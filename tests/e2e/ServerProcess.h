@@ -27,6 +27,9 @@ class ServerProcess {
   QString Address() const;
   /// What "orvane-server score list" prints for the user: one gradebook entry per line.
   QString ScoresOf(const std::string& user) const;
+  /// Imports a test document for the Students group into the running server's database, as the
+  /// operator's `test import` does; true when it was imported.
+  bool ImportTest(const QString& testId, const QByteArray& document) const;
   /// The generated password of a demo account, or empty when none was printed.
   std::string Password(const std::string& account) const;
 

@@ -53,8 +53,8 @@ int AdminCommands::PrintScores(const std::vector<GradebookEntry>& entries) {
   for (const GradebookEntry& entry : entries) {
     const ScoreRecord& score = entry.score;
     m_out << entry.id << "\t" << entry.submittedAt << "\t" << score.userName << "\t" << score.testId
-          << "\t" << score.testName << "\t" << score.score << "\t" << score.kind;
-    if (score.Differs()) m_out << "\tthe server counts " << score.recount;
+          << "\t" << score.testName << "\t" << score.Recorded() << "\t" << score.kind;
+    if (score.Differs()) m_out << "\tthe client sent " << score.score;
     m_out << "\n";
   }
   return 0;
@@ -69,8 +69,8 @@ int AdminCommands::ListScores(const std::string& userName, bool numbered) {
   if (numbered) return PrintScores(entries);
   for (const GradebookEntry& entry : entries) {
     const ScoreRecord& score = entry.score;
-    m_out << score.testId << "\t" << score.testName << "\t" << score.score << "\t" << score.kind
-          << "\n";
+    m_out << score.testId << "\t" << score.testName << "\t" << score.Recorded() << "\t"
+          << score.kind << "\n";
   }
   return 0;
 }
@@ -102,15 +102,15 @@ int AdminCommands::ExportScores(const std::string& csvPath) {
   for (const UserRecord& user : m_store.Users()) aliases[user.name] = user.alias;
 
   std::string csv = CsvLine({"user", "alias", "test", "earned", "possible", "percent", "grade",
-                             "time", "kind", "server count", "differs"});
+                             "time", "kind", "client sent", "differs"});
   const auto entries = m_store.SearchScores(Everything());
   for (const GradebookEntry& entry : entries) {
     const ScoreRecord& score = entry.score;
     std::vector<std::string> fields{score.userName, aliases[score.userName], score.testId};
-    for (std::string& column : ScoreColumns(score.score)) fields.push_back(std::move(column));
+    for (std::string& column : ScoreColumns(score.Recorded())) fields.push_back(std::move(column));
     fields.push_back(entry.submittedAt);
     fields.push_back(score.kind);
-    fields.push_back(score.recount);
+    fields.push_back(score.score);
     fields.push_back(score.Differs() ? "yes" : "");
     csv += CsvLine(fields);
   }

@@ -162,7 +162,8 @@ struct RecordingAfterScoreCase {
 class RecordingAfterScoreTest : public ::testing::TestWithParam<RecordingAfterScoreCase> {};
 
 // What was recorded for the open test is the connection's own and never sent back, so only
-// the session shows that a score for that test starts it afresh and leaves it alone otherwise.
+// the session shows that a score for that test starts it afresh; a score for any other test is
+// refused and leaves it alone.
 TEST_P(RecordingAfterScoreTest, OnlyAScoreForTheOpenTestStartsItsRecordingAfresh) {
   testing::ServiceHarness<> harness;
   harness.Storage().PutTest({"t-extra", "Extra Test", "{HEADER}|Extra Test\r\nq1|Three?\r\n"});
@@ -186,7 +187,7 @@ TEST_P(RecordingAfterScoreTest, OnlyAScoreForTheOpenTestStartsItsRecordingAfresh
 INSTANTIATE_TEST_SUITE_P(
     Tests, RecordingAfterScoreTest,
     ::testing::Values(RecordingAfterScoreCase{"OpenTest", "t-students", "Score->OK", false},
-                      RecordingAfterScoreCase{"OtherTest", "t-extra", "Score->OK", true},
+                      RecordingAfterScoreCase{"OtherTest", "t-extra", "Error->Other", true},
                       RecordingAfterScoreCase{"Refused", "t-admins", "Error->Other", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
