@@ -5,7 +5,6 @@
 
 #include <QLabel>
 #include <QRadioButton>
-#include <QThread>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -26,11 +25,11 @@ using support::WaitUntil;
 // Five questions, five minutes, no saved sessions (header position 9 False).
 const QByteArray kTimedQuiz =
     "{HEADER}|Timed Quiz|0|300|True|False|0|False||False|False|False\r\n"
-    "q1|Red or blue? Pick red.|1|1|1||red|blue|||||0|0|0|\r\n"
-    "q2|Up or down? Pick down.|1|1|2||up|down|||||0|0|0|\r\n"
-    "q3|Left or right? Pick left.|1|1|1||left|right|||||0|0|0|\r\n"
-    "q4|Yes or no? Pick yes.|1|1|1||yes|no|||||0|0|0|\r\n"
-    "q5|In or out? Pick in.|1|1|1||in|out|||||0|0|0|\r\n";
+    "q1|Red or blue? Pick red.|1|1|1||red|blue||||0|0|0|\r\n"
+    "q2|Up or down? Pick down.|1|1|2||up|down||||0|0|0|\r\n"
+    "q3|Left or right? Pick left.|1|1|1||left|right||||0|0|0|\r\n"
+    "q4|Yes or no? Pick yes.|1|1|1||yes|no||||0|0|0|\r\n"
+    "q5|In or out? Pick in.|1|1|1||in|out||||0|0|0|\r\n";
 
 class ContinueAnywhereEndToEnd : public testing::Test {
  protected:
@@ -67,8 +66,9 @@ TEST_F(ContinueAnywhereEndToEnd, AKilledWorkstationsAttemptGoesOnOnAnother) {
     quiz.Next();
   }
   ASSERT_TRUE(OnQuestion(*first, 4));
-  // The server writes what it was told within about a second.
-  QThread::msleep(1500);
+  // The answers go out as the client's event loop runs, and the server writes what it was told
+  // within about a second.
+  WaitUntil([] { return false; }, 1500);
   const long long leftAtTheEnd = SecondsLeft(*first);
   // Torn down without any of its closing steps, as a killed program is: its socket just closes
   // and its local journal stays behind on that workstation.
@@ -76,6 +76,8 @@ TEST_F(ContinueAnywhereEndToEnd, AKilledWorkstationsAttemptGoesOnOnAnother) {
 
   ClientUnderTest second(m_server.Address());
   ASSERT_TRUE(second.LogIn("student1", m_server.Password("student1")));
+  // The time limit is announced first, then the attempt is offered.
+  second.Prompts().QueueAnswer(client::PromptAnswer::Ok);
   second.Prompts().QueueAnswer(client::PromptAnswer::Yes);
   ASSERT_TRUE(second.StartTest("e2e-timed"));
   ASSERT_TRUE(OnQuestion(second, 4));

@@ -60,6 +60,7 @@ Quiz::Quiz(ClientSession& session, QuizChat& chat)
   resize(TestWindowSize(AvailableRoom(screen())));
   ConnectControls();
   KeepDisplayChoices(m_form, m_session, this);
+  m_saveWait.setObjectName("SaveWait");
   m_saveWait.setSingleShot(true);
   m_saveWait.setInterval(kSaveAnswerWaitMs);
   connect(&m_saveWait, &QTimer::timeout, this, &Quiz::SaveNotAnswered);

@@ -89,7 +89,9 @@ TEST_F(QuizNavigationTest, AJumpChangesNoAnswerAndNoSkipMark) {
   EXPECT_EQ(Cell(3)->accessibleName(), "Question 3: skipped");
   EXPECT_EQ(Cell(4)->accessibleName(), "Question 4: not answered");
   for (const QRadioButton* option : Window()->findChildren<QRadioButton*>()) {
-    if (option->isVisibleTo(Window())) EXPECT_EQ(option->isChecked(), option->text() == "no");
+    if (option->isVisibleTo(Window())) {
+      EXPECT_EQ(option->isChecked(), option->text() == "no");
+    }
   }
   std::size_t arrived = 0;
   while (WaitUntil([&] { return m_quiz.Sent().size() > arrived; }, 200)) {

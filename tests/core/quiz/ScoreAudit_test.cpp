@@ -34,13 +34,13 @@ TEST(ScoreAuditTest, RecountsTheReportedAnswersAndReadsOnceOnly) {
 // Five questions of one point each, and a test of three (weights 1, 1, 4) that requires two.
 constexpr const char* kFiveQuiz =
     "{HEADER}|Five|0|300|True|False|0|False||False|True|False\r\n"
-    "q1|1?|1|1|1||a|b|||||0|0|0|\r\nq2|2?|1|1|1||a|b|||||0|0|0|\r\n"
-    "q3|3?|1|1|1||a|b|||||0|0|0|\r\nq4|4?|1|1|1||a|b|||||0|0|0|\r\n"
-    "q5|5?|1|1|1||a|b|||||0|0|0|\r\n";
+    "q1|1?|1|1|1||a|b||||0|0|0|\r\nq2|2?|1|1|1||a|b||||0|0|0|\r\n"
+    "q3|3?|1|1|1||a|b||||0|0|0|\r\nq4|4?|1|1|1||a|b||||0|0|0|\r\n"
+    "q5|5?|1|1|1||a|b||||0|0|0|\r\n";
 constexpr const char* kTwoOfThreeQuiz =
     "{HEADER}|Two|0|0|True|False|2|False||False|True|False\r\n"
-    "l1|1?|1|1|1||a|b|||||0|0|0|\r\nl2|2?|1|1|1||a|b|||||0|0|0|\r\n"
-    "h|3?|1|4|1||a|b|||||0|0|0|\r\n";
+    "l1|1?|1|1|1||a|b||||0|0|0|\r\nl2|2?|1|1|1||a|b||||0|0|0|\r\n"
+    "h|3?|1|4|1||a|b||||0|0|0|\r\n";
 
 TEST(ScoreAuditTest, TheGradeOfRecordCountsTheMissingRequiredQuestionsAsWrong) {
   struct Row {

@@ -25,9 +25,9 @@ using testing::TestClient;
 // Five single-choice questions of one point each ("a" is right), five minutes to answer them.
 constexpr const char* kFiveQuestions =
     "{HEADER}|Five|0|300|True|False|0|False||False|True|False\r\n"
-    "q1|One?|1|1|1||a|b|||||0|0|0|\r\nq2|Two?|1|1|1||a|b|||||0|0|0|\r\n"
-    "q3|Three?|1|1|1||a|b|||||0|0|0|\r\nq4|Four?|1|1|1||a|b|||||0|0|0|\r\n"
-    "q5|Five?|1|1|1||a|b|||||0|0|0|\r\n";
+    "q1|One?|1|1|1||a|b||||0|0|0|\r\nq2|Two?|1|1|1||a|b||||0|0|0|\r\n"
+    "q3|Three?|1|1|1||a|b||||0|0|0|\r\nq4|Four?|1|1|1||a|b||||0|0|0|\r\n"
+    "q5|Five?|1|1|1||a|b||||0|0|0|\r\n";
 
 enum class Storage { Sqlite, Postgres };
 
@@ -147,22 +147,22 @@ TEST_P(AttemptTest, ABootedAttemptCannotBeScoredSavedOrReopened) {
   auto alice = Answering(1, 1);
   const auto booted = RunProgram("boot --user alice" + Harness().DatabaseOptions());
   ASSERT_EQ(booted.exitCode, 0) << booted.output;
-  EXPECT_EQ(alice->NextLine(), "BootFromTest [] ");
+  EXPECT_EQ(alice->NextLine(), "BootFromTest []");
   const auto score = alice->Request("TestScore", "t-five", "1/1");
   EXPECT_EQ(score.RequestCC, "Error->Other");
   EXPECT_NE(score.RequestData.find("booted"), std::string::npos) << score.RequestData;
   EXPECT_NE(alice->Request("Session->Save").RequestData.find("booted"), std::string::npos);
   EXPECT_EQ(alice->Request("GetTest", "t-five").RequestCC, "Error->OpenTestDenied");
-  EXPECT_TRUE(Scores().empty());
-  // The attempt ends as booted and is offered to no one.
+  // The attempt ends as booted and is offered to no one; a new sign-in starts afresh.
+  EXPECT_EQ(Harness().SignedIn("alice")->Request("GetTest", "t-five").RequestParam, "");
   const auto kept = Harness().Storage().FindAttempt("alice", "t-five");
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept->state, AttemptState::Booted);
-  EXPECT_EQ(Harness().SignedIn("alice")->Request("GetTest", "t-five").RequestParam, "");
+  EXPECT_TRUE(Scores().empty());
 }
 
 TEST_P(AttemptTest, AnUnfinishedAttemptIsResumedElsewhereWithTheServersClock) {
-  auto first = Answering(3, 2);
+  auto first = Answering(2, 2);
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   Answer(*first, 3, false);
   const auto kept = KeptWith(3);
@@ -175,6 +175,7 @@ TEST_P(AttemptTest, AnUnfinishedAttemptIsResumedElsewhereWithTheServersClock) {
   const SessionData resumed = SessionData::Parse(second->Request("GetSession").RequestData);
   EXPECT_EQ(resumed.answers.size(), 3u);
   EXPECT_EQ(resumed.order, "q1,q2,q3,q4,q5");
+  EXPECT_EQ(resumed.curQuestion, "q3");
   std::optional<std::string> timeLeft;
   for (const SessionVariable& variable : resumed.variables) {
     if (variable.name == kTimeLeftVariable) timeLeft = variable.value;

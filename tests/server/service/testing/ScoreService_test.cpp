@@ -28,7 +28,9 @@ TEST_F(ScoreServiceTest, ScoreIsCommittedBeforeItIsConfirmed) {
   EXPECT_EQ(client->Request("TestScore", "t-students", "0/1").RequestCC, "Score->OK");
   EXPECT_EQ(CommittedScores("alice"),
             (std::vector<ScoreRecord>{
-                {"alice", "t-students", "Student Test", "0/1", "TestScore", "0/0"}}));
+                {"alice", "t-students", "Student Test", "0/1", "TestScore", "0/1"}}));
+  // A second score needs a second attempt.
+  ASSERT_EQ(client->Request("GetTest", "t-students").RequestCC, "TestData");
   EXPECT_EQ(client->Request("TestScoreCustom", "t-students", "Passed | with merit").RequestCC,
             "Score->OK");
   ASSERT_EQ(CommittedScores("alice").size(), 2u);
