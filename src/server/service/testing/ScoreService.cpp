@@ -186,18 +186,26 @@ void ScoreService::TestStateReported(Request& request) {
 
 void ScoreService::RemoveTestFromUser(Request& request) {
   // The request names no test: it is the one open on this connection.
-  const SessionState& session = request.Session();
+  SessionState& session = request.Session();
   if (session.testId.empty()) {
     spdlog::warn("{}: withdrawal with no test open", request.PeerText());
     return;
   }
-  // Whether it is a preview is read in the same transaction that withdraws it.
+  // Whether it is a preview is read in the same transaction that withdraws it. An attempt still
+  // open ends as withdrawn; a scored one stays scored. Whatever the recorder writes afterwards
+  // goes on with the ended attempt, and is refused.
+  const AttemptRecord attempt = AttemptRecorder::Snapshot(session, AttemptState::Withdrawn);
+  const bool scored = session.testScored;
+  session.attemptKept = true;
   StoreThen(
       m_context.commits, request,
-      [userName = session.userName, testId = session.testId](Store& store) {
+      [userName = session.userName, testId = session.testId, attempt, scored](Store& store) {
         const auto test = store.FindTestFor(userName, testId);
         const bool preview = test && test->preview;
-        if (!preview) store.WithdrawTest(userName, testId);
+        if (!preview) {
+          store.WithdrawTest(userName, testId);
+          if (!scored) store.WriteAttempt(attempt, AttemptWriteMode::Continue);
+        }
         return preview;
       },
       [userName = session.userName, testId = session.testId](Request& withdrawn, bool preview) {

@@ -161,6 +161,18 @@ TEST_P(AttemptTest, ABootedAttemptCannotBeScoredSavedOrReopened) {
   EXPECT_TRUE(Scores().empty());
 }
 
+TEST_P(AttemptTest, AWithdrawnAttemptCannotBeScored) {
+  auto alice = Answering(1, 1);
+  alice->Post("RemoveTestFromUser");
+  // The save goes through the same commits as the withdrawal, after it.
+  EXPECT_EQ(alice->Request("Session->Save").RequestCC, "Error->Other");
+  EXPECT_EQ(alice->Request("TestScore", "t-five", "1/1").RequestCC, "Error->Other");
+  EXPECT_TRUE(Scores().empty());
+  const auto kept = Harness().Storage().FindAttempt("alice", "t-five");
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->state, AttemptState::Withdrawn);
+}
+
 TEST_P(AttemptTest, AnUnfinishedAttemptIsResumedElsewhereWithTheServersClock) {
   auto first = Answering(2, 2);
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
