@@ -378,9 +378,11 @@ void Quiz::ScoreIt() {
   if (m_unloaded || !m_run.BeginScoring()) return;
   setEnabled(false);
   m_clock->Stop();
-  // A typed answer not yet reported goes out first: the server counts the grade of record from
-  // what it was told.
-  if (m_answerFillTimer.isActive()) AnswerFillTimerTick();
+  // A typed answer on screen not yet reported goes out first: the server counts the grade of
+  // record from what it was told.
+  const bool typing = m_curQ && (m_curQ->Qtype() == orvane::Question::kTypedAnswer ||
+                                 m_curQ->Qtype() == orvane::Question::kEssay);
+  if (typing && m_answerFillTimer.isActive()) AnswerFillTimerTick();
   RaiseEvent(orvane::TriggerEvent::TestFinished);
   m_reports.TestState(orvane::TestState::ViewingScore().Param());
   hide();
