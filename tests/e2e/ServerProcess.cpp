@@ -1,5 +1,6 @@
 #include "ServerProcess.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -63,6 +64,14 @@ bool ServerProcess::WaitUntilListening() {
     QThread::msleep(50);
   }
   return false;
+}
+
+bool ServerProcess::ImportTest(const QString& testId, const QByteArray& document) const {
+  const QString file = m_folder.filePath(testId + ".txt");
+  QFile out(file);
+  if (!out.open(QIODevice::WriteOnly) || out.write(document) != document.size()) return false;
+  out.close();
+  return Administer({"test", "import", file, "--id", testId, "--groups", "Students"}).exitCode == 0;
 }
 
 QString ServerProcess::Address() const {

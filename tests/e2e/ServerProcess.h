@@ -37,6 +37,9 @@ class ServerProcess {
   /// Runs an operator's command ("test import FILE") on the server's database, as the operator
   /// would beside the running server, with `input` as what he types.
   CommandRun Administer(const QStringList& arguments, const QByteArray& input = {}) const;
+  /// Imports a test document for the Students group into the running server's database, as the
+  /// operator's `test import` does; true when it was imported.
+  bool ImportTest(const QString& testId, const QByteArray& document) const;
   /// The generated password of a demo account, or empty when none was printed.
   std::string Password(const std::string& account) const;
   /// Adds an account with "orvane-server user add", as an operator would while it serves.

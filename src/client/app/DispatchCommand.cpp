@@ -145,6 +145,10 @@ void BootFromTest(Client client, const std::string& data) {
 }
 
 void SessionSaved(Client client) {
+  Quiz* open = client.windows.QuizWindow();
+  // A confirmation that comes after the window gave up waiting never closes the test the
+  // student went on with; the server keeps his answers as he goes anyway.
+  if (open && !open->AwaitingSave()) return;
   client.Prompts().Inform("Session Saved Successfully!");
   if (Quiz* quiz = client.windows.QuizWindow()) {
     quiz->DiscardJournal();

@@ -60,6 +60,7 @@ Quiz::Quiz(ClientSession& session, QuizChat& chat)
   resize(TestWindowSize(AvailableRoom(screen())));
   ConnectControls();
   KeepDisplayChoices(m_form, m_session, this);
+  m_saveWait.setObjectName("SaveWait");
   m_saveWait.setSingleShot(true);
   m_saveWait.setInterval(kSaveAnswerWaitMs);
   connect(&m_saveWait, &QTimer::timeout, this, &Quiz::SaveNotAnswered);
@@ -206,17 +207,15 @@ void Quiz::GoToPosition(long long target) {
   const orvane::NavigatorMove move =
       orvane::MoveToPosition(m_run.CurQuestion(), target,
                              static_cast<long long>(m_run.QuizDat().Count()), canGoBack, canSkip);
-  const bool back = move.direction == orvane::NavigatorMove::Direction::Back;
-  for (long long step = 0; step < move.steps; ++step) {
-    const long long expected = m_run.CurQuestion() + (back ? -1 : 1);
-    if (back) {
-      PreviousClick();
-    } else {
-      SkipClick();
-    }
-    // A script may move, stop or close the test on the way; the walk ends there.
-    if (m_unloaded || m_run.Scoring() || m_run.CurQuestion() != expected) break;
-  }
+  if (move.direction == orvane::NavigatorMove::Direction::None) return;
+  // A jump goes straight there: the questions passed keep their answers and skip marks, and the
+  // server hears the question left and the one shown, as after any move.
+  CancelRunningTransfer();
+  m_engine.SetRuntimeValue("ButtonClicked", "Navigator");
+  SendQuestionInfo();
+  m_run.SetCurQuestion(static_cast<int>(target));
+  DisplayQuestion(m_run.CurQuestion());
+  RaiseEvent(orvane::TriggerEvent::ButtonClicked, "ButtonClicked", "Navigator");
 }
 
 void Quiz::ShowQuestionType() {
@@ -379,6 +378,11 @@ void Quiz::ScoreIt() {
   if (m_unloaded || !m_run.BeginScoring()) return;
   setEnabled(false);
   m_clock->Stop();
+  // A typed answer on screen not yet reported goes out first: the server counts the grade of
+  // record from what it was told.
+  const bool typing = m_curQ && (m_curQ->Qtype() == orvane::Question::kTypedAnswer ||
+                                 m_curQ->Qtype() == orvane::Question::kEssay);
+  if (typing && m_answerFillTimer.isActive()) AnswerFillTimerTick();
   RaiseEvent(orvane::TriggerEvent::TestFinished);
   m_reports.TestState(orvane::TestState::ViewingScore().Param());
   hide();

@@ -63,6 +63,9 @@ class Quiz : public QMainWindow, public TestWindowActions {
   bool Unloaded() const { return m_unloaded; }
   /// The server holds the answers now (a saved session): the local journal is not needed.
   void DiscardJournal();
+  /// The window is waiting, greyed, for the server to confirm a save; false once it gave up
+  /// waiting and the student went on.
+  bool AwaitingSave() const { return m_saveWait.isActive(); }
 
   // Pictures, routed here by the dispatcher.
   void ImageData(const std::string& param, const std::string& data);

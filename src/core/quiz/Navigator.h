@@ -31,8 +31,8 @@ struct NavigatorCell {
 std::vector<NavigatorCell> NavigatorCells(const Questions& questions, long long current,
                                           const std::set<long long>& flagged);
 
-/// How a click on a navigator cell moves: as that many Previous or Skip moves, one after the
-/// other, so scripts and the server see exactly what those buttons send. Backwards only while
+/// Whether and which way a click on a navigator cell moves, and how far. The test window jumps
+/// straight to the cell, changing no answer and no skip mark on the way. Backwards only while
 /// Previous can be used, forwards only while Skip can.
 struct NavigatorMove {
   enum class Direction { None, Back, Forward };

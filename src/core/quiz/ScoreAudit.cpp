@@ -1,6 +1,8 @@
 #include "core/quiz/ScoreAudit.h"
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "core/quiz/AnswerKey.h"
 #include "core/quiz/SessionResume.h"
@@ -31,6 +33,30 @@ ScoreRange RangeOf(const Questions& questions) {
   return range;
 }
 
+// The reported answers with the missing ones counted as wrong (ScoreAudit::ofRecord).
+Scores CountOfRecord(const Questions& questions, const Scores& answered, std::int64_t required) {
+  std::vector<std::int64_t> unansweredWeights;
+  std::int64_t answerable = 0;
+  for (const Questions::QuestionPtr& question : questions) {
+    if (question->IsSurveyQuestion() || !question->HasAnswerControls()) continue;
+    ++answerable;
+    if (!question->IsAnswered()) unansweredWeights.push_back(question->weight());
+  }
+  Scores record = answered;
+  const std::int64_t missing =
+      std::min<std::int64_t>(std::min(required, answerable) - answered.TotalQuestions(),
+                             static_cast<std::int64_t>(unansweredWeights.size()));
+  if (missing <= 0) return record;
+  std::sort(unansweredWeights.begin(), unansweredWeights.end(), std::greater<>());
+  std::int64_t total = record.WeightTotal();
+  for (std::int64_t index = 0; index < missing; ++index) {
+    total += unansweredWeights[static_cast<std::size_t>(index)];
+  }
+  record.SetWeightTotal(total);
+  record.SetTotalQuestions(record.TotalQuestions() + missing);
+  return record;
+}
+
 }  // namespace
 
 bool ScoreAudit::Allows(const WeightedScore& claimed) const {
@@ -50,6 +76,8 @@ ScoreAudit AuditScore(std::string_view document, const SessionData& reported) {
       .curQuestion = "1", .variables = {}, .order = std::nullopt, .answers = reported.answers};
   ApplySession(test.QuizDat, answers);
   audit.recounted = test.QuizDat.ScoreTest();
+  audit.ofRecord = CountOfRecord(test.QuizDat, audit.recounted, test.settings.MustAnswer);
+  audit.timeLimit = test.settings.TimeLimit;
   return audit;
 }
 

@@ -21,9 +21,18 @@ struct ScoreRange {
 /// answers the client reported as it went ("Question#"). Both come from the same scoring code
 /// the test window uses.
 struct ScoreAudit {
-  /// The score of the reported answers. Scripts and answers given while the connection was down
-  /// can make an honest score differ from it, so a difference is shown, not refused.
+  /// The score of the reported answers, counted as the test window counts them (only answered
+  /// questions add to the total): what an honest client sends.
   Scores recounted;
+  /// The grade of record: the reported answers, with the questions missing from the number the
+  /// header requires counted as wrong. When fewer than the required number were answered (the
+  /// time ran out, or a script ended the test), the heaviest of the unanswered questions that
+  /// have an answer box make up the difference in the total, so leaving a question unanswered
+  /// never gives a better grade than answering it wrongly. Nothing answered gives 0 of what the
+  /// required questions are worth.
+  Scores ofRecord;
+  /// The time limit of the header in seconds; 0 for none.
+  std::int64_t timeLimit = 0;
   ScoreRange range;
   /// The document asks for the test to be taken once only.
   bool onceOnly = false;

@@ -56,8 +56,8 @@ int AdminCommands::PrintScores(const std::vector<GradebookEntry>& entries) {
     const ScoreRecord& score = entry.score;
     m_out << entry.id << "\t" << entry.submittedAt << "\t" << Cp1252ToUtf8(score.userName) << "\t"
           << score.testId << "\t" << Cp1252ToUtf8(score.testName) << "\t"
-          << Cp1252ToUtf8(score.score) << "\t" << score.kind;
-    if (score.Differs()) m_out << "\tthe server counts " << score.recount;
+          << Cp1252ToUtf8(score.Recorded()) << "\t" << score.kind;
+    if (score.Differs()) m_out << "\tthe client sent " << Cp1252ToUtf8(score.score);
     m_out << "\n";
   }
   return 0;
@@ -75,7 +75,7 @@ int AdminCommands::ListScores(const std::string& givenName, bool numbered) {
   for (const GradebookEntry& entry : entries) {
     const ScoreRecord& score = entry.score;
     m_out << score.testId << "\t" << Cp1252ToUtf8(score.testName) << "\t"
-          << Cp1252ToUtf8(score.score) << "\t" << score.kind << "\n";
+          << Cp1252ToUtf8(score.Recorded()) << "\t" << score.kind << "\n";
   }
   return 0;
 }
@@ -110,20 +110,21 @@ int AdminCommands::ExportScores(const std::string& csvPath) {
 
   // UTF-8 with a byte-order mark, which is how a spreadsheet knows the file is UTF-8; every
   // number is a column of its own, since a spreadsheet reads "9/15" as the 15th of September.
+  // The first score is the grade of record, the server's count; the client's claim follows.
   std::string csv(kUtf8ByteOrderMark);
   csv += CsvLine({"user", "alias", "test", "earned", "possible", "percent", "grade", "time", "kind",
-                  "server earned", "server possible", "differs"});
+                  "client earned", "client possible", "differs"});
   const auto entries = m_store.SearchScores(Everything());
   for (const GradebookEntry& entry : entries) {
     const ScoreRecord& score = entry.score;
     std::vector<std::string> fields{Cp1252ToUtf8(score.userName),
                                     Cp1252ToUtf8(aliases[score.userName]), score.testId};
-    for (std::string& column : ScoreColumns(score.score)) fields.push_back(std::move(column));
+    for (std::string& column : ScoreColumns(score.Recorded())) fields.push_back(std::move(column));
     fields.push_back(entry.submittedAt);
     fields.push_back(score.kind);
-    std::vector<std::string> recount = ScoreColumns(score.recount);
-    fields.push_back(score.recount.empty() ? "" : recount[0]);
-    fields.push_back(score.recount.empty() ? "" : recount[1]);
+    std::vector<std::string> claimed = ScoreColumns(score.score);
+    fields.push_back(score.score.empty() ? "" : claimed[0]);
+    fields.push_back(score.score.empty() ? "" : claimed[1]);
     fields.push_back(score.Differs() ? "yes" : "");
     csv += CsvLine(fields);
   }

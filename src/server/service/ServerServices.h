@@ -11,6 +11,7 @@
 #include "server/service/cluster/Cluster.h"
 #include "server/service/dispatch/Dispatcher.h"
 #include "server/service/dispatch/ServerContext.h"
+#include "server/service/testing/AttemptRecorder.h"
 #include "server/service/testing/GradebookService.h"
 #include "server/service/testing/PictureService.h"
 #include "server/service/testing/ProgressService.h"
@@ -32,6 +33,7 @@ class ServerServices {
 
  private:
   Cluster m_cluster;
+  AttemptRecorder m_attempts;
   TestService m_tests;
   LoginService m_login;
   PasswordService m_passwords;

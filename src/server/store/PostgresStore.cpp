@@ -102,6 +102,22 @@ CREATE TABLE pictures (
 );
 CREATE UNIQUE INDEX pictures_by_name ON pictures (fold_case(name));
 )sql",
+    // Every attempt at a test, kept as it goes, and the numbers that tell sign-ins apart.
+    R"sql(
+CREATE TABLE attempts (
+  user_id bigint NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  test_id bytea NOT NULL REFERENCES tests(id) ON DELETE CASCADE,
+  sign_in bigint NOT NULL,
+  data bytea NOT NULL,
+  seconds_used bigint NOT NULL DEFAULT 0,
+  state bigint NOT NULL DEFAULT 0,
+  started_at timestamptz NOT NULL DEFAULT now(),
+  updated_at timestamptz NOT NULL DEFAULT now(),
+  PRIMARY KEY (user_id, test_id)
+);
+CREATE INDEX attempts_by_test ON attempts (test_id);
+CREATE SEQUENCE sign_in_generations;
+)sql",
 };
 
 // A user may take a test through his group or a grant of his own, unless it was withdrawn from
@@ -507,6 +523,53 @@ std::optional<std::string> PostgresStore::FindSession(const std::string& userNam
       Parameters().Bytes(userName).Bytes(testId));
   if (result.Rows() == 0) return std::nullopt;
   return result.Bytes(0, 0);
+}
+
+std::int64_t PostgresStore::NewSignInGeneration() {
+  // A sequence hands each number out once, whatever becomes of the transaction that asked.
+  return m_connection.Run("SELECT nextval('sign_in_generations')").Integer(0, 0);
+}
+
+AttemptWriteStatus PostgresStore::WriteAttempt(const AttemptRecord& attempt,
+                                               AttemptWriteMode mode) {
+  // One statement decides: the kept attempt is overwritten only when the guard holds, and a
+  // writer that waited for another's row lock checks the guard again on the row it left.
+  const std::string guard = mode == AttemptWriteMode::Start
+                                ? "attempts.sign_in <= excluded.sign_in"
+                                : "attempts.sign_in <= excluded.sign_in AND attempts.state = 0";
+  const std::string startedAt = mode == AttemptWriteMode::Start ? "started_at = now(), " : "";
+  const PostgresResult result = m_connection.Run(
+      "INSERT INTO attempts (user_id, test_id, sign_in, data, seconds_used, state) "
+      "SELECT u.id, t.id, $3, $4, $5, $6 FROM users u, tests t "
+      "WHERE fold_case(u.name) = fold_case($1) AND t.id = $2 "
+      "ON CONFLICT (user_id, test_id) DO UPDATE SET sign_in = excluded.sign_in, "
+      "data = excluded.data, seconds_used = excluded.seconds_used, state = excluded.state, " +
+          startedAt + "updated_at = now() WHERE " + guard,
+      Parameters()
+          .Bytes(attempt.userName)
+          .Bytes(attempt.testId)
+          .Integer(attempt.signIn)
+          .Bytes(attempt.data)
+          .Integer(attempt.secondsUsed)
+          .Integer(static_cast<std::int64_t>(attempt.state)));
+  if (result.AffectedRows() == 1) return AttemptWriteStatus::Written;
+  const std::optional<AttemptRecord> kept = FindAttempt(attempt.userName, attempt.testId);
+  if (!kept) return AttemptWriteStatus::NotFound;
+  return kept->signIn > attempt.signIn ? AttemptWriteStatus::NewerSignIn
+                                       : AttemptWriteStatus::Closed;
+}
+
+std::optional<AttemptRecord> PostgresStore::FindAttempt(const std::string& userName,
+                                                        const std::string& testId) {
+  const PostgresResult result = m_connection.Run(
+      "SELECT u.name, a.test_id, a.sign_in, a.data, a.seconds_used, a.state FROM attempts a "
+      "JOIN users u ON u.id = a.user_id WHERE fold_case(u.name) = fold_case($1) AND "
+      "a.test_id = $2",
+      Parameters().Bytes(userName).Bytes(testId));
+  if (result.Rows() == 0) return std::nullopt;
+  return AttemptRecord{result.Bytes(0, 0),   result.Bytes(0, 1),
+                       result.Integer(0, 2), result.Bytes(0, 3),
+                       result.Integer(0, 4), static_cast<AttemptState>(result.Integer(0, 5))};
 }
 
 void PostgresStore::PutPicture(const std::string& name, const std::string& bytes) {

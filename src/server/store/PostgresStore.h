@@ -17,7 +17,7 @@ namespace orvane::server {
 class PostgresStore : public Store {
  public:
   /// The schema version this build writes; a database from a newer build is refused.
-  static constexpr int kSchemaVersion = 1;
+  static constexpr int kSchemaVersion = 2;
   /// The transaction-level advisory lock an opening store holds while it checks and migrates
   /// the schema (the letters "Orvane"), so stores opening at once migrate one after another.
   static constexpr std::int64_t kMigrationLock = 0x4F7276616E65;
@@ -73,6 +73,11 @@ class PostgresStore : public Store {
   std::optional<std::string> FindSession(const std::string& userName,
                                          const std::string& testId) override;
   void EndSession(const std::string& userName, const std::string& testId) override;
+
+  std::int64_t NewSignInGeneration() override;
+  AttemptWriteStatus WriteAttempt(const AttemptRecord& attempt, AttemptWriteMode mode) override;
+  std::optional<AttemptRecord> FindAttempt(const std::string& userName,
+                                           const std::string& testId) override;
 
   void PutPicture(const std::string& name, const std::string& bytes) override;
   std::optional<std::string> FindPicture(const std::string& name) override;

@@ -89,6 +89,22 @@ ALTER TABLE tests ADD COLUMN preview INTEGER NOT NULL DEFAULT 0;
     R"sql(
 ALTER TABLE scores ADD COLUMN recount TEXT NOT NULL DEFAULT '';
 )sql",
+    // Every attempt at a test, kept as it goes, and the numbers that tell sign-ins apart.
+    R"sql(
+CREATE TABLE attempts (
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  test_id TEXT NOT NULL REFERENCES tests(id) ON DELETE CASCADE,
+  sign_in INTEGER NOT NULL,
+  data TEXT NOT NULL,
+  seconds_used INTEGER NOT NULL DEFAULT 0,
+  state INTEGER NOT NULL DEFAULT 0,
+  started_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  updated_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (user_id, test_id)
+);
+CREATE INDEX attempts_by_test ON attempts (test_id);
+CREATE TABLE sign_in_generations (id INTEGER PRIMARY KEY AUTOINCREMENT);
+)sql",
 };
 
 // A user may take a test through his group or a grant of his own, unless it was withdrawn from
@@ -551,6 +567,63 @@ std::optional<std::string> SqliteStore::FindSession(const std::string& userName,
   statement.Bind(1, userName).Bind(2, testId);
   if (!statement.Step()) return std::nullopt;
   return statement.Text(0);
+}
+
+std::int64_t SqliteStore::NewSignInGeneration() {
+  // AUTOINCREMENT never hands a number out twice, even once the rows below it are gone.
+  return InTransaction([&] {
+    SqliteStatement insert(m_database, m_statements,
+                           "INSERT INTO sign_in_generations DEFAULT VALUES");
+    insert.Run();
+    const std::int64_t generation = sqlite3_last_insert_rowid(m_database);
+    SqliteStatement prune(m_database, m_statements,
+                          "DELETE FROM sign_in_generations WHERE id < ?1");
+    prune.Bind(1, generation).Run();
+    return generation;
+  });
+}
+
+AttemptWriteStatus SqliteStore::WriteAttempt(const AttemptRecord& attempt, AttemptWriteMode mode) {
+  // One statement decides: the kept attempt is overwritten only when the guard holds.
+  const std::string guard = mode == AttemptWriteMode::Start
+                                ? "attempts.sign_in <= excluded.sign_in"
+                                : "attempts.sign_in <= excluded.sign_in AND attempts.state = 0";
+  const std::string startedAt =
+      mode == AttemptWriteMode::Start ? "started_at = CURRENT_TIMESTAMP, " : "";
+  return InTransaction([&] {
+    SqliteStatement write(
+        m_database, m_statements,
+        "INSERT INTO attempts (user_id, test_id, sign_in, data, seconds_used, state) "
+        "SELECT u.id, t.id, ?3, ?4, ?5, ?6 FROM users u, tests t WHERE u.name = ?1 AND "
+        "t.id = ?2 ON CONFLICT (user_id, test_id) DO UPDATE SET sign_in = excluded.sign_in, "
+        "data = excluded.data, seconds_used = excluded.seconds_used, state = excluded.state, " +
+            startedAt + "updated_at = CURRENT_TIMESTAMP WHERE " + guard);
+    write.Bind(1, attempt.userName)
+        .Bind(2, attempt.testId)
+        .Bind(3, attempt.signIn)
+        .Bind(4, attempt.data)
+        .Bind(5, attempt.secondsUsed)
+        .Bind(6, static_cast<std::int64_t>(attempt.state))
+        .Run();
+    if (Changes() == 1) return AttemptWriteStatus::Written;
+    const std::optional<AttemptRecord> kept = FindAttempt(attempt.userName, attempt.testId);
+    if (!kept) return AttemptWriteStatus::NotFound;
+    return kept->signIn > attempt.signIn ? AttemptWriteStatus::NewerSignIn
+                                         : AttemptWriteStatus::Closed;
+  });
+}
+
+std::optional<AttemptRecord> SqliteStore::FindAttempt(const std::string& userName,
+                                                      const std::string& testId) {
+  SqliteStatement statement(m_database, m_statements,
+                            "SELECT u.name, a.test_id, a.sign_in, a.data, a.seconds_used, a.state "
+                            "FROM attempts a JOIN users u ON u.id = a.user_id "
+                            "WHERE u.name = ?1 AND a.test_id = ?2");
+  statement.Bind(1, userName).Bind(2, testId);
+  if (!statement.Step()) return std::nullopt;
+  return AttemptRecord{statement.Text(0),    statement.Text(1),
+                       statement.Integer(2), statement.Text(3),
+                       statement.Integer(4), static_cast<AttemptState>(statement.Integer(5))};
 }
 
 void SqliteStore::PutPicture(const std::string& name, const std::string& bytes) {

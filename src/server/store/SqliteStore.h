@@ -17,7 +17,7 @@ namespace orvane::server {
 class SqliteStore : public Store {
  public:
   /// The schema version this build writes; a file from a newer build is refused.
-  static constexpr int kSchemaVersion = 4;
+  static constexpr int kSchemaVersion = 5;
 
   using Clock = StoreClock;
 
@@ -71,6 +71,11 @@ class SqliteStore : public Store {
   std::optional<std::string> FindSession(const std::string& userName,
                                          const std::string& testId) override;
   void EndSession(const std::string& userName, const std::string& testId) override;
+
+  std::int64_t NewSignInGeneration() override;
+  AttemptWriteStatus WriteAttempt(const AttemptRecord& attempt, AttemptWriteMode mode) override;
+  std::optional<AttemptRecord> FindAttempt(const std::string& userName,
+                                           const std::string& testId) override;
 
   void PutPicture(const std::string& name, const std::string& bytes) override;
   std::optional<std::string> FindPicture(const std::string& name) override;

@@ -50,15 +50,19 @@ struct ScoreRecord {
   std::string userName;
   std::string testId;
   std::string testName;
-  /// "wc/wt" for a weighted score, the script's text for a custom one.
+  /// What the client sent: "wc/wt" for a weighted score, the script's text for a custom one;
+  /// empty when the test ended with nothing answered and the client sent no score.
   std::string score;
   /// The command code that brought it: `kTestScoreCommand` or `kTestScoreCustomCommand`.
   std::string kind;
-  /// For a weighted score, the server's own count "wc/wt" of the answers the client reported;
-  /// empty for a custom score and for entries older than the count.
+  /// For a weighted score, the server's own count "wc/wt" of the answers kept with the attempt,
+  /// the questions missing from the required number counted as wrong: the grade of record.
+  /// Empty for a custom score and for entries older than the count.
   std::string recount{};
+  /// The grade of record: the server's count where there is one, else what was sent.
+  const std::string& Recorded() const { return recount.empty() ? score : recount; }
   /// The client's weighted score is not what the server counted.
-  bool Differs() const { return !recount.empty() && recount != score; }
+  bool Differs() const { return !recount.empty() && !score.empty() && recount != score; }
   bool operator==(const ScoreRecord&) const = default;
 };
 
@@ -90,6 +94,44 @@ struct PictureSummary {
 
 /// The expected outcomes of a change.
 enum class StoreStatus { Ok, AlreadyExists, NotFound };
+
+/// Where an attempt at a test stands.
+enum class AttemptState : std::int64_t { Open = 0, Scored = 1, Withdrawn = 2, Booted = 3 };
+
+/// One user's attempt at one test as the server keeps it from "GetTest" to its score: what the
+/// client reported (the session text: order, answers, variables), the seconds it has used, and
+/// the sign-in that wrote it last. There is one per user and test, the latest.
+struct AttemptRecord {
+  std::string userName;
+  std::string testId;
+  /// The generation of the sign-in that wrote it (NewSignInGeneration): a write from an older
+  /// sign-in of the same user is refused once a newer one has written.
+  std::int64_t signIn = 0;
+  std::string data;
+  std::int64_t secondsUsed = 0;
+  AttemptState state = AttemptState::Open;
+  bool operator==(const AttemptRecord&) const = default;
+};
+
+/// How WriteAttempt treats the attempt already kept.
+enum class AttemptWriteMode {
+  /// A fresh attempt: replaces the kept one, whatever its state, unless a newer sign-in wrote it.
+  Start,
+  /// The same attempt going on (or ending, by the record's state): written only while the kept
+  /// one is open and no newer sign-in wrote it; made when there is none.
+  Continue,
+};
+
+/// What came of WriteAttempt.
+enum class AttemptWriteStatus {
+  Written,
+  /// A newer sign-in of the user wrote the attempt; nothing was changed.
+  NewerSignIn,
+  /// The attempt is no longer open (scored, withdrawn or booted); nothing was changed.
+  Closed,
+  /// The user or the test does not exist.
+  NotFound,
+};
 
 /// The storage could not be read or written (disk full, file damaged); requests that meet it
 /// fail as a whole and the server goes on.
@@ -178,6 +220,15 @@ class Store {
                                                  const std::string& testId) = 0;
   /// Forgets the user's saved session of the test, if there is one.
   virtual void EndSession(const std::string& userName, const std::string& testId) = 0;
+
+  /// A number larger than every one handed out before, by any process on the database, for the
+  /// sign-in that asks for it.
+  virtual std::int64_t NewSignInGeneration() = 0;
+  /// Writes the attempt as the mode says, in one statement, so two processes writing at once
+  /// cannot both win.
+  virtual AttemptWriteStatus WriteAttempt(const AttemptRecord& attempt, AttemptWriteMode mode) = 0;
+  virtual std::optional<AttemptRecord> FindAttempt(const std::string& userName,
+                                                   const std::string& testId) = 0;
 
   /// Adds or replaces a picture under its file name (found without regard to letter case).
   virtual void PutPicture(const std::string& name, const std::string& bytes) = 0;

@@ -67,24 +67,43 @@ class QuizNavigationTest : public testing::Test {
   support::QuizHarness m_quiz;
 };
 
-// The navigator is a shortcut for the buttons, never a new kind of move the server or scripts
-// could tell apart.
-TEST_F(QuizNavigationTest, ACellMovesWithExactlyTheMessagesOfSkipAndPrevious) {
-  const std::vector<std::string> byButtons = SentFor([&] {
-    Driver().Skip();
-    Driver().Skip();
-    Driver().Previous();
-  });
-  ASSERT_FALSE(byButtons.empty());
-  Window()->close();
-  ASSERT_TRUE(WaitUntil([&] { return Window() == nullptr; }));
-
-  const std::vector<std::string> byCells = SentFor([&] {
-    Cell(3)->click();
-    Cell(2)->click();
-  });
-  EXPECT_EQ(byCells, byButtons);
-  EXPECT_EQ(Driver().FrameCaption(), "Question: 2 of 4");
+// A jump only moves: what was answered stays answered and what was skipped stays skipped, in
+// the navigator, in the progress the server hears and in the report.
+TEST_F(QuizNavigationTest, AJumpChangesNoAnswerAndNoSkipMark) {
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(Driver().ChooseOption("yes"));
+  Driver().Next();
+  ASSERT_TRUE(Driver().ChooseOption("no"));
+  Driver().Next();
+  Driver().Skip();
+  ASSERT_EQ(Driver().FrameCaption(), "Question: 4 of 4");
+  m_quiz.Mark();
+  Cell(1)->click();
+  ASSERT_EQ(Driver().FrameCaption(), "Question: 1 of 4");
+  Cell(4)->click();
+  ASSERT_EQ(Driver().FrameCaption(), "Question: 4 of 4");
+  Cell(2)->click();
+  ASSERT_EQ(Driver().FrameCaption(), "Question: 2 of 4");
+  EXPECT_EQ(Cell(1)->accessibleName(), "Question 1: answered");
+  EXPECT_EQ(Cell(2)->accessibleName(), "Question 2: answered, shown now");
+  EXPECT_EQ(Cell(3)->accessibleName(), "Question 3: skipped");
+  EXPECT_EQ(Cell(4)->accessibleName(), "Question 4: not answered");
+  for (const QRadioButton* option : Window()->findChildren<QRadioButton*>()) {
+    if (option->isVisibleTo(Window())) {
+      EXPECT_EQ(option->isChecked(), option->text() == "no");
+    }
+  }
+  std::size_t arrived = 0;
+  while (WaitUntil([&] { return m_quiz.Sent().size() > arrived; }, 200)) {
+    arrived = m_quiz.Sent().size();
+  }
+  for (const std::string& sent : m_quiz.Sent()) {
+    EXPECT_FALSE(sent.starts_with("TestState|Skipped")) << sent;
+    // The progress of question 1 and 2 still carries its answer and no skip mark.
+    if (sent.starts_with("Question#|1|") || sent.starts_with("Question#|2|")) {
+      EXPECT_TRUE(sent.ends_with("|False")) << sent;
+    }
+  }
 }
 
 TEST_F(QuizNavigationTest, ACellBehindDoesNothingWhenPreviousIsNotAllowed) {

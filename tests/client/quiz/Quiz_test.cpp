@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <algorithm>
 #include <fstream>
 #include <string>
@@ -319,6 +320,22 @@ TEST_F(QuizTest, SavingWaitsGreyedWithSavingInViewUntilTheServerConfirms) {
   ASSERT_TRUE(WaitUntil([&] { return Window() == nullptr; }));
   EXPECT_TRUE(m_harness.Showed("Session Saved Successfully!"));
   EXPECT_TRUE(m_harness.Windows().TestListWindow()->isVisible());
+}
+
+TEST_F(QuizTest, ALateSaveConfirmationLeavesTheTestTheStudentWentOnWith) {
+  ASSERT_TRUE(OpenPlain());
+  auto* wait = Window()->findChild<QTimer*>("SaveWait");
+  ASSERT_NE(wait, nullptr);
+  Window()->findChild<QAction*>("mnuSaveSession")->trigger();
+  // The window gives up waiting (15 s in use, shortened here) and the student goes on.
+  wait->start(50);
+  ASSERT_TRUE(WaitUntil([&] { return Window()->isEnabled(); }));
+  EXPECT_TRUE(m_harness.Showed(
+      "The server has not confirmed the save after 15 seconds. Nothing is lost: your answers are "
+      "still here. You can go on with the test or try to save again."));
+  Server().Send({"SessionSave->OK", "", "", ""});
+  EXPECT_FALSE(WaitUntil([&] { return Window() == nullptr; }, 500));
+  EXPECT_FALSE(m_harness.Showed("Session Saved Successfully!"));
 }
 
 TEST_F(QuizTest, BootFromTestClosesTheWindowWithTheReason) {

@@ -31,6 +31,41 @@ TEST(ScoreAuditTest, RecountsTheReportedAnswersAndReadsOnceOnly) {
   EXPECT_EQ(wrongSum.recounted.WeightTotal(), 2);
 }
 
+// Five questions of one point each, and a test of three (weights 1, 1, 4) that requires two.
+constexpr const char* kFiveQuiz =
+    "{HEADER}|Five|0|300|True|False|0|False||False|True|False\r\n"
+    "q1|1?|1|1|1||a|b||||0|0|0|\r\nq2|2?|1|1|1||a|b||||0|0|0|\r\n"
+    "q3|3?|1|1|1||a|b||||0|0|0|\r\nq4|4?|1|1|1||a|b||||0|0|0|\r\n"
+    "q5|5?|1|1|1||a|b||||0|0|0|\r\n";
+constexpr const char* kTwoOfThreeQuiz =
+    "{HEADER}|Two|0|0|True|False|2|False||False|True|False\r\n"
+    "l1|1?|1|1|1||a|b||||0|0|0|\r\nl2|2?|1|1|1||a|b||||0|0|0|\r\n"
+    "h|3?|1|4|1||a|b||||0|0|0|\r\n";
+
+TEST(ScoreAuditTest, TheGradeOfRecordCountsTheMissingRequiredQuestionsAsWrong) {
+  struct Row {
+    const char* document;
+    SessionData answers;
+    std::int64_t earned;
+    std::int64_t total;
+  };
+  const Row rows[] = {
+      {kFiveQuiz, Answers({{"q1", "a"}}), 1, 5},
+      {kFiveQuiz, Answers({}), 0, 5},
+      {kFiveQuiz, Answers({{"q1", "a"}, {"q2", "b"}, {"q3", "a"}, {"q4", "a"}, {"q5", "a"}}), 4, 5},
+      // Two required: the unanswered heavy question makes up the missing one.
+      {kTwoOfThreeQuiz, Answers({{"l1", "a"}}), 1, 5},
+      {kTwoOfThreeQuiz, Answers({{"l1", "a"}, {"l2", "a"}}), 2, 2},
+      {kTwoOfThreeQuiz, Answers({}), 0, 5},
+  };
+  for (const Row& row : rows) {
+    const ScoreAudit audit = AuditScore(row.document, row.answers);
+    EXPECT_EQ(audit.ofRecord.WeightCorrect(), row.earned) << row.answers.answers.size();
+    EXPECT_EQ(audit.ofRecord.WeightTotal(), row.total) << row.answers.answers.size();
+  }
+  EXPECT_EQ(AuditScore(kFiveQuiz, {}).timeLimit, 300);
+}
+
 TEST(ScoreAuditTest, ScoresNoAnswersCouldGiveAreImpossible) {
   struct Row {
     WeightedScore claimed;

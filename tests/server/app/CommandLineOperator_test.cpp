@@ -310,8 +310,9 @@ TEST_F(OperatorTest, ClassListInScoresOutRoundTrip) {
   }
   const std::string ofGroup = Run("score list --group Students").output;
   EXPECT_THAT(ofGroup, HasSubstr("\tann\tweek-1\tWeekly Quiz\t10/10\tTestScore\n"));
-  EXPECT_THAT(ofGroup, HasSubstr("\tbob\tweek-1\tWeekly Quiz\t2/4\tTestScore"
-                                 "\tthe server counts 0/0\n"));
+  // The grade of record is the server's count; what Bob's client claimed stands beside it.
+  EXPECT_THAT(ofGroup, HasSubstr("\tbob\tweek-1\tWeekly Quiz\t0/10\tTestScore"
+                                 "\tthe client sent 2/4\n"));
   EXPECT_EQ(Run("score list --group Administrators").output, "");
 
   const std::string exported = folder.File("scores.csv");
@@ -321,7 +322,7 @@ TEST_F(OperatorTest, ClassListInScoresOutRoundTrip) {
   EXPECT_EQ(
       scores.records[0].fields,
       (std::vector<std::string>{"user", "alias", "test", "earned", "possible", "percent", "grade",
-                                "time", "kind", "server earned", "server possible", "differs"}));
+                                "time", "kind", "client earned", "client possible", "differs"}));
   auto withoutTime = [](std::vector<std::string> fields) {
     fields.at(7).clear();
     return fields;
@@ -330,8 +331,8 @@ TEST_F(OperatorTest, ClassListInScoresOutRoundTrip) {
             (std::vector<std::string>{"ann", "Ann \"the Great\"", "week-1", "10", "10", "100", "A+",
                                       "", "TestScore", "10", "10", ""}));
   EXPECT_EQ(withoutTime(scores.records[2].fields),
-            (std::vector<std::string>{"bob", "Bob Brown", "week-1", "2", "4", "50", "F", "",
-                                      "TestScore", "0", "0", "yes"}));
+            (std::vector<std::string>{"bob", "Bob Brown", "week-1", "0", "10", "0", "F", "",
+                                      "TestScore", "2", "4", "yes"}));
   EXPECT_THAT(Run("score export --csv '" + exported + "'").output, HasSubstr("File exists"));
 }
 

@@ -130,12 +130,13 @@ TEST_F(CommandLineTest, ScoreListShowsTheUsersGradebook) {
     client->Request("GetTest", "week-1");
     EXPECT_EQ(client->Request("TestScore", "week-1", "3/4").RequestCC, "Score->OK");
   }
-  EXPECT_EQ(RunProgram("score list erin" + Db()).output, "week-1\tWeekly Quiz\t3/4\tTestScore\n");
+  // No answer was reported before the score, so the grade of record is the server's 0/4.
+  EXPECT_EQ(RunProgram("score list erin" + Db()).output, "week-1\tWeekly Quiz\t0/4\tTestScore\n");
   EXPECT_THAT(
       RunProgram("score list erin --numbered" + Db()).output,
-      // No answer was reported before the score, so the server counts none.
-      ::testing::MatchesRegex("1\t[-0-9]+ [:0-9]+\terin\tweek-1\tWeekly Quiz\t3/4\tTestScore"
-                              "\tthe server counts 0/0\n"));
+      // What the client claimed stands beside it.
+      ::testing::MatchesRegex("1\t[-0-9]+ [:0-9]+\terin\tweek-1\tWeekly Quiz\t0/4\tTestScore"
+                              "\tthe client sent 3/4\n"));
   EXPECT_EQ(RunProgram("score list finn" + Db()).output, "");
 }
 

@@ -79,25 +79,25 @@ TEST(ConnectionTest, ManyRequestsInOneWriteAreAnsweredInOrder) {
   EXPECT_EQ(client->Next()->RequestCC, "Status->TestListAuth");
 }
 
-// A score is read against its test and then committed, a new password is hashed and then
-// stored, each step on a thread of its own; the requests sent right behind them wait for every
-// step. (The replies carry no data, so each is whole at its first frame and arrives in the order
-// it was sent.)
+// A save is committed, a new password is hashed and then stored, a score is read against its
+// test and then committed, each step on a thread of its own; the requests sent right behind
+// them wait for every step. (The replies carry no data, so each is whole at its first frame and
+// arrives in the order it was sent.)
 TEST(ConnectionTest, RequestsBehindOneWaitingForTheStoreWaitForAllItsSteps) {
   ServerHarness harness;
   auto client = harness.SignedIn("alice");
   ASSERT_EQ(client->Request("GetTest", "t-students").RequestCC, "TestData");
-  client->PostTogether({{"TestScore", "t-students", "0/1"},
+  client->PostTogether({{"Session->Save", "", ""},
                         {"NOOP", "", ""},
                         {"ChangePWD", "long enough", ""},
                         {"NOOP", "", ""},
-                        {"TestScoreCustom", "t-students", "Passed"},
+                        {"TestScore", "t-students", "0/1"},
                         {"NOOP", "", ""}});
   std::vector<std::string> codes;
   for (int reply = 0; reply < 6; ++reply) {
     codes.push_back(client->Next().value_or(CommandMessage{"(nothing)", "", "", ""}).RequestCC);
   }
-  EXPECT_EQ(codes, (std::vector<std::string>{"Score->OK", "NOOP->OK", "Status->PWDChanged",
+  EXPECT_EQ(codes, (std::vector<std::string>{"SessionSave->OK", "NOOP->OK", "Status->PWDChanged",
                                              "NOOP->OK", "Score->OK", "NOOP->OK"}));
 }
 

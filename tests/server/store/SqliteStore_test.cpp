@@ -42,8 +42,9 @@ class SqliteStoreTest : public ::testing::Test {
 TEST_F(SqliteStoreTest, NewFileIsMigratedInWalModeAndReopeningKeepsData) {
   EXPECT_EQ(store->SchemaVersion(), SqliteStore::kSchemaVersion);
   EXPECT_EQ(QueryText(path, "PRAGMA journal_mode"), "wal");
-  for (const char* table : {"groups", "users", "tests", "test_groups", "test_users", "scores",
-                            "sessions", "pictures", "test_withdrawals"}) {
+  for (const char* table :
+       {"groups", "users", "tests", "test_groups", "test_users", "scores", "sessions", "pictures",
+        "test_withdrawals", "attempts", "sign_in_generations"}) {
     EXPECT_EQ(
         QueryText(path, std::string("SELECT name FROM sqlite_master WHERE name = '") + table + "'"),
         table);
@@ -79,8 +80,8 @@ TEST_F(SqliteStoreTest, FileOfTheFirstSchemaGainsWhatCameLaterAndKeepsItsData) {
   ASSERT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(database,
                          "DROP TABLE test_withdrawals; ALTER TABLE tests DROP COLUMN preview; "
-                         "ALTER TABLE scores DROP COLUMN recount; "
-                         "PRAGMA user_version = 1",
+                         "ALTER TABLE scores DROP COLUMN recount; DROP TABLE attempts; "
+                         "DROP TABLE sign_in_generations; PRAGMA user_version = 1",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(database);
@@ -89,6 +90,10 @@ TEST_F(SqliteStoreTest, FileOfTheFirstSchemaGainsWhatCameLaterAndKeepsItsData) {
   EXPECT_EQ(store->SchemaVersion(), SqliteStore::kSchemaVersion);
   ASSERT_EQ(store->TestsFor("alice").size(), 1u);
   EXPECT_FALSE(store->TestsFor("alice")[0].preview);
+  // Attempts are kept from now on.
+  const AttemptRecord attempt{"alice", "t1", store->NewSignInGeneration(), "answers", 3};
+  EXPECT_EQ(store->WriteAttempt(attempt, AttemptWriteMode::Start), AttemptWriteStatus::Written);
+  EXPECT_EQ(store->FindAttempt("alice", "t1"), attempt);
   EXPECT_EQ(store->WithdrawTest("alice", "t1"), StoreStatus::Ok);
   EXPECT_TRUE(store->TestsFor("alice").empty());
 }

@@ -325,6 +325,48 @@ TEST_P(StoreTest, SessionsAndScoresKeepTheirBytesAndTheServersRecount) {
   EXPECT_TRUE(store->ScoresFor("alice")[0].Differs());
 }
 
+// Each write decides in one statement whether it may overwrite the kept attempt, so a stale
+// sign-in never wins, whichever process it writes from.
+TEST_P(StoreTest, AnAttemptIsWrittenOnlyByItsNewestSignInAndWhileItIsOpen) {
+  store->PutTest({"t1", "First", "doc"});
+  const std::int64_t older = store->NewSignInGeneration();
+  const std::int64_t newer = store->NewSignInGeneration();
+  ASSERT_LT(older, newer);
+  const auto attempt = [](std::int64_t signIn, std::string data,
+                          AttemptState state = AttemptState::Open) {
+    return AttemptRecord{"alice", "t1", signIn, std::move(data), 7, state};
+  };
+  struct Step {
+    AttemptRecord attempt;
+    AttemptWriteMode mode;
+    AttemptWriteStatus status;
+    std::string kept;
+  };
+  using enum AttemptWriteMode;
+  using enum AttemptWriteStatus;
+  const Step steps[] = {
+      {attempt(older, "one"), Continue, Written, "one"},
+      {attempt(older, "two"), Continue, Written, "two"},
+      {attempt(newer, "taken over"), Continue, Written, "taken over"},
+      {attempt(older, "stale"), Continue, NewerSignIn, "taken over"},
+      {attempt(older, "stale start"), Start, NewerSignIn, "taken over"},
+      {attempt(newer, "scored", AttemptState::Scored), Continue, Written, "scored"},
+      {attempt(newer, "after the score"), Continue, Closed, "scored"},
+      {attempt(newer, "a fresh attempt"), Start, Written, "a fresh attempt"},
+      {{"nobody", "t1", newer, "x", 0, AttemptState::Open}, Start, NotFound, "a fresh attempt"},
+  };
+  for (const Step& step : steps) {
+    EXPECT_EQ(store->WriteAttempt(step.attempt, step.mode), step.status) << step.attempt.data;
+    const auto kept = store->FindAttempt("ALICE", "t1");
+    ASSERT_TRUE(kept) << step.attempt.data;
+    EXPECT_EQ(kept->data, step.kept) << step.attempt.data;
+  }
+  EXPECT_EQ(*store->FindAttempt("alice", "t1"), attempt(newer, "a fresh attempt"));
+  // The attempt goes with its test.
+  ASSERT_EQ(store->RemoveTest("t1"), StoreStatus::Ok);
+  EXPECT_FALSE(store->FindAttempt("alice", "t1"));
+}
+
 TEST_P(StoreTest, RemovingATestTakesItsSessionsAndKeepsItsScores) {
   store->PutTest({"t1", "First", "doc"});
   ASSERT_EQ(store->SaveSession("alice", "t1", "saved"), StoreStatus::Ok);

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
-#include <regex>
 #include <set>
 #include <thread>
 
@@ -64,9 +63,15 @@ TEST(CrashSafetyTest, EveryConfirmedScoreSurvivesAKillUnderLoad) {
   const std::string database = folder.File("exam.db");
   const Outcome made = RunProgram("init --db '" + database + "'");
   ASSERT_EQ(made.exitCode, 0) << made.output;
-  std::smatch password;
-  ASSERT_TRUE(
-      std::regex_search(made.output, password, std::regex(R"(Default  \(\w+\)  password: (\S+))")));
+  // One account per taker: each attempt is one user's, and a user signed in twice would fence
+  // his older sign-in off.
+  for (int taker = 0; taker < kTakers; ++taker) {
+    ASSERT_EQ(RunProgram("user add taker" + std::to_string(taker) + " --group Students --db '" +
+                             database + "'",
+                         "taker pass\\n")
+                  .exitCode,
+              0);
+  }
   std::ofstream(folder.File("quiz.txt")) << "{HEADER}|Quiz|0\nq1|One?|1|1|1||a|b||||0|0|0|\n";
   ASSERT_EQ(RunProgram("test import '" + folder.File("quiz.txt") +
                        "' --id quiz --groups Students --db '" + database + "'")
@@ -81,9 +86,9 @@ TEST(CrashSafetyTest, EveryConfirmedScoreSurvivesAKillUnderLoad) {
     for (int taker = 0; taker < kTakers; ++taker) {
       auto client = std::make_unique<TestClient>(server.Port());
       client->Request("Init");
-      ASSERT_EQ(client->Request("Login", "PC/Default", password[1].str()).RequestCC,
-                "Status->LoginSuccess");
-      ASSERT_EQ(client->Request("GetTest", "quiz").RequestCC, "TestData");
+      ASSERT_EQ(
+          client->Request("Login", "PC/taker" + std::to_string(taker), "taker pass").RequestCC,
+          "Status->LoginSuccess");
       takers.push_back(std::move(client));
     }
     std::mutex confirmedLock;
@@ -95,7 +100,9 @@ TEST(CrashSafetyTest, EveryConfirmedScoreSurvivesAKillUnderLoad) {
           const std::string score = "cycle " + std::to_string(cycle) + " taker " +
                                     std::to_string(taker) + " #" + std::to_string(n);
           ++sent;
-          if (takers[taker]->Request("TestScoreCustom", "quiz", score).RequestCC != "Score->OK") {
+          // Each score ends its attempt, so the next one is of a test opened again.
+          if (takers[taker]->Request("GetTest", "quiz").RequestCC != "TestData" ||
+              takers[taker]->Request("TestScoreCustom", "quiz", score).RequestCC != "Score->OK") {
             return;  // the server is gone
           }
           const std::lock_guard lock(confirmedLock);

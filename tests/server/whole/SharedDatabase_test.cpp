@@ -218,7 +218,11 @@ TEST_F(SharedDatabaseTest, ThreeProcessesServeOneExamAndOneDiesMidway) {
     for (int n = 0;; ++n) {
       const std::string score = "dave #" + std::to_string(n);
       ++sent;
-      if (clients[1]->Request("TestScoreCustom", "quiz", score).RequestCC != "Score->OK") return;
+      // Each score ends its attempt, so the next one is of a test opened again.
+      if (clients[1]->Request("GetTest", "quiz").RequestCC != "TestData" ||
+          clients[1]->Request("TestScoreCustom", "quiz", score).RequestCC != "Score->OK") {
+        return;
+      }
       confirmed.insert(score);
     }
   });

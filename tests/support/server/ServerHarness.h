@@ -3,12 +3,14 @@
 #include <spdlog/spdlog.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "server/Server.h"
 #include "server/security/PasswordHasher.h"
+#include "server/store/PostgresStore.h"
 #include "server/store/SqliteStore.h"
 #include "support/server/TemporaryFolder.h"
 #include "support/server/TestClient.h"
@@ -32,14 +34,29 @@ class ServerHarness {
     } else {
       m_store = std::make_unique<SqliteStore>(database);
     }
-    config.bind = "127.0.0.1";
-    config.port = 0;
     // The operator's control socket goes beside it, inside the test's own folder.
     config.database = database;
     m_database = database;
-    m_server = std::make_unique<Server>(std::move(config), *m_store);
-    m_port = m_server->Listen().port();
-    m_thread = std::thread([this] { m_server->Run(); });
+    m_databaseOptions = " --db '" + database + "'";
+    Start(std::move(config));
+  }
+
+  /// The same server and seed over a PostgreSQL database (a PostgresTestSchema's Uri()).
+  struct OnPostgres {
+    std::string url;
+  };
+  explicit ServerHarness(OnPostgres postgres, ServerConfig config = {}) {
+    spdlog::set_level(spdlog::level::off);
+    m_store = std::make_unique<PostgresStore>(postgres.url);
+    Seed(*m_store);
+    config.storeUrl = postgres.url;
+    m_controlSocket = m_folder.File("server.control");
+    config.controlSocket = m_controlSocket;
+    const std::string file = m_folder.File("server.toml");
+    std::ofstream(file) << "control_socket = \"" << m_controlSocket << "\"\n[store]\nurl = \""
+                        << postgres.url << "\"\n";
+    m_databaseOptions = " --config '" + file + "'";
+    Start(std::move(config));
   }
 
   ~ServerHarness() {
@@ -48,10 +65,18 @@ class ServerHarness {
   }
 
   unsigned short Port() const { return m_port; }
+  /// The store the harness seeded, on the server's database: what another process reading it
+  /// sees, only what was committed. Used from the test's thread only.
+  Store& Storage() { return *m_store; }
   /// The database file, for reading back what the server committed through a store of its own.
   const std::string& DatabasePath() const { return m_database; }
   /// The operator's control socket of the running server.
-  std::string ControlSocketPath() const { return m_database + ".control"; }
+  std::string ControlSocketPath() const {
+    return m_controlSocket.empty() ? m_database + ".control" : m_controlSocket;
+  }
+  /// The command-line options that name the server's database to orvane-server: " --db FILE",
+  /// or " --config FILE" with the PostgreSQL URL and the control socket.
+  const std::string& DatabaseOptions() const { return m_databaseOptions; }
   std::unique_ptr<TestClient> Connect() const { return std::make_unique<TestClient>(m_port); }
 
   /// Keeps every thread of the hashing pool busy for this long, so a sign-in sent now waits.
@@ -84,9 +109,19 @@ class ServerHarness {
   }
 
  private:
+  void Start(ServerConfig config) {
+    config.bind = "127.0.0.1";
+    config.port = 0;
+    m_server = std::make_unique<Server>(std::move(config), *m_store);
+    m_port = m_server->Listen().port();
+    m_thread = std::thread([this] { m_server->Run(); });
+  }
+
   TemporaryFolder m_folder;
   std::string m_database;
-  std::unique_ptr<SqliteStore> m_store;
+  std::string m_controlSocket;
+  std::string m_databaseOptions;
+  std::unique_ptr<Store> m_store;
   std::unique_ptr<Server> m_server;
   unsigned short m_port = 0;
   std::thread m_thread;

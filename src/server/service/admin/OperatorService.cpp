@@ -17,8 +17,9 @@ std::string Reached(std::size_t count) {
 
 }  // namespace
 
-OperatorService::OperatorService(ServerContext& context, Cluster& cluster)
-    : m_context(context), m_cluster(cluster) {
+OperatorService::OperatorService(ServerContext& context, Cluster& cluster,
+                                 AttemptRecorder& attempts)
+    : m_context(context), m_cluster(cluster), m_attempts(attempts) {
   cluster.topics.Subscribe(kOperatorTopic,
                            [this](const RelayTopics::Fields& fields) { Heard(fields); });
 }
@@ -81,7 +82,8 @@ void OperatorService::Heard(const RelayTopics::Fields& fields) {
     spdlog::info("{}: the operator boots {} from test '{}'", connection->PeerText(),
                  connection->Session().userName, connection->Session().testId);
     connection->Reply(kBootFromTestCommand, "", request->text);
-    // His reports about the test are no longer recorded.
+    // The attempt ends as booted; his reports, saves and score for it are no longer taken.
+    m_attempts.Boot(*connection);
     connection->Session().OpenTest({});
     m_context.activity.Reported(*connection, ClientActivity::LeftTest);
   }

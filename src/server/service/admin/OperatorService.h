@@ -6,6 +6,7 @@
 #include "server/service/admin/OperatorRequest.h"
 #include "server/service/cluster/Cluster.h"
 #include "server/service/dispatch/ServerContext.h"
+#include "server/service/testing/AttemptRecorder.h"
 
 namespace orvane::server {
 
@@ -17,7 +18,7 @@ namespace orvane::server {
 /// `kSysMessageCommand` or `kBootFromTestCommand`.
 class OperatorService {
  public:
-  OperatorService(ServerContext& context, Cluster& cluster);
+  OperatorService(ServerContext& context, Cluster& cluster, AttemptRecorder& attempts);
 
   /// Carries out one line of the control socket and returns the answer line: "ok " or
   /// "error " and what happened, for the operator to read.
@@ -30,6 +31,7 @@ class OperatorService {
 
   ServerContext& m_context;
   Cluster& m_cluster;
+  AttemptRecorder& m_attempts;
 };
 
 }  // namespace orvane::server

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -35,6 +37,28 @@ struct SessionState {
   /// but he is no longer taking it.
   bool testScored = false;
 
+  /// The generation of this sign-in, from the store at its first test; 0 until then. The
+  /// attempts it writes carry it, so a newer sign-in's writes fence this one's off.
+  std::int64_t signInGeneration = 0;
+  /// A newer sign-in of the same user wrote the open test's attempt: this one's saves and score
+  /// are refused.
+  bool attemptSuperseded = false;
+  /// The test the operator booted him from in this sign-in: its score, saves and reopening are
+  /// refused until he signs in again.
+  std::string bootedFrom;
+  /// The attempt's clock runs: from the first report of a fresh attempt, or from its resumption.
+  bool attemptRunning = false;
+  /// The kept attempt is this one (written or taken over), so writes go on with it rather than
+  /// start it afresh.
+  bool attemptKept = false;
+  /// Something was reported that is not yet written.
+  bool attemptChanged = false;
+  /// Seconds used before this connection took the attempt up, when it did, and the seconds used
+  /// as of the last report.
+  std::int64_t secondsBefore = 0;
+  std::chrono::steady_clock::time_point runningSince{};
+  std::int64_t secondsAtLastReport = 0;
+
   /// Help-desk staff: users with the administration permission. They watch the help-desk
   /// queue, open the staff's private channels and bring users into channels.
   bool IsStaff() const { return signedIn && HasPermission(permissions, Permission::AdminTools); }
@@ -46,6 +70,23 @@ struct SessionState {
     testState.clear();
     lastProgress.reset();
     testScored = false;
+    attemptSuperseded = false;
+    attemptRunning = false;
+    attemptKept = false;
+    attemptChanged = false;
+    secondsBefore = 0;
+    secondsAtLastReport = 0;
+  }
+
+  /// Starts or goes on with the attempt's clock and notes the time used as of now.
+  void NoteReport(std::chrono::steady_clock::time_point now) {
+    if (!attemptRunning) {
+      attemptRunning = true;
+      runningSince = now;
+    }
+    secondsAtLastReport =
+        secondsBefore +
+        std::chrono::duration_cast<std::chrono::seconds>(now - runningSince).count();
   }
 
   /// The test he is taking now: the open test until it is scored.
@@ -59,6 +100,8 @@ struct SessionState {
     group.clear();
     permissions.clear();
     computerName.clear();
+    signInGeneration = 0;
+    bootedFrom.clear();
     OpenTest({});
   }
 };

@@ -40,8 +40,9 @@ GradebookRecord RecordOf(const GradebookEntry& entry) {
                          "",
                          "",
                          kStandardScoreMark};
-  const auto weighted =
-      entry.score.kind == kTestScoreCommand ? ParseTestScoreData(entry.score.score) : std::nullopt;
+  const auto weighted = entry.score.kind == kTestScoreCommand
+                            ? ParseTestScoreData(entry.score.Recorded())
+                            : std::nullopt;
   if (weighted) {
     record.earned = std::to_string(weighted->weightCorrect);
     record.possible = std::to_string(weighted->weightTotal);

@@ -39,15 +39,29 @@ void TestService::TestList(Request& request) {
 }
 
 void TestService::GetTest(Request& request) {
+  SessionState& asking = request.Session();
+  if (!asking.bootedFrom.empty() && asking.bootedFrom == request.Message().RequestParam) {
+    request.Reply(kOpenTestDeniedCommand, "",
+                  "You have been booted from this test. Sign in again to take it anew.");
+    return;
+  }
   struct Opening {
     std::optional<TestRecord> test;
     bool saved = false;
+    std::int64_t generation = 0;
   };
+  // A commit, for the sign-in's generation at its first test; it also finds what there is to
+  // resume: a saved session, or an attempt left unfinished on any workstation.
   StoreThen(
-      m_context.reads, request,
-      [userName = request.Session().userName, id = request.Message().RequestParam](Store& store) {
+      m_context.commits, request,
+      [userName = asking.userName, id = request.Message().RequestParam,
+       generation = asking.signInGeneration](Store& store) {
         Opening opening{store.FindTestFor(userName, id)};
-        opening.saved = opening.test && store.FindSession(userName, opening.test->id).has_value();
+        if (!opening.test) return opening;
+        const std::optional<AttemptRecord> attempt = store.FindAttempt(userName, opening.test->id);
+        opening.saved = (attempt && attempt->state == AttemptState::Open) ||
+                        store.FindSession(userName, opening.test->id).has_value();
+        opening.generation = generation != 0 ? generation : store.NewSignInGeneration();
         return opening;
       },
       [this](Request& found, const Opening& opening) {
@@ -63,6 +77,7 @@ void TestService::GetTest(Request& request) {
         // Recording starts afresh; a resumed session brings its saved state back when the
         // client asks for it.
         session.OpenTest(test.id);
+        if (session.signInGeneration == 0) session.signInGeneration = opening.generation;
         m_context.activity.Reported(*found.Sender(), ClientActivity::OpenedTest);
         found.Reply(kTestDataCommand, opening.saved ? "1" : "", test.document);
       });

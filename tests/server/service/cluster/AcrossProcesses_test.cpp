@@ -43,7 +43,8 @@ struct Process {
   HelpDeskService helpDesk{harness.Context(), harness.Shared()};
   ServerViewFeed serverView{harness.Context(), harness.Shared()};
   UserManagerFeed userManager{harness.Context(), harness.Shared().clients};
-  OperatorService operatorService{harness.Context(), harness.Shared()};
+  AttemptRecorder attempts{harness.Context()};
+  OperatorService operatorService{harness.Context(), harness.Shared(), attempts};
 };
 
 // root watches on the first process; alice and bob take tests on the second.

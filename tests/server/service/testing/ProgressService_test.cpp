@@ -4,6 +4,7 @@
 
 #include "core/quiz/QuestionProgress.h"
 #include "core/quiz/SessionData.h"
+#include "server/service/testing/ScoreService.h"
 #include "support/server/ServerHarness.h"
 #include "support/server/ServiceHarness.h"
 
@@ -156,8 +157,12 @@ class RecordingTest : public ::testing::TestWithParam<RecordingCase> {};
 // what a report changed.
 TEST_P(RecordingTest, ReportsChangeOnlyTheOpenTestsRecording) {
   testing::ServiceHarness<> harness;
-  ProgressService progress(harness.Context());
+  AttemptRecorder attempts(harness.Context());
+  ProgressService progress(harness.Context(), attempts);
   progress.Register(harness.Routes());
+  // The test state is the end's business: "Viewing Score" may record a score.
+  ScoreService scores(harness.Context());
+  scores.Register(harness.Routes());
   FakeRequest sender = harness.SignedIn("alice");
   SessionState& session = sender.Session();
   if (GetParam().testOpen) {

@@ -28,7 +28,9 @@ TEST_F(ScoreServiceTest, ScoreIsCommittedBeforeItIsConfirmed) {
   EXPECT_EQ(client->Request("TestScore", "t-students", "0/1").RequestCC, "Score->OK");
   EXPECT_EQ(CommittedScores("alice"),
             (std::vector<ScoreRecord>{
-                {"alice", "t-students", "Student Test", "0/1", "TestScore", "0/0"}}));
+                {"alice", "t-students", "Student Test", "0/1", "TestScore", "0/1"}}));
+  // A second score needs a second attempt.
+  ASSERT_EQ(client->Request("GetTest", "t-students").RequestCC, "TestData");
   EXPECT_EQ(client->Request("TestScoreCustom", "t-students", "Passed | with merit").RequestCC,
             "Score->OK");
   ASSERT_EQ(CommittedScores("alice").size(), 2u);
@@ -162,7 +164,8 @@ struct RecordingAfterScoreCase {
 class RecordingAfterScoreTest : public ::testing::TestWithParam<RecordingAfterScoreCase> {};
 
 // What was recorded for the open test is the connection's own and never sent back, so only
-// the session shows that a score for that test starts it afresh and leaves it alone otherwise.
+// the session shows that a score for that test starts it afresh; a score for any other test is
+// refused and leaves it alone.
 TEST_P(RecordingAfterScoreTest, OnlyAScoreForTheOpenTestStartsItsRecordingAfresh) {
   testing::ServiceHarness<> harness;
   harness.Storage().PutTest({"t-extra", "Extra Test", "{HEADER}|Extra Test\r\nq1|Three?\r\n"});
@@ -186,7 +189,7 @@ TEST_P(RecordingAfterScoreTest, OnlyAScoreForTheOpenTestStartsItsRecordingAfresh
 INSTANTIATE_TEST_SUITE_P(
     Tests, RecordingAfterScoreTest,
     ::testing::Values(RecordingAfterScoreCase{"OpenTest", "t-students", "Score->OK", false},
-                      RecordingAfterScoreCase{"OtherTest", "t-extra", "Score->OK", true},
+                      RecordingAfterScoreCase{"OtherTest", "t-extra", "Error->Other", true},
                       RecordingAfterScoreCase{"Refused", "t-admins", "Error->Other", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
