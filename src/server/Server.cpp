@@ -1,7 +1,5 @@
 #include "server/Server.h"
 
-#include <spdlog/spdlog.h>
-
 #include <asio/post.hpp>
 #include <csignal>
 #include <cstring>
@@ -15,6 +13,7 @@
 #include "server/relay/PostgresRelay.h"
 #include "server/store/OpenStore.h"
 #include "server/store/StoreThread.h"
+#include "server/util/Log.h"
 
 namespace orvane::server {
 namespace {
@@ -69,8 +68,8 @@ asio::ip::tcp::endpoint Server::Listen() {
                      [this](asio::ip::tcp::socket socket) { Accept(std::move(socket)); });
   m_listener->Start();
   auto bound = m_listener->LocalEndpoint();
-  spdlog::info("listening on {}:{}{}", bound.address().to_string(), bound.port(),
-               m_tls ? " (TLS only)" : "");
+  Log::Info("listening on {}:{}{}", bound.address().to_string(), bound.port(),
+            m_tls ? " (TLS only)" : "");
   OpenControlSocket();
   return bound;
 }
@@ -81,9 +80,9 @@ void Server::OpenControlSocket() {
   try {
     m_control.emplace(m_io, m_config.ControlSocketPath(),
                       [this](std::string_view line) { return m_services.Operator().Handle(line); });
-    spdlog::info("operator commands on {}", m_control->Path());
+    Log::Info("operator commands on {}", m_control->Path());
   } catch (const std::exception& error) {
-    spdlog::error("no operator commands: {}", error.what());
+    Log::Error("no operator commands: {}", error.what());
   }
 }
 
@@ -92,7 +91,7 @@ void Server::StopOnSignals(Reread reread) {
   m_signals.emplace(m_io, SIGINT, SIGTERM);
   m_signals->async_wait([this](const std::error_code& error, int signal) {
     if (error) return;
-    spdlog::info("stopping on signal {} ({})", signal, strsignal(signal));
+    Log::Info("stopping on signal {} ({})", signal, strsignal(signal));
     CloseEverything();
   });
   // A closed terminal, a service manager's reload or a log rotation sends SIGHUP: none of them
@@ -112,16 +111,16 @@ void Server::WaitForHangup() {
 void Server::Reload() {
   std::optional<ServerConfig> read = m_reread ? m_reread() : std::nullopt;
   if (!read) {
-    spdlog::warn("SIGHUP: the settings were not reloaded; serving on with the ones before");
+    Log::Warn("SIGHUP: the settings were not reloaded; serving on with the ones before");
     return;
   }
   const ConfigReload reload = ReloadConfig(m_config, *read);
-  spdlog::default_logger()->set_level(spdlog::level::from_str(m_config.logLevel));
-  spdlog::info("SIGHUP: reloaded {}", reload.reloaded.empty() ? std::string("no changed setting")
-                                                              : Join(reload.reloaded, ", "));
+  Log::SetLevel(m_config.logLevel);
+  Log::Info("SIGHUP: reloaded {}", reload.reloaded.empty() ? std::string("no changed setting")
+                                                           : Join(reload.reloaded, ", "));
   if (!reload.needRestart.empty()) {
-    spdlog::warn("SIGHUP: {} changed but take effect only after a restart",
-                 Join(reload.needRestart, ", "));
+    Log::Warn("SIGHUP: {} changed but take effect only after a restart",
+              Join(reload.needRestart, ", "));
   }
 }
 
@@ -154,7 +153,7 @@ bool Server::MakeRoomToWait(const asio::ip::address& address) {
   // its address's slots by trickling bytes.
   if (Connection* silent = m_unauthenticated.OldestSilent(address)) {
     if (const std::size_t count = m_madeRoom.Count(now)) {
-      spdlog::warn(
+      Log::Warn(
           "{}: too many connections from there are not signed in; closed the oldest "
           "that had sent nothing to make room ({} since the last such line)",
           address.to_string(), count);
@@ -165,7 +164,7 @@ bool Server::MakeRoomToWait(const asio::ip::address& address) {
   // Closed at once rather than told why: the client tries again every few seconds, and gets in
   // as soon as others from its address have signed in.
   if (const std::size_t count = m_refusedToWait.Count(now)) {
-    spdlog::warn(
+    Log::Warn(
         "{}: too many connections from there are not signed in; dropped a new one "
         "({} since the last such line)",
         address.to_string(), count);
@@ -175,7 +174,7 @@ bool Server::MakeRoomToWait(const asio::ip::address& address) {
 
 void Server::Accept(asio::ip::tcp::socket socket) {
   if (m_connections.size() >= m_config.maxConnections + kRefusalMargin) {
-    spdlog::warn("too many connections; dropping a new client at once");
+    Log::Warn("too many connections; dropping a new client at once");
     return;
   }
   std::error_code error;
@@ -198,10 +197,10 @@ void Server::Accept(asio::ip::tcp::socket socket) {
                                                    m_connections.erase(closed);
                                                  });
   if (m_connections.size() >= m_config.maxConnections) {
-    spdlog::warn("{}: over the connection limit; refusing", connection->PeerText());
+    Log::Warn("{}: over the connection limit; refusing", connection->PeerText());
     connection->Session().initRefusal = "The server has too many connections.";
   }
-  spdlog::info("{}: connected", connection->PeerText());
+  Log::Info("{}: connected", connection->PeerText());
   m_connections.emplace(connection.get(), connection);
   m_clients.Connected(connection);
   connection->Start();

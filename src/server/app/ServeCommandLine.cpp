@@ -1,7 +1,5 @@
 #include "server/app/ServeCommandLine.h"
 
-#include <spdlog/spdlog.h>
-
 #include <iostream>
 #include <sstream>
 #include <system_error>
@@ -14,6 +12,7 @@
 #include "server/app/ServingChecks.h"
 #include "server/app/StoredTextMigration.h"
 #include "server/store/OpenStore.h"
+#include "server/util/Log.h"
 #include "server/util/ServerVersion.h"
 
 namespace orvane::server {
@@ -43,39 +42,37 @@ int Serve(const ServerConfig& config, const CommandContext& context) {
   RaiseOpenFileLimit();
   const std::unique_ptr<Store> store = OpenStore(config.Storage());
   // The log takes Windows-1252, like everything inside the server.
-  for (const std::string& change : ConvertStoredUtf8(*store))
-    spdlog::warn("{}", Utf8ToCp1252(change));
+  for (const std::string& change : ConvertStoredUtf8(*store)) Log::Warn("{}", Utf8ToCp1252(change));
   Server server(config, *store);
   // Before anything is announced, so that a signal sent once the server is up always stops it
   // cleanly. SIGHUP reopens the log (after a rotation) and reads the settings again.
   server.StopOnSignals([&context]() -> std::optional<ServerConfig> {
     if (std::string error = ServerLog::Reopen(); !error.empty())
-      spdlog::error("SIGHUP: {}; logging on to the file before", error);
+      Log::Error("SIGHUP: {}; logging on to the file before", error);
     else
-      spdlog::info("SIGHUP: log reopened");
+      Log::Info("SIGHUP: log reopened");
     std::ostringstream complaint;
     auto config = context.LoadConfig(complaint);
-    if (!config) spdlog::error("SIGHUP: {}", complaint.str());
+    if (!config) Log::Error("SIGHUP: {}", complaint.str());
     return config;
   });
   asio::ip::tcp::endpoint address;
   try {
     address = server.Listen();
   } catch (const std::system_error& error) {
-    spdlog::error("cannot listen on {}:{}: {}", config.bind, config.port, error.code().message());
+    Log::Error("cannot listen on {}:{}: {}", config.bind, config.port, error.code().message());
     return kExitFailure;
   } catch (const std::runtime_error& error) {
-    spdlog::error("{}", error.what());
+    Log::Error("{}", error.what());
     return kExitFailure;
   }
-  spdlog::info("orvane-server {} serving {} ({} users, {} tests, {} scores) on {}:{}",
-               ServerVersion(), config.Storage().Describe(), store->Users().size(),
-               store->Tests().size(), store->CountAllScores(), address.address().to_string(),
-               address.port());
+  Log::Info("orvane-server {} serving {} ({} users, {} tests, {} scores) on {}:{}", ServerVersion(),
+            config.Storage().Describe(), store->Users().size(), store->Tests().size(),
+            store->CountAllScores(), address.address().to_string(), address.port());
   // Whoever started the server waits for this line.
   ServerLog::Flush();
   server.Run();
-  spdlog::info("stopped");
+  Log::Info("stopped");
   return 0;
 }
 

@@ -5,14 +5,13 @@
 #include <optional>
 #include <utility>
 
-#include <spdlog/spdlog.h>
-
 #include <asio/post.hpp>
 
 #include "core/transport/Commands.h"
 #include "server/service/dispatch/Dispatcher.h"
 #include "server/service/dispatch/Request.h"
 #include "server/service/dispatch/ServerContext.h"
+#include "server/util/Log.h"
 
 namespace orvane::server {
 namespace {
@@ -74,7 +73,7 @@ Connection::Connection(std::unique_ptr<ClientStream> stream, ServerContext& cont
     Drop(reason);
   };
   m_netData.SendRefused = [this](const CommandMessage& unsent, const std::string&) {
-    spdlog::warn(
+    Log::Warn(
         "{}: a \"{}\" was not sent: its parameter holds a frame marker, and the client "
         "does not read the escaped form",
         m_peerText, unsent.RequestCC);
@@ -98,7 +97,7 @@ void Connection::OnStarted(const std::error_code& error) {
   if (m_closed) return;
   if (error) {
     // Someone speaking plain TCP to a TLS port, or a certificate the client refused.
-    spdlog::info("{}: the connection could not be set up: {}", m_peerText, error.message());
+    Log::Info("{}: the connection could not be set up: {}", m_peerText, error.message());
     Close();
     return;
   }
@@ -144,7 +143,7 @@ void Connection::Close() {
     m_unauthenticated.Remove(m_peer.address(), this);
   m_inbox.clear();
   m_netData.ResetConnection();
-  spdlog::debug("{}: connection closed", m_peerText);
+  Log::Debug("{}: connection closed", m_peerText);
   // The write queue stays as it is: a write in flight still refers to its frame.
   if (m_onClosed) m_onClosed(this);
 }
@@ -164,7 +163,7 @@ void Connection::MakeRoom() {
 
 void Connection::Drop(std::string_view reason) {
   if (m_closed || m_dropping) return;
-  spdlog::warn("{}: {}; closing", m_peerText, reason);
+  Log::Warn("{}: {}; closing", m_peerText, reason);
   m_dropping = true;
   asio::post(m_stream->Executor(), [self = shared_from_this()] { self->Close(); });
 }
@@ -402,7 +401,7 @@ void Connection::ArmIdleTimer() {
   m_idleTimer.async_wait([weak = weak_from_this()](const std::error_code& error) {
     if (error) return;
     if (auto self = weak.lock()) {
-      spdlog::info("{}: nothing heard for too long; closing", self->m_peerText);
+      Log::Info("{}: nothing heard for too long; closing", self->m_peerText);
       self->Close();
     }
   });

@@ -1,6 +1,5 @@
 #include "server/net/ControlListener.h"
 
-#include <spdlog/spdlog.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -15,6 +14,8 @@
 #include <asio/steady_timer.hpp>
 #include <asio/streambuf.hpp>
 #include <asio/write.hpp>
+
+#include "server/util/Log.h"
 
 namespace orvane::server {
 namespace {
@@ -162,7 +163,7 @@ void ControlListener::AcceptNext() {
     if (PeerIsOwner(socket)) {
       std::make_shared<Session>(std::move(socket), m_handler)->Start();
     } else {
-      spdlog::warn("control socket: a process of another user was turned away");
+      Log::Warn("control socket: a process of another user was turned away");
     }
     AcceptNext();
   });

@@ -1,8 +1,8 @@
 #include "server/net/Listener.h"
 
-#include <spdlog/spdlog.h>
-
 #include <chrono>
+
+#include "server/util/Log.h"
 
 namespace orvane::server {
 
@@ -31,7 +31,7 @@ void Listener::AcceptNext() {
   m_acceptor.async_accept([this](const std::error_code& error, asio::ip::tcp::socket socket) {
     if (m_stopped) return;
     if (error) {
-      spdlog::warn("accepting a client failed: {}", error.message());
+      Log::Warn("accepting a client failed: {}", error.message());
       m_retryTimer.expires_after(std::chrono::milliseconds(200));
       m_retryTimer.async_wait([this](const std::error_code& timerError) {
         if (!timerError) AcceptNext();

@@ -1,9 +1,9 @@
 #include "server/relay/LocalRelay.h"
 
-#include <spdlog/spdlog.h>
-
 #include <exception>
 #include <utility>
+
+#include "server/util/Log.h"
 
 namespace orvane::server {
 
@@ -17,7 +17,7 @@ void LocalRelay::Publish(std::string payload) {
     try {
       if (m_handler) m_handler(next);
     } catch (const std::exception& error) {
-      spdlog::error("a relayed message could not be handled: {}", error.what());
+      Log::Error("a relayed message could not be handled: {}", error.what());
     }
   }
   m_delivering = false;

@@ -1,8 +1,8 @@
 #include "server/relay/RelayHandlers.h"
 
-#include <spdlog/spdlog.h>
-
 #include <exception>
+
+#include "server/util/Log.h"
 
 namespace orvane::server {
 
@@ -19,7 +19,7 @@ void RelayHandlers::Rejoined() const {
   try {
     m_rejoined();
   } catch (const std::exception& error) {
-    spdlog::error("relay: listening again could not be handled: {}", error.what());
+    Log::Error("relay: listening again could not be handled: {}", error.what());
   }
 }
 
@@ -31,9 +31,9 @@ void RelayHandlers::Run(const Handler& handler, const Argument& argument,
   try {
     handler(argument);
   } catch (const std::exception& error) {
-    spdlog::error("relay: {} could not be handled: {}", what, error.what());
+    Log::Error("relay: {} could not be handled: {}", what, error.what());
   } catch (...) {
-    spdlog::error("relay: {} could not be handled", what);
+    Log::Error("relay: {} could not be handled", what);
   }
 }
 

@@ -1,7 +1,5 @@
 #include "server/relay/RelayListener.h"
 
-#include <spdlog/spdlog.h>
-
 #include <utility>
 
 #include "server/relay/ReconnectPause.h"
@@ -10,6 +8,7 @@
 #include "server/relay/RelayPublisher.h"
 #include "server/store/PostgresConnection.h"
 #include "server/store/Store.h"
+#include "server/util/Log.h"
 
 namespace orvane::server {
 
@@ -42,12 +41,12 @@ void RelayListener::Serve() {
       if (m_listening) {
         m_publisher.Listening(false);
         m_listening = false;
-        spdlog::warn(
+        Log::Warn(
             "relay: stopped listening ({}); what the other servers relay until it listens again "
             "is lost to this one",
             error.what());
       } else {
-        spdlog::warn("relay: cannot listen: {}", error.what());
+        Log::Warn("relay: cannot listen: {}", error.what());
       }
     }
     if (!m_stop.Sleep(pause.Next())) return;
@@ -63,7 +62,7 @@ void RelayListener::Listen(PostgresConnection& connection) {
   if (connection.Reconnections() > 0)
     throw StoreError("the connection was lost while it began to listen");
   if (m_listenedBefore) {
-    spdlog::warn("relay: listening again; what was relayed meanwhile is lost");
+    Log::Warn("relay: listening again; what was relayed meanwhile is lost");
     // Before anything heard from now on, so the services set things right from this point.
     m_post([handlers = m_handlers] { handlers->Rejoined(); });
   }
@@ -89,7 +88,7 @@ void RelayListener::Listen(PostgresConnection& connection) {
 void RelayListener::Hear(PostgresConnection& connection, std::string_view text) {
   std::optional<RelayNotice> notice = RelayNotice::Read(text);
   if (!notice) {
-    spdlog::warn("relay: a notification no relay wrote was ignored");
+    Log::Warn("relay: a notification no relay wrote was ignored");
     return;
   }
   auto last = m_lastHeard.find(notice->sender);
@@ -111,8 +110,8 @@ void RelayListener::Hear(PostgresConnection& connection, std::string_view text) 
       const PostgresResult row =
           connection.Run(database::kReadStoredMessage, PostgresParameters().Integer(notice->Row()));
       if (row.Rows() == 0) {
-        spdlog::error("relay: a message of {} was deleted before it was read; it is lost",
-                      notice->sender);
+        Log::Error("relay: a message of {} was deleted before it was read; it is lost",
+                   notice->sender);
         return;
       }
       notice->body = row.Bytes(0, 0);

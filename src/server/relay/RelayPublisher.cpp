@@ -1,13 +1,12 @@
 #include "server/relay/RelayPublisher.h"
 
-#include <spdlog/spdlog.h>
-
 #include <optional>
 #include <utility>
 
 #include "server/relay/ReconnectPause.h"
 #include "server/relay/RelayDatabase.h"
 #include "server/store/Store.h"
+#include "server/util/Log.h"
 
 namespace orvane::server {
 
@@ -82,8 +81,8 @@ void RelayPublisher::Serve() {
         nextLook = Clock::now() + kLookInterval;
       }
     } catch (const StoreError& error) {
-      spdlog::warn("relay: cannot send ({}); what is published waits and is sent once it can be",
-                   error.what());
+      Log::Warn("relay: cannot send ({}); what is published waits and is sent once it can be",
+                error.what());
       connection.reset();
       failed = true;
     }
@@ -104,8 +103,8 @@ void RelayPublisher::Serve() {
   try {
     Send(*connection, last);
   } catch (const StoreError& error) {
-    spdlog::warn("relay: {} messages published at the end were not sent: {}", last.size(),
-                 error.what());
+    Log::Warn("relay: {} messages published at the end were not sent: {}", last.size(),
+              error.what());
   }
 }
 

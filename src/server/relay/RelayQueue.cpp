@@ -1,9 +1,9 @@
 #include "server/relay/RelayQueue.h"
 
-#include <spdlog/spdlog.h>
-
 #include <iterator>
 #include <utility>
+
+#include "server/util/Log.h"
 
 namespace orvane::server {
 
@@ -18,8 +18,8 @@ void RelayQueue::Push(RelayNotice::Kind kind, std::string body) {
 
 std::vector<RelayNotice> RelayQueue::TakeAll() {
   if (m_dropped > 0) {
-    spdlog::error("relay: {} of the messages waiting to be sent were dropped, the oldest first",
-                  m_dropped);
+    Log::Error("relay: {} of the messages waiting to be sent were dropped, the oldest first",
+               m_dropped);
     m_dropped = 0;
   }
   std::vector<RelayNotice> notices(std::make_move_iterator(m_notices.begin()),
@@ -39,7 +39,7 @@ void RelayQueue::PutBack(std::vector<RelayNotice> notices) {
 void RelayQueue::DropOldestPastBounds() {
   while (m_notices.size() > m_mostNotices || (m_bytes > m_mostBytes && m_notices.size() > 1)) {
     if (m_dropped++ == 0)
-      spdlog::error("relay: the messages waiting to be sent are past the bound; the oldest go");
+      Log::Error("relay: the messages waiting to be sent are past the bound; the oldest go");
     m_bytes -= m_notices.front().body.size();
     m_notices.pop_front();
   }

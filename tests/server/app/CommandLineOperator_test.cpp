@@ -351,6 +351,8 @@ TEST_F(OperatorTest, ASpreadsheetReadsTheExportAsNumbersAndNames) {
     client->Request("Init");
     ASSERT_EQ(client->Request("Login", "PC/zo\xE9", "pw-12345").RequestCC, "Status->LoginSuccess");
     client->Request("GetTest", "week-1");
+    client->Post("Question#", "1", "One?|a|True|10/10|q1|0|False");
+    // The client claims less than the server counts, so both counts are in the export.
     const auto reply = client->Request("TestScore", "week-1", "9/10");
     ASSERT_EQ(reply.RequestCC, "Score->OK") << reply.RequestData;
   }
@@ -366,7 +368,8 @@ TEST_F(OperatorTest, ASpreadsheetReadsTheExportAsNumbersAndNames) {
                exported + "' '" + read + "'");
   ASSERT_EQ(converted.exitCode, 0) << converted.output;
   const std::string cells = ReadFile(read);
-  EXPECT_THAT(cells, HasSubstr("zo\xC3\xA9|Zo\xC3\xA9 Dupont|week-1|9|10|90|")) << cells;
+  EXPECT_THAT(cells, HasSubstr("zo\xC3\xA9|Zo\xC3\xA9 Dupont|week-1|10|10|100|A+|")) << cells;
+  EXPECT_THAT(cells, HasSubstr("|TestScore|9|10|yes")) << cells;
 }
 
 // The number of gradebook entries in a database file, read with SQLite alone.

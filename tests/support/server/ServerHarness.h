@@ -1,7 +1,5 @@
 #pragma once
 
-#include <spdlog/spdlog.h>
-
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -12,6 +10,7 @@
 #include "server/security/PasswordHasher.h"
 #include "server/store/PostgresStore.h"
 #include "server/store/SqliteStore.h"
+#include "server/util/Log.h"
 #include "support/server/TemporaryFolder.h"
 #include "support/server/TestClient.h"
 
@@ -26,7 +25,7 @@ class ServerHarness {
   static constexpr const char* kPassword = "secret";
 
   explicit ServerHarness(ServerConfig config = {}, std::string database = {}) {
-    spdlog::set_level(spdlog::level::off);
+    Log::SetLevel("off");
     if (database.empty()) {
       database = m_folder.File("server.db");
       m_store = std::make_unique<SqliteStore>(database);
@@ -46,7 +45,7 @@ class ServerHarness {
     std::string url;
   };
   explicit ServerHarness(OnPostgres postgres, ServerConfig config = {}) {
-    spdlog::set_level(spdlog::level::off);
+    Log::SetLevel("off");
     m_store = std::make_unique<PostgresStore>(postgres.url);
     Seed(*m_store);
     config.storeUrl = postgres.url;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <spdlog/spdlog.h>
-
 #include <chrono>
 #include <memory>
 #include <string>
@@ -19,6 +17,7 @@
 #include "server/service/dispatch/Dispatcher.h"
 #include "server/service/dispatch/ServerContext.h"
 #include "server/store/SqliteStore.h"
+#include "server/util/Log.h"
 #include "support/server/DeferredStoreQueue.h"
 #include "support/server/FakeRequest.h"
 #include "support/server/ServerHarness.h"
@@ -50,7 +49,7 @@ class ServiceHarness {
   explicit ServiceHarness(ServerConfig config = {}, StoreTiming timing = StoreTiming::AtOnce,
                           ClusterRelay* relay = nullptr)
       : m_config(std::move(config)), m_timing(timing), m_relay(relay ? *relay : m_localRelay) {
-    spdlog::set_level(spdlog::level::off);
+    Log::SetLevel("off");
     ServerHarness::Seed(m_store);
   }
 

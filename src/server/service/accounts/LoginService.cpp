@@ -1,7 +1,5 @@
 #include "server/service/accounts/LoginService.h"
 
-#include <spdlog/spdlog.h>
-
 #include "core/session/LoginReply.h"
 #include "core/session/ServerSettings.h"
 #include "core/transport/Commands.h"
@@ -13,6 +11,7 @@
 #include "server/service/dispatch/RunOnHashingPool.h"
 #include "server/service/dispatch/StoreThen.h"
 #include "server/service/testing/TestService.h"
+#include "server/util/Log.h"
 #include "server/util/LogText.h"
 #include "server/util/ServerVersion.h"
 
@@ -37,12 +36,12 @@ void RefuseRegistration(Request& request, const std::string& reason) {
 
 // Past the password check the login fails as a login, whatever went wrong in the store.
 void LoginNotCompleted(Request& request, const std::exception& error) {
-  spdlog::error("{}: login failed: {}", request.PeerText(), error.what());
+  Log::Error("{}: login failed: {}", request.PeerText(), error.what());
   request.Reply(kLoginFailedCommand, "The server could not complete the login.", "");
 }
 
 void RegistrationNotCompleted(Request& request, const std::exception& error) {
-  spdlog::error("{}: registration failed: {}", request.PeerText(), error.what());
+  Log::Error("{}: registration failed: {}", request.PeerText(), error.what());
   RefuseRegistration(request, kRegistrationFailed);
 }
 
@@ -85,8 +84,7 @@ void LoginService::Login(Request& request) {
 
   const std::string address = request.PeerAddress().to_string();
   if (auto locked = m_context.throttle.LockedFor(name, address, LoginThrottle::Clock::now())) {
-    spdlog::warn("{}: login for '{}' refused while it is locked", request.PeerText(),
-                 LogText(name));
+    Log::Warn("{}: login for '{}' refused while it is locked", request.PeerText(), LogText(name));
     request.Reply(kLoginFailedCommand,
                   "Too many failed logins for this user. Try again in " +
                       std::to_string(locked->count()) +
@@ -126,8 +124,8 @@ void LoginService::Login(Request& request) {
 void LoginService::VerifyPassword(Request& request, const std::optional<UserRecord>& user,
                                   const std::string& name, const std::string& computerName) {
   if (!m_context.throttle.BeginCheck(name)) {
-    spdlog::warn("{}: login for '{}' refused while another is being checked", request.PeerText(),
-                 LogText(name));
+    Log::Warn("{}: login for '{}' refused while another is being checked", request.PeerText(),
+              LogText(name));
     request.Reply(kLoginFailedCommand,
                   "A sign-in for this user is being checked. Try again in a moment.", "");
     return;
@@ -209,8 +207,8 @@ void LoginService::SignIn(Request& request, const UserRecord& user, const std::s
         session.permissions = welcome.permissions;
         session.computerName = computerName;
         m_logins.RecordSuccess(user.name);
-        spdlog::info("{}: {} signed in{} from workstation '{}'", signing.PeerText(), user.name,
-                     byIdentity ? " by identity" : "", LogText(computerName));
+        Log::Info("{}: {} signed in{} from workstation '{}'", signing.PeerText(), user.name,
+                  byIdentity ? " by identity" : "", LogText(computerName));
         signing.Reply(kLoginSuccessCommand,
                       WriteLoginReply({user.group, user.name, welcome.permissions}),
                       welcome.testList);
@@ -221,7 +219,7 @@ void LoginService::SignIn(Request& request, const UserRecord& user, const std::s
 
 void LoginService::RefuseLogin(Request& request, const std::string& name) {
   m_logins.RecordFailure(name, request.PeerAddress().to_string(), LoginThrottle::Clock::now());
-  spdlog::warn("{}: failed login for '{}'", request.PeerText(), LogText(name));
+  Log::Warn("{}: failed login for '{}'", request.PeerText(), LogText(name));
   request.Reply(kLoginFailedCommand, kInvalidLogin, "");
 }
 
@@ -281,7 +279,7 @@ void LoginService::AddRegisteredUser(Request& request, const RegistrationRecord&
             },
             [name = record.name, group](Request& added, StoreStatus status) {
               if (status == StoreStatus::Ok) {
-                spdlog::info("{}: registered {} in {}", added.PeerText(), name, group);
+                Log::Info("{}: registered {} in {}", added.PeerText(), name, group);
                 added.Reply(kRegistrationSuccessCommand, name, "");
               } else if (status == StoreStatus::AlreadyExists) {
                 RefuseRegistration(added, "That user name is already taken.");
@@ -302,7 +300,7 @@ void LoginService::SignOut(Request& request) {
 void LoginService::LogOut(Request& request) {
   SessionState& session = request.Session();
   if (session.signedIn) {
-    spdlog::info("{}: {} logged out", request.PeerText(), session.userName);
+    Log::Info("{}: {} logged out", request.PeerText(), session.userName);
   }
   SignOut(request);
   // A client in identity mode ends when the server closes the connection after its logout.

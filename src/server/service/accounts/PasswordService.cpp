@@ -1,12 +1,11 @@
 #include "server/service/accounts/PasswordService.h"
 
-#include <spdlog/spdlog.h>
-
 #include "core/transport/Commands.h"
 #include "server/security/PasswordHasher.h"
 #include "server/service/accounts/AccountRules.h"
 #include "server/service/dispatch/RunOnHashingPool.h"
 #include "server/service/dispatch/StoreThen.h"
+#include "server/util/Log.h"
 
 namespace orvane::server {
 namespace {
@@ -44,12 +43,11 @@ void PasswordService::ChangePassword(Request& request) {
             },
             [userName](Request& stored, StoreStatus status) {
               if (status != StoreStatus::Ok) return NotChanged(stored);
-              spdlog::info("{}: {} changed the password", stored.PeerText(), userName);
+              Log::Info("{}: {} changed the password", stored.PeerText(), userName);
               stored.Reply(kPasswordChangedCommand, "", "");
             },
             [](Request& failing, const std::exception& error) {
-              spdlog::error("{}: changing the password failed: {}", failing.PeerText(),
-                            error.what());
+              Log::Error("{}: changing the password failed: {}", failing.PeerText(), error.what());
               NotChanged(failing);
             });
       });

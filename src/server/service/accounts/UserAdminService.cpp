@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <spdlog/spdlog.h>
-
 #include <optional>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "server/service/accounts/AccountRules.h"
 #include "server/service/dispatch/RunOnHashingPool.h"
 #include "server/service/dispatch/StoreThen.h"
+#include "server/util/Log.h"
 #include "server/util/LogText.h"
 
 namespace orvane::server {
@@ -177,17 +176,17 @@ void UserAdminService::Save(Request& request, const std::string& oldName, const 
           return Refuse(saving, "The user or the group no longer exists.");
         }
         const GroupRecord& group = *saved.group;
-        spdlog::info("{}: {} {} user {} (group {}{})", saving.PeerText(), saving.Session().userName,
-                     oldName.empty() ? "created" : "changed", LogText(user.name), group.name,
-                     user.passwordHash.empty() ? "" : ", new password");
+        Log::Info("{}: {} {} user {} (group {}{})", saving.PeerText(), saving.Session().userName,
+                  oldName.empty() ? "created" : "changed", LogText(user.name), group.name,
+                  user.passwordHash.empty() ? "" : ", new password");
         // His connections, on every process, go on as the account is now.
         m_context.activity.AccountChanged(oldName, user.name, {group.name, group.permissions});
         saving.Reply(kStatusOkCommand, "", "");
       },
       // Past the hashing pool no dispatcher stands around this, so storage failures end here.
       [name = user.name](Request& failing, const std::exception& error) {
-        spdlog::error("{}: saving user {} failed: {}", failing.PeerText(), LogText(name),
-                      error.what());
+        Log::Error("{}: saving user {} failed: {}", failing.PeerText(), LogText(name),
+                   error.what());
         Refuse(failing, "The server could not save the user.");
       });
 }
@@ -221,8 +220,8 @@ void UserAdminService::Delete(Request& request) {
         }
         // His gradebook entries stay, kept by name; a connection of his stays open until he
         // leaves.
-        spdlog::info("{}: {} deleted user {}", deleting.PeerText(), deleting.Session().userName,
-                     deletion.userName);
+        Log::Info("{}: {} deleted user {}", deleting.PeerText(), deleting.Session().userName,
+                  deletion.userName);
         m_context.activity.AccountChanged(deletion.userName, "");
         deleting.Reply(kStatusOkCommand, "", "");
       });

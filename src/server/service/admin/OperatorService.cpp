@@ -1,9 +1,8 @@
 #include "server/service/admin/OperatorService.h"
 
-#include <spdlog/spdlog.h>
-
 #include "core/transport/Commands.h"
 #include "server/service/dispatch/StoreHealth.h"
+#include "server/util/Log.h"
 #include "server/util/LogText.h"
 
 namespace orvane::server {
@@ -36,7 +35,7 @@ std::string OperatorService::Handle(std::string_view line) {
     const bool locked =
         m_context.throttle.IsLockedAnywhere(request->name, LoginThrottle::Clock::now());
     m_cluster.logins.Unlock(request->name);
-    spdlog::info("the operator unlocks {}", LogText(request->name));
+    Log::Info("the operator unlocks {}", LogText(request->name));
     return locked ? "ok " + request->name + " may sign in again."
                   : "ok " + request->name + " was not locked; his failed logins are forgotten.";
   }
@@ -49,10 +48,10 @@ std::string OperatorService::Handle(std::string_view line) {
                ? "error No one taking test " + request->name + " is connected."
                : "error " + request->name + " is not signed in.";
   }
-  spdlog::info("the operator {} {} {} ({} clients)",
-               request->action == OperatorRequest::Action::Boot ? "boots" : "sends a message to",
-               request->target == OperatorRequest::Target::Test ? "test" : "user",
-               LogText(request->name), count);
+  Log::Info("the operator {} {} {} ({} clients)",
+            request->action == OperatorRequest::Action::Boot ? "boots" : "sends a message to",
+            request->target == OperatorRequest::Target::Test ? "test" : "user",
+            LogText(request->name), count);
   m_cluster.topics.Publish(kOperatorTopic, {std::string(line)});
   return Reached(count);
 }
@@ -79,8 +78,8 @@ void OperatorService::Heard(const RelayTopics::Fields& fields) {
       connection->Reply(kSysMessageCommand, "", request->text);
       continue;
     }
-    spdlog::info("{}: the operator boots {} from test '{}'", connection->PeerText(),
-                 connection->Session().userName, connection->Session().testId);
+    Log::Info("{}: the operator boots {} from test '{}'", connection->PeerText(),
+              connection->Session().userName, connection->Session().testId);
     connection->Reply(kBootFromTestCommand, "", request->text);
     // The attempt ends as booted; his reports, saves and score for it are no longer taken.
     m_attempts.Boot(*connection);

@@ -1,10 +1,9 @@
 #include "server/service/admin/ServerViewFeed.h"
 
-#include <spdlog/spdlog.h>
-
 #include "core/transport/Commands.h"
 #include "core/util/KeyedCollection.h"
 #include "core/util/TextValues.h"
+#include "server/util/Log.h"
 #include "server/util/LogText.h"
 
 namespace orvane::server {
@@ -48,8 +47,8 @@ void ServerViewFeed::Listen(Request& request) {
     request.Reply(kAdminListenDataCommand, kFeedUserAddKind,
                   WriteTestProgressRecord(RecordOf(taker->Session())));
   }
-  spdlog::debug("{}: {} watches test '{}'", request.PeerText(), request.Session().userName,
-                LogText(testId));
+  Log::Debug("{}: {} watches test '{}'", request.PeerText(), request.Session().userName,
+             LogText(testId));
 }
 
 void ServerViewFeed::TestwideMessage(Request& request) {
@@ -61,8 +60,8 @@ void ServerViewFeed::TestwideMessage(Request& request) {
   const ClusterClients::Clients takers = Takers(message.RequestParam);
   for (const auto& taker : takers) taker->Reply(kSysMessageCommand, "", message.RequestData);
   if (!m_cluster.clients.IsLocal(*request.Sender())) return;
-  spdlog::info("{}: {} sends a message to the {} takers of test '{}'", request.PeerText(),
-               request.Session().userName, takers.size(), LogText(message.RequestParam));
+  Log::Info("{}: {} sends a message to the {} takers of test '{}'", request.PeerText(),
+            request.Session().userName, takers.size(), LogText(message.RequestParam));
   request.Reply(kStatusOkCommand, "", "");
 }
 

@@ -1,7 +1,5 @@
 #include "server/service/admin/UserManagerFeed.h"
 
-#include <spdlog/spdlog.h>
-
 #include <functional>
 #include <map>
 #include <vector>
@@ -9,6 +7,7 @@
 #include "core/transport/Commands.h"
 #include "core/util/KeyedCollection.h"
 #include "server/service/dispatch/StoreThen.h"
+#include "server/util/Log.h"
 #include "server/util/LogText.h"
 
 namespace orvane::server {
@@ -37,7 +36,7 @@ bool Contains(const std::string& folded, const std::string& search) {
 
 // A report that cannot be read is left out; the next one about the user tells how he stands.
 void ReportFailed(const std::string& userName, const std::exception& error) {
-  spdlog::error("the user manager's report of {} failed: {}", LogText(userName), error.what());
+  Log::Error("the user manager's report of {} failed: {}", LogText(userName), error.what());
 }
 
 }  // namespace
@@ -139,9 +138,9 @@ void UserManagerFeed::Listen(Request& request) {
           listed.Reply(kAdminListenUserManagerDataCommand, kFeedUserAddKind, row.record);
         }
         const CommandMessage& message = listed.Message();
-        spdlog::debug("{}: {} watches the user manager ('{}', '{}'): {} users", listed.PeerText(),
-                      listed.Session().userName, LogText(message.RequestParam),
-                      LogText(message.RequestData), rows.size());
+        Log::Debug("{}: {} watches the user manager ('{}', '{}'): {} users", listed.PeerText(),
+                   listed.Session().userName, LogText(message.RequestParam),
+                   LogText(message.RequestData), rows.size());
         m_subscribers[key] = std::move(subscriber);
       },
       [this, key](Request& failing, const std::exception& error) {

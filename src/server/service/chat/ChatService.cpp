@@ -1,12 +1,11 @@
 #include "server/service/chat/ChatService.h"
 
-#include <spdlog/spdlog.h>
-
 #include "core/chat/ChannelName.h"
 #include "core/chat/ChatLine.h"
 #include "core/session/ChatAddress.h"
 #include "core/transport/Commands.h"
 #include "core/util/TextValues.h"
+#include "server/util/Log.h"
 #include "server/util/LogText.h"
 
 namespace orvane::server {
@@ -53,8 +52,7 @@ void ChatService::CatchUp() {
       // A process it names never sent its roster: what is known is taken.
       m_rooms.Restore(*m_snapshot);
     } else {
-      spdlog::info(
-          "chat: no other server process sent its channels; this one goes on with its own");
+      Log::Info("chat: no other server process sent its channels; this one goes on with its own");
     }
     GoLive();
   });
@@ -68,7 +66,7 @@ void ChatService::HeardSnapshot(const RelayTopics::Fields& fields) {
   }
   m_snapshot = ChatSnapshot::Read(fields, 2);
   if (!m_snapshot) {
-    spdlog::warn("chat: the channels sent by server process {} could not be read", fields[1]);
+    Log::Warn("chat: the channels sent by server process {} could not be read", fields[1]);
     return;
   }
   m_snapshotSender = fields[1];
@@ -83,8 +81,8 @@ void ChatService::TryRestore() {
     if (!m_clients.HasRosterOf(process)) return;
   }
   m_rooms.Restore(*m_snapshot);
-  spdlog::info("chat: {} channels as server process {} holds them", m_rooms.Channels().size(),
-               m_snapshotSender);
+  Log::Info("chat: {} channels as server process {} holds them", m_rooms.Channels().size(),
+            m_snapshotSender);
   GoLive();
 }
 
@@ -179,8 +177,8 @@ void ChatService::KickUser(Request& request) {
     ChatRooms::Tell(*member, "User " + address.user + " is not in this channel!");
     return;
   }
-  spdlog::info("{}: {} kicks {} from channel '{}'", request.PeerText(), member->name, kicked->name,
-               LogText(address.channel));
+  Log::Info("{}: {} kicks {} from channel '{}'", request.PeerText(), member->name, kicked->name,
+            LogText(address.channel));
   m_rooms.Kick(address.channel, *kicked->id);
 }
 
@@ -205,8 +203,8 @@ void ChatService::ForceInvite(Request& request) {
     ChatRooms::Tell(*member, "User " + userName + " is not signed in.");
     return;
   }
-  spdlog::info("{}: {} brings {} into channel '{}'", request.PeerText(), member->name,
-               LogText(userName), LogText(channel));
+  Log::Info("{}: {} brings {} into channel '{}'", request.PeerText(), member->name,
+            LogText(userName), LogText(channel));
   const ChatRooms::Member staff = *member;  // entering may tell the members, staff included
   for (const auto& client : clients) {
     const std::string refusal = m_rooms.Enter(client, channel, ChatRooms::Entry::BroughtIn);

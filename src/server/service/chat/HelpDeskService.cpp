@@ -1,12 +1,11 @@
 #include "server/service/chat/HelpDeskService.h"
 
-#include <spdlog/spdlog.h>
-
 #include <algorithm>
 
 #include "core/transport/Commands.h"
 #include "core/util/KeyedCollection.h"
 #include "server/service/dispatch/StoreThen.h"
+#include "server/util/Log.h"
 #include "server/util/LogText.h"
 
 namespace orvane::server {
@@ -52,7 +51,7 @@ void HelpDeskService::Ask(Request& request) {
                                                               const std::string& alias) {
         // He may have asked from another connection while his alias was read.
         if (IsWaiting(userName)) return;
-        spdlog::info("{}: {} asks the help desk in queue '{}'", asked.PeerText(), userName, queue);
+        Log::Info("{}: {} asks the help desk in queue '{}'", asked.PeerText(), userName, queue);
         Publish(clusterName, alias, queue);
       });
 }
@@ -112,8 +111,8 @@ void HelpDeskService::Answer(Request& request) {
   }
   const std::string folded = FoldKey(request.Message().RequestParam);
   if (m_cluster.clients.IsLocal(*request.Sender())) {
-    spdlog::info("{}: {} answers the help desk for '{}'", request.PeerText(),
-                 request.Session().userName, LogText(request.Message().RequestParam));
+    Log::Info("{}: {} answers the help desk for '{}'", request.PeerText(),
+              request.Session().userName, LogText(request.Message().RequestParam));
   }
   RemoveWhere([&folded](const Waiting& waiting) { return FoldKey(waiting.userName) == folded; });
 }

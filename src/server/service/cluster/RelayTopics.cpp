@@ -1,8 +1,8 @@
 #include "server/service/cluster/RelayTopics.h"
 
-#include <spdlog/spdlog.h>
-
 #include <charconv>
+
+#include "server/util/Log.h"
 
 namespace orvane::server {
 namespace {
@@ -52,7 +52,7 @@ std::optional<RelayTopics::Fields> RelayTopics::Decode(std::string_view record) 
 void RelayTopics::Heard(std::string_view payload) {
   std::optional<Fields> fields = Decode(payload);
   if (!fields) {
-    spdlog::warn("a relayed message of {} bytes could not be read; it is dropped", payload.size());
+    Log::Warn("a relayed message of {} bytes could not be read; it is dropped", payload.size());
     return;
   }
   const auto handler = m_handlers.find(fields->front());

@@ -1,10 +1,9 @@
 #include "server/service/dispatch/Dispatcher.h"
 
-#include <spdlog/spdlog.h>
-
 #include "core/transport/Commands.h"
 #include "server/service/dispatch/StoreHealth.h"
 #include "server/store/Store.h"
+#include "server/util/Log.h"
 #include "server/util/LogText.h"
 
 namespace orvane::server {
@@ -18,8 +17,8 @@ void ReplyFailed(Request& request, const std::exception& error) {
     request.Reply(kOtherErrorCommand, "", StoreHealth::kRefusalText);
     return;
   }
-  spdlog::error("{}: '{}' failed: {}", request.PeerText(), LogText(request.Message().RequestCC),
-                error.what());
+  Log::Error("{}: '{}' failed: {}", request.PeerText(), LogText(request.Message().RequestCC),
+             error.what());
   request.Reply(kOtherErrorCommand, "", "The server could not complete the request.");
 }
 
@@ -39,15 +38,15 @@ void Dispatcher::Dispatch(Request& request) const {
   const bool signedIn = request.Session().signedIn;
   if (found == m_routes.end() || (found->second.access != Access::Anyone && !signedIn)) {
     if (signedIn) {
-      spdlog::debug("{}: no handler for '{}'", request.PeerText(), LogText(message.RequestCC));
+      Log::Debug("{}: no handler for '{}'", request.PeerText(), LogText(message.RequestCC));
     } else {
       request.Reply(kOtherErrorCommand, "", "Please log in first.");
     }
     return;
   }
   if (found->second.access == Access::Administrator && !request.Session().IsStaff()) {
-    spdlog::warn("{}: {} may not send '{}'", request.PeerText(), request.Session().userName,
-                 LogText(message.RequestCC));
+    Log::Warn("{}: {} may not send '{}'", request.PeerText(), request.Session().userName,
+              LogText(message.RequestCC));
     request.Reply(kOtherErrorCommand, "", "You do not have permission to do that.");
     return;
   }

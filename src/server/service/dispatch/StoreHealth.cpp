@@ -1,9 +1,8 @@
 #include "server/service/dispatch/StoreHealth.h"
 
-#include <spdlog/spdlog.h>
-
 #include <ctime>
 
+#include "server/util/Log.h"
 #include "server/util/LogText.h"
 
 namespace orvane::server {
@@ -19,8 +18,8 @@ void StoreHealth::Refused(std::string_view peer, std::string_view code, const st
   m_last = std::chrono::system_clock::now();
   m_lastError = error;
   if (const std::size_t count = m_burst.Count(BurstCounter::Clock::now())) {
-    spdlog::error("the store refused {} request{} since the last such line; the last: {} '{}': {}",
-                  count, count == 1 ? "" : "s", peer, LogText(code), error);
+    Log::Error("the store refused {} request{} since the last such line; the last: {} '{}': {}",
+               count, count == 1 ? "" : "s", peer, LogText(code), error);
   }
 }
 

@@ -1,8 +1,7 @@
 #include "server/service/testing/AttemptRecorder.h"
 
-#include <spdlog/spdlog.h>
-
 #include "server/service/dispatch/StoreThen.h"
+#include "server/util/Log.h"
 
 namespace orvane::server {
 
@@ -71,7 +70,7 @@ void AttemptRecorder::WriteChanged() {
       },
       [](const std::exception& error) {
         // The next report notes the attempt again; until then the local journal holds it.
-        spdlog::error("the attempts of the last second could not be written: {}", error.what());
+        Log::Error("the attempts of the last second could not be written: {}", error.what());
       });
 }
 
@@ -89,7 +88,7 @@ void AttemptRecorder::Written(const std::vector<Pending>& pending,
         session.attemptKept = true;
         break;
       case AttemptWriteStatus::NewerSignIn:
-        spdlog::warn(
+        Log::Warn(
             "{}: a newer sign-in of {} has taken over test '{}'; this one's answers are "
             "no longer kept",
             connection->PeerText(), session.userName, session.testId);
@@ -114,12 +113,12 @@ void AttemptRecorder::Boot(ClientChannel& connection) {
       [attempt, mode](Store& store) { return store.WriteAttempt(attempt, mode); },
       [attempt](AttemptWriteStatus status) {
         if (status == AttemptWriteStatus::Written) {
-          spdlog::info("the attempt of {} at test '{}' ends as booted", attempt.userName,
-                       attempt.testId);
+          Log::Info("the attempt of {} at test '{}' ends as booted", attempt.userName,
+                    attempt.testId);
         }
       },
       [](const std::exception& error) {
-        spdlog::error("a booted attempt could not be written: {}", error.what());
+        Log::Error("a booted attempt could not be written: {}", error.what());
       });
 }
 

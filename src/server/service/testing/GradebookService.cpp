@@ -1,7 +1,5 @@
 #include "server/service/testing/GradebookService.h"
 
-#include <spdlog/spdlog.h>
-
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -12,6 +10,7 @@
 #include "core/quiz/ScoreSummary.h"
 #include "core/transport/Commands.h"
 #include "server/service/dispatch/StoreThen.h"
+#include "server/util/Log.h"
 #include "server/util/LogText.h"
 
 namespace orvane::server {
@@ -87,15 +86,14 @@ void GradebookService::Search(Request& request) {
                                             const std::vector<GradebookEntry>& entries) {
         const std::string& searcher = searched.Session().userName;
         if (entries.size() == limit) {
-          spdlog::warn("{}: {}'s gradebook search is cut to the latest {} entries",
-                       searched.PeerText(), searcher, limit);
+          Log::Warn("{}: {}'s gradebook search is cut to the latest {} entries",
+                    searched.PeerText(), searcher, limit);
         }
         std::vector<GradebookRecord> records;
         records.reserve(entries.size());
         for (const GradebookEntry& entry : entries) records.push_back(RecordOf(entry));
-        spdlog::info("{}: {} searched the gradebook for user '{}', test '{}': {} entries",
-                     searched.PeerText(), searcher, LogText(userName), LogText(test),
-                     records.size());
+        Log::Info("{}: {} searched the gradebook for user '{}', test '{}': {} entries",
+                  searched.PeerText(), searcher, LogText(userName), LogText(test), records.size());
         searched.Reply(kGradebookResultsCommand, "", WriteGradebookResults(records));
       });
 }

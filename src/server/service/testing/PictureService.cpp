@@ -3,18 +3,17 @@
 #include <optional>
 #include <string>
 
-#include <spdlog/spdlog.h>
-
 #include "core/transport/Commands.h"
 #include "core/util/TextChecks.h"
 #include "server/service/dispatch/StoreThen.h"
+#include "server/util/Log.h"
 #include "server/util/LogText.h"
 
 namespace orvane::server {
 namespace {
 
 void ReplyNoPicture(Request& request, const std::string& name) {
-  spdlog::info("{}: no picture '{}'", request.PeerText(), LogText(name));
+  Log::Info("{}: no picture '{}'", request.PeerText(), LogText(name));
   request.Reply(kImageErrorCommand, name, "The picture '" + name + "' does not exist.");
 }
 
@@ -35,7 +34,7 @@ void PictureService::GetImage(Request& request) {
   // served. A refusal names the picture, so a client that has moved on can tell it is not about
   // the picture it waits for now.
   if (!IsPlainFileName(name)) {
-    spdlog::warn("{}: picture name '{}' refused", request.PeerText(), LogText(name));
+    Log::Warn("{}: picture name '{}' refused", request.PeerText(), LogText(name));
     request.Reply(kImageErrorCommand, name, "The picture name '" + name + "' is not a file name.");
     return;
   }
@@ -59,7 +58,7 @@ void PictureService::GetImage(Request& request) {
 void PictureService::CancelData(Request& request) {
   const std::string& what = request.Message().RequestParam;
   if (what != kGetImageCommand) {
-    spdlog::debug("{}: nothing to cancel for '{}'", request.PeerText(), LogText(what));
+    Log::Debug("{}: nothing to cancel for '{}'", request.PeerText(), LogText(what));
     return;
   }
   // The picture may have gone out already; the client is told the request is over either way.

@@ -1,7 +1,5 @@
 #include "server/service/testing/ProgressService.h"
 
-#include <spdlog/spdlog.h>
-
 #include <algorithm>
 #include <chrono>
 
@@ -12,6 +10,7 @@
 #include "core/quiz/TestSettings.h"
 #include "core/transport/Commands.h"
 #include "server/service/dispatch/StoreThen.h"
+#include "server/util/Log.h"
 #include "server/util/LogText.h"
 
 namespace orvane::server {
@@ -23,8 +22,8 @@ using Recorded = std::function<void(Request& request)>;
 
 bool TestOpen(Request& request) {
   if (!request.Session().testId.empty()) return true;
-  spdlog::debug("{}: '{}' with no test open", request.PeerText(),
-                LogText(request.Message().RequestCC));
+  Log::Debug("{}: '{}' with no test open", request.PeerText(),
+             LogText(request.Message().RequestCC));
   return false;
 }
 
@@ -44,7 +43,7 @@ Dispatcher::Handler RecordingQuestions(const ActivityNotifier& activity,
     if (!progress) return;
     SessionState& session = request.Session();
     if (!session.progress.RecordProgress(*progress)) {
-      spdlog::warn("{}: progress report past the session's bounds dropped", request.PeerText());
+      Log::Warn("{}: progress report past the session's bounds dropped", request.PeerText());
       return;
     }
     session.lastProgress = std::move(progress);
@@ -177,8 +176,8 @@ void ProgressService::SaveSession(Request& request) {
         switch (status) {
           case AttemptWriteStatus::Written:
             if (same) now.attemptKept = true;
-            spdlog::info("{}: {} saved a session of test '{}'", saved.PeerText(), attempt.userName,
-                         attempt.testId);
+            Log::Info("{}: {} saved a session of test '{}'", saved.PeerText(), attempt.userName,
+                      attempt.testId);
             saved.Reply(kSessionSaveOkCommand, "", "");
             return;
           case AttemptWriteStatus::NewerSignIn:

@@ -1,13 +1,12 @@
 #include "server/service/testing/ScoreService.h"
 
-#include <spdlog/spdlog.h>
-
 #include "core/quiz/ScoreAudit.h"
 #include "core/quiz/ScoreSummary.h"
 #include "core/quiz/TestState.h"
 #include "core/transport/Commands.h"
 #include "server/service/dispatch/StoreThen.h"
 #include "server/service/testing/AttemptRecorder.h"
+#include "server/util/Log.h"
 #include "server/util/LogText.h"
 
 namespace orvane::server {
@@ -39,8 +38,8 @@ std::optional<std::string> ScoreService::Refusal(const SessionState& session,
 
 void ScoreService::Score(Request& request) {
   if (const auto refusal = Refusal(request.Session(), request.Message().RequestParam)) {
-    spdlog::warn("{}: score of {} for test '{}' refused: {}", request.PeerText(),
-                 request.Session().userName, LogText(request.Message().RequestParam), *refusal);
+    Log::Warn("{}: score of {} for test '{}' refused: {}", request.PeerText(),
+              request.Session().userName, LogText(request.Message().RequestParam), *refusal);
     request.Reply(kOtherErrorCommand, "", *refusal);
     return;
   }
@@ -53,8 +52,8 @@ void ScoreService::Score(Request& request) {
       },
       [this](Request& found, const std::optional<TestRecord>& test) {
         if (test) return Record(found, *test);
-        spdlog::warn("{}: {} sent a score for test '{}' he may not take", found.PeerText(),
-                     found.Session().userName, LogText(found.Message().RequestParam));
+        Log::Warn("{}: {} sent a score for test '{}' he may not take", found.PeerText(),
+                  found.Session().userName, LogText(found.Message().RequestParam));
         found.Reply(kOtherErrorCommand, "", "The score is for a test you may not take.");
       });
 }
@@ -72,13 +71,13 @@ void ScoreService::Record(Request& request, const TestRecord& test) {
   if (message.RequestCC == kTestScoreCommand) {
     const std::optional<WeightedScore> claimed = ParseTestScoreData(message.RequestData);
     if (!claimed) {
-      spdlog::warn("{}: unreadable score '{}'", request.PeerText(), LogText(message.RequestData));
+      Log::Warn("{}: unreadable score '{}'", request.PeerText(), LogText(message.RequestData));
       request.Reply(kOtherErrorCommand, "", "The score could not be read.");
       return;
     }
     if (!audit.Allows(*claimed)) {
-      spdlog::warn("{}: {} sent a score no answers to test '{}' can give: '{}'", request.PeerText(),
-                   session.userName, test.id, LogText(message.RequestData));
+      Log::Warn("{}: {} sent a score no answers to test '{}' can give: '{}'", request.PeerText(),
+                session.userName, test.id, LogText(message.RequestData));
       request.Reply(kOtherErrorCommand, "", "The score is not one this test can give.");
       return;
     }
@@ -86,8 +85,8 @@ void ScoreService::Record(Request& request, const TestRecord& test) {
     record.recount = TestScoreData(audit.ofRecord);
   } else if (record.score.size() > m_context.config.maxCustomScoreLength) {
     // Cut rather than refused: the student's attempt must not be lost for a script's long text.
-    spdlog::warn("{}: custom score of {} characters cut to {}", request.PeerText(),
-                 record.score.size(), m_context.config.maxCustomScoreLength);
+    Log::Warn("{}: custom score of {} characters cut to {}", request.PeerText(),
+              record.score.size(), m_context.config.maxCustomScoreLength);
     record.score.resize(m_context.config.maxCustomScoreLength);
   }
   Commit(request, record, test.preview, audit.onceOnly);
@@ -135,19 +134,18 @@ void ScoreService::Commit(Request& request, const ScoreRecord& record, bool prev
                     "recorded."
                   : "This attempt has ended (scored, withdrawn or booted); this score is not "
                     "recorded.";
-          spdlog::warn("{}: score of {} for test '{}' refused: {}", scored.PeerText(),
-                       record.userName, record.testId, why);
+          Log::Warn("{}: score of {} for test '{}' refused: {}", scored.PeerText(), record.userName,
+                    record.testId, why);
           if (reply) scored.Reply(kOtherErrorCommand, "", why);
           return;
         }
         if (preview) {
-          spdlog::info("{}: {} scored '{}' on the preview of test '{}' (not recorded)",
-                       scored.PeerText(), record.userName, LogText(record.Recorded()),
-                       record.testId);
+          Log::Info("{}: {} scored '{}' on the preview of test '{}' (not recorded)",
+                    scored.PeerText(), record.userName, LogText(record.Recorded()), record.testId);
         } else {
-          spdlog::info("{}: {} scored '{}' on test '{}'{}", scored.PeerText(), record.userName,
-                       LogText(record.Recorded()), record.testId,
-                       record.Differs() ? " (the client sent " + LogText(record.score) + ")" : "");
+          Log::Info("{}: {} scored '{}' on test '{}'{}", scored.PeerText(), record.userName,
+                    LogText(record.Recorded()), record.testId,
+                    record.Differs() ? " (the client sent " + LogText(record.score) + ")" : "");
         }
         if (session.testId == record.testId) {
           session.OpenTest(record.testId);
@@ -188,7 +186,7 @@ void ScoreService::RemoveTestFromUser(Request& request) {
   // The request names no test: it is the one open on this connection.
   SessionState& session = request.Session();
   if (session.testId.empty()) {
-    spdlog::warn("{}: withdrawal with no test open", request.PeerText());
+    Log::Warn("{}: withdrawal with no test open", request.PeerText());
     return;
   }
   // Whether it is a preview is read in the same transaction that withdraws it. An attempt still
@@ -210,10 +208,10 @@ void ScoreService::RemoveTestFromUser(Request& request) {
       },
       [userName = session.userName, testId = session.testId](Request& withdrawn, bool preview) {
         if (preview) {
-          spdlog::info("{}: the preview of test '{}' stays with {}", withdrawn.PeerText(), testId,
-                       userName);
+          Log::Info("{}: the preview of test '{}' stays with {}", withdrawn.PeerText(), testId,
+                    userName);
         } else {
-          spdlog::info("{}: test '{}' withdrawn from {}", withdrawn.PeerText(), testId, userName);
+          Log::Info("{}: test '{}' withdrawn from {}", withdrawn.PeerText(), testId, userName);
         }
       });
 }

@@ -2,11 +2,10 @@
 
 #include <vector>
 
-#include <spdlog/spdlog.h>
-
 #include "core/session/TestListText.h"
 #include "core/transport/Commands.h"
 #include "server/service/dispatch/StoreThen.h"
+#include "server/util/Log.h"
 #include "server/util/LogText.h"
 
 namespace orvane::server {
@@ -67,13 +66,13 @@ void TestService::GetTest(Request& request) {
       [this](Request& found, const Opening& opening) {
         SessionState& session = found.Session();
         if (!opening.test) {
-          spdlog::info("{}: {} may not take test '{}'", found.PeerText(), session.userName,
-                       LogText(found.Message().RequestParam));
+          Log::Info("{}: {} may not take test '{}'", found.PeerText(), session.userName,
+                    LogText(found.Message().RequestParam));
           found.Reply(kOpenTestDeniedCommand, "", "You may not take this test.");
           return;
         }
         const TestRecord& test = *opening.test;
-        spdlog::info("{}: {} opens test '{}'", found.PeerText(), session.userName, test.id);
+        Log::Info("{}: {} opens test '{}'", found.PeerText(), session.userName, test.id);
         // Recording starts afresh; a resumed session brings its saved state back when the
         // client asks for it.
         session.OpenTest(test.id);
