@@ -25,10 +25,10 @@ test: build
 # The whole suite built and run under AddressSanitizer and UndefinedBehaviorSanitizer, in a folder
 # of its own; the server the tests start is the sanitized one too. Any report fails the run. The
 # benchmarks and fuzz targets are left out: they add build time and find nothing the suite misses.
-# -O1 with line tables only compiles in about half the time of -O2 -g and still names the line of
-# every report; assertions stay on (-Og compiles a third faster again, but the suite then runs
-# longer than that saves). The test code itself, mostly setup and expectations over templates, is
-# compiled at -O0: about a fifth less time to compile, and the code under test still runs at -O1.
+# -Og with line tables only compiles in about two thirds of the time of -O1 and still names the
+# line of every report; assertions stay on. The test code itself, mostly setup and expectations
+# over templates, is compiled at -O0: about a fifth less time to compile, and the code under test
+# still runs at -Og.
 ASAN_BUILD ?= build-asan
 SANITIZE_FLAGS := -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
 # With the sanitizers' checks inlined, g++ 12 imagines overlapping copies in std::string's assign
@@ -39,7 +39,7 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:strict_string_checks
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" \
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-Og -g1" \
 	  -DORVANE_WERROR=ON -DORVANE_TEST_COMPILE_OPTIONS="-O0;-g1" \
 	  -DORVANE_BUILD_BENCH=OFF -DORVANE_BUILD_FUZZ=OFF -DCMAKE_CXX_FLAGS="$(SANITIZE_CXX_FLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE_FLAGS)"
