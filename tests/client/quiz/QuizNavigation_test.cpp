@@ -8,11 +8,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QToolButton>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "client/quiz/QuestionNavigator.h"
 #include "client/quiz/Quiz.h"
 #include "support/client/QuizDriver.h"
 #include "support/client/QuizHarness.h"
@@ -29,6 +30,26 @@ using support::WaitUntil;
 // caption|mode|limit|previous|feedback|must answer|once only||sessions|report|randomize
 const std::string kHeader = "Numbers|0|0|True|False|0|False||False|False|False";
 const std::string kNoPreviousHeader = "Numbers|0|0|False|False|0|False||False|False|False";
+
+/// One cell of the navigator as the student meets it: clicked where it shows, its caption, and
+/// what a screen reader reads of it.
+class NavigatorCellHandle {
+ public:
+  NavigatorCellHandle(QuestionNavigator& navigator, int position)
+      : m_navigator(navigator), m_index(navigator.model()->index(position - 1, 0)) {}
+
+  void click() {
+    m_navigator.scrollTo(m_index);
+    QTest::mouseClick(m_navigator.viewport(), Qt::LeftButton, {},
+                      m_navigator.visualRect(m_index).center());
+  }
+  QString text() const { return m_index.data(Qt::DisplayRole).toString(); }
+  QString accessibleName() const { return m_index.data(Qt::AccessibleTextRole).toString(); }
+
+ private:
+  QuestionNavigator& m_navigator;
+  QModelIndex m_index;
+};
 
 const std::vector<QuestionRecord> kFour{
     {"q1", "One?", "1", "1", {"yes", "no"}},
@@ -47,8 +68,9 @@ class QuizNavigationTest : public testing::Test {
   bool Open(const std::string& header = kHeader) {
     return m_quiz.Open(TestDocument(header, "T1", kFour));
   }
-  QToolButton* Cell(int position) {
-    return Window()->findChild<QToolButton*>(QString("NavQ%1").arg(position).toUtf8().constData());
+  std::unique_ptr<NavigatorCellHandle> Cell(int position) {
+    return std::make_unique<NavigatorCellHandle>(*Window()->findChild<QuestionNavigator*>(),
+                                                 position);
   }
   /// What goes out for an action, from a freshly opened test.
   std::vector<std::string> SentFor(const std::function<void()>& action) {
