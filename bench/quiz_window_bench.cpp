@@ -2,9 +2,9 @@
 // from its "TestData" message to the window's first paint, and one Next from the click to the
 // next paint, on Qt's offscreen platform, signed in to a fake server over loopback as a student
 // is. Beside them, as their baselines, the same steps without widgets: the core loading the
-// document to its first question (what the window cannot do with less), and the core's move to
-// the next position. The goals are a first paint within 100 ms and a Next within one frame
-// (16 ms).
+// document to its first question (what the window cannot do with less), and the core's part of
+// a Next (the next position, the navigator's cells, the answered tally). The goals are a first
+// paint within 100 ms and a Next within one frame (16 ms).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,12 +14,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <chrono>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "LargeDocument.h"
 #include "RatioReporter.h"
 #include "client/app/DispatchCommand.h"
 #include "client/quiz/Quiz.h"
+#include "core/quiz/Navigator.h"
 #include "core/quiz/TestDocument.h"
 #include "core/quiz/TestRun.h"
 #include "core/transport/CommandMessage.h"
@@ -142,19 +145,25 @@ void BM_WindowTestDataToFirstPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowTestDataToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_CoreNextPosition(benchmark::State& state) {
+/// What the core does for a Next: the next position, the navigator's cells and the answered
+/// tally for the questions as they stand.
+void BM_CoreNextStep(benchmark::State& state) {
   orvane::TestRun run;
   orvane::LoadedTest loaded = orvane::LoadTestDocument(Document(), [] { return 0.5; });
   run.Start(loaded);
   run.SetCurQuestion(1);
+  const std::set<long long> flagged{3, 30, 300};
   for (auto _ : state) {
     if (run.OnLastPosition()) run.SetCurQuestion(1);
     run.SetCurQuestion(run.ForwardPosition());
-    benchmark::DoNotOptimize(run.QuizDat().Item(run.CurQuestion()));
+    std::vector<orvane::NavigatorCell> cells =
+        orvane::NavigatorCells(run.QuizDat(), run.CurQuestion(), flagged);
+    benchmark::DoNotOptimize(cells.data());
+    benchmark::DoNotOptimize(orvane::CountAnswers(run.QuizDat()));
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_CoreNextPosition)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CoreNextStep)->Unit(benchmark::kMicrosecond);
 
 void BM_WindowNextToPaint(benchmark::State& state) {
   Workstation& workstation = TheWorkstation();
@@ -182,7 +191,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   orvane::bench::RatioReporter reporter("items_per_second", "BM_CoreLoadToFirstQuestion",
                                         "the core loading it to question 1", "runs/s");
-  reporter.CompareWith("BM_WindowNextToPaint", "BM_CoreNextPosition", "the core's next position");
+  reporter.CompareWith("BM_WindowNextToPaint", "BM_CoreNextStep", "the core's part of a Next");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

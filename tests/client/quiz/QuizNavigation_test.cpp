@@ -151,7 +151,8 @@ TEST_F(QuizNavigationTest, NextThatWouldScoreAsksFirstAndBackLeavesTheTestAsItWa
   Prompts().QueueAnswer(PromptAnswer::No);
   Driver().Next();
   EXPECT_TRUE(
-      m_quiz.SignIn().Showed("4 of 4 answered, 1 flagged. Submit your answers for scoring now?"));
+      m_quiz.SignIn().Showed("4 of 4 answered, 1 flagged.\r\nFlagged for review: question 3.\r\n"
+                             "Submit your answers for scoring now?"));
   ASSERT_NE(Window(), nullptr);
   EXPECT_EQ(Driver().FrameCaption(), "Question: 4 of 4");
   EXPECT_EQ(m_quiz.Server().CountOf("TestScore"), 0u);
