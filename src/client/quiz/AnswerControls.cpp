@@ -36,11 +36,20 @@ QString MultiLineFromWire(const std::string& text) {
 }  // namespace
 
 void AnswerControls::ShowOptions(const orvane::Question& question) {
+  int shown = 0;
+  for (int number = 1; number <= 5; ++number) {
+    if (!question.OptionByNumber(number).empty()) ++shown;
+  }
+  int place = 0;
   for (int number = 1; number <= 5; ++number) {
     const std::string text = question.OptionByNumber(number);
     QRadioButton* option = m_form.options[number - 1];
     option->setVisible(!text.empty());
+    // The caption is the option's accessible name; where it stands among the others is told.
     option->setText(PlainCaption(text));
+    if (!text.empty()) {
+      option->setAccessibleDescription(QString("Option %1 of %2").arg(++place).arg(shown));
+    }
   }
 }
 

@@ -135,7 +135,7 @@ void Quiz::DisplayQuestion(int qnumb) {
   m_form.previousQ->setEnabled(qnumb > 1 && m_run.Settings().AllowPrevious);
   m_sendQuestionUpdates = false;
   m_form.qFrame->setTitle(FromWire(orvane::QuestionFrameCaption(qnumb, count)));
-  m_form.nextQ->setText(
+  m_form.SetNextCaption(
       FromWire(orvane::NextButtonCaption(qnumb, count, m_run.Settings().DisplayCorrectAnswer)));
   m_form.questionText->setText(FromWire(question->Statement()));
   if (question->DispInHTML() == 1) WriteHtml(question->Statement());

@@ -55,6 +55,7 @@ void QuizClock::Tick() {
 
 void QuizClock::ShowTimeLeft(long long seconds) {
   m_timeLeft.setText(FromWire(orvane::TimeLeftText(seconds)));
+  m_timeLeft.setProperty("secondsLeft", seconds);
   const bool warning = seconds <= orvane::kTimeWarningSeconds;
   m_timeLeft.setStyleSheet(warning ? "color: #b00020;" : QString());
   m_timeLeft.setVisible(m_countdown.Running());

@@ -18,6 +18,7 @@
 
 #include "client/platform/HtmlView.h"
 #include "client/quiz/QuestionNavigator.h"
+#include "client/quiz/TimeLeftLabel.h"
 #include "client/quiz/WrappingRadioButton.h"
 
 namespace orvane::client {
@@ -82,12 +83,8 @@ void QuizForm::BuildHeader(QWidget& central) {
   savingNotice = new QLabel("Saving...");
   savingNotice->setObjectName("SavingNotice");
   savingNotice->hide();
-  timeLeft = new QLabel;
+  timeLeft = new TimeLeftLabel;
   timeLeft->setObjectName("TimeLeft");
-  QFont clockFont = timeLeft->font();
-  clockFont.setBold(true);
-  clockFont.setPointSizeF(clockFont.pointSizeF() * 1.3);
-  timeLeft->setFont(clockFont);
   timeLeft->hide();
   row->addWidget(progress);
   row->addStretch();
@@ -257,37 +254,44 @@ void QuizForm::BuildMenus(QMainWindow& window) {
 }
 
 void QuizForm::NameForScreenReaders() {
+  // What has text of its own is named by it, as a sighted student reads it: the statement, the
+  // options, the frames' captions, the status texts, the script buttons. Fixed names go only to
+  // what shows no text, and the descriptions say what a control is for.
   Describe(header, "Test progress", "How far the test has come and the time left");
   Describe(progress, "Answered so far", "How many questions have an answer");
-  Describe(timeLeft, "Time left", "What is left of the test's time limit");
-  Describe(savingNotice, "Saving", "The server has not yet confirmed what was sent");
-  Describe(qFrame, "Question", "The question shown now");
-  Describe(statementScroll, "Question text", "Scrolls when the question is long");
-  Describe(questionText, "Question text", "The question shown now");
+  Describe(timeLeft, {}, "The test's clock, counting down to the end of its time limit");
+  Describe(savingNotice, {}, "The server has not yet confirmed what was sent");
+  Describe(qFrame, {}, "The question shown now");
+  Describe(statementScroll, "Question", "Scrolls when the question is long");
+  Describe(questionText, {}, "The question");
   Describe(wb, "Question page", "The question as a page");
   Describe(pictureFrame, "Picture", "The picture of the question");
   Describe(qImage, "Picture of the question", "Click to open it at full size");
   Describe(pictureProgress, "Picture download", "How much of the picture has arrived");
   Describe(answerScroll, "Answer", "Where the answer is given");
-  Describe(oFrame, "Options", "Choose one option");
-  for (int index = 0; index < 5; ++index) {
-    Describe(options[index], QString("Option %1").arg(index + 1), "Chooses this option");
-  }
-  Describe(cFrame, "Options", "Check all that apply");
+  Describe(oFrame, {}, "Choose one option");
+  for (QRadioButton* option : options) Describe(option, {}, "An option; choose one");
+  Describe(cFrame, {}, "Check all that apply");
   Describe(checkboxOpt, "Options, check all that apply", "Space checks or clears an option");
-  Describe(frame1, "Answer", "Type the answer");
-  Describe(answerFill, "Answer", "Type your answer here");
-  Describe(answerFillM, "Answer", "Type your answer here; Enter starts a new line");
-  Describe(previousQ, "Previous question", "Goes back one question");
-  Describe(skipQ, "Skip this question", "Skipped questions can be answered later");
-  Describe(flagQ, "Flag for review",
-           "Marks the question in the navigator, for you only; it is not sent anywhere");
-  Describe(customBtn1, "Custom 1", "A button the test's author added");
-  Describe(customBtn2, "Custom 2", "A button the test's author added");
-  Describe(nextQ, "Next question", "Enter also presses this button");
+  Describe(frame1, {}, "Type the answer");
+  Describe(answerFill, "Enter Answer Here", "A one-line answer");
+  Describe(answerFillM, "Enter Answer Here", "An answer of several lines; Enter starts a new line");
+  Describe(previousQ, "Previous", "Goes back one question");
+  Describe(skipQ, {}, "Skipped questions can be answered later");
+  Describe(flagQ, {}, "Marks the question in the navigator, for you only; it is not sent anywhere");
+  Describe(customBtn1, {}, "A button the test's author added");
+  Describe(customBtn2, {}, "A button the test's author added");
+  SetNextCaption("&Next >>");
+  nextQ->setAccessibleDescription("Enter also presses this button");
   Describe(limitLabel, "Seconds left", "The time limit's seconds, for the test's scripts");
-  Describe(statusPanel1, "Status", "Messages of the test");
-  Describe(statusPanel2, "Download status", "How the picture download goes");
+  Describe(statusPanel1, {}, "Status bar: messages of the test");
+  Describe(statusPanel2, {}, "Status bar: how the picture download goes");
+}
+
+void QuizForm::SetNextCaption(const QString& caption) {
+  nextQ->setText(caption);
+  // "&Next >>" reads as "Next", not as its arrows.
+  nextQ->setAccessibleName(QString(caption).remove('&').remove(">>").trimmed());
 }
 
 void QuizForm::SetStatementNarrow(bool withPicture) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <array>
 
 class QAction;
@@ -42,6 +43,9 @@ class QuizForm {
   void ApplyTextScale(double scale);
   /// Black and white with a yellow focus, for students who need strong contrast.
   void ApplyHighContrast(bool on);
+  /// The Next button's caption ("S&core Test"), and its accessible name without the "&" and
+  /// the arrows.
+  void SetNextCaption(const QString& caption);
   /// The first control an answer is given with for the question shown, or null.
   QWidget* FirstAnswerControl() const;
 
