@@ -70,8 +70,9 @@ void AnswerControls::FillCheckList(const orvane::Question& question) {
   for (std::size_t index = 0; index < rows.size(); ++index) {
     auto* item = new QTreeWidgetItem(m_form.checkboxOpt, {FromWire(rows[index].text)});
     item->setData(0, Qt::UserRole, QString("Option-%1").arg(index));
-    // The window toggles the mark itself, so a click on the box and on the text act alike.
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    // Checkable, so a screen reader says "checked" or "not checked"; the list's delegate leaves
+    // clicks to the window, which toggles the mark itself, so the box and the text act alike.
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setCheckState(0, rows[index].checked ? Qt::Checked : Qt::Unchecked);
   }
 }

@@ -13,11 +13,13 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "client/platform/HtmlView.h"
 #include "client/quiz/QuestionNavigator.h"
+#include "client/quiz/ReadableLabel.h"
 #include "client/quiz/TimeLeftLabel.h"
 #include "client/quiz/WrappingRadioButton.h"
 
@@ -39,6 +41,19 @@ QScrollArea* PlainScrollArea(const char* name) {
   area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   return area;
 }
+
+/// Paints the check list's entries as usual but leaves every click and key to the test window,
+/// which toggles an entry's mark itself and records the answer.
+class WindowTogglesDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  bool editorEvent(QEvent*, QAbstractItemModel*, const QStyleOptionViewItem&,
+                   const QModelIndex&) override {
+    return false;
+  }
+};
 
 void Describe(QWidget* widget, const QString& name, const QString& description) {
   widget->setAccessibleName(name);
@@ -96,7 +111,7 @@ void QuizForm::BuildQuestionFrame() {
   qFrame = new QGroupBox("Question");
   qFrame->setObjectName("QFrame");
   auto* row = new QHBoxLayout(qFrame);
-  questionText = new QLabel;
+  questionText = new ReadableLabel;
   questionText->setObjectName("QuestionText");
   questionText->setTextFormat(Qt::PlainText);
   questionText->setWordWrap(true);
@@ -156,6 +171,7 @@ void QuizForm::BuildAnswerArea(QMainWindow& window) {
   checkboxOpt->setRootIsDecorated(false);
   checkboxOpt->setWordWrap(true);
   checkboxOpt->setMinimumHeight(120);
+  checkboxOpt->setItemDelegate(new WindowTogglesDelegate(checkboxOpt));
   checkLayout->addWidget(checkboxOpt);
 
   frame1 = new QGroupBox("Answer");
