@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTreeWidget>
 #include <cstdint>
 #include <vector>
@@ -84,7 +85,8 @@ bool AnswerControls::ShowFrames(const orvane::Question* question) {
   m_form.wb->hide();
   m_form.answerFill->hide();
   m_form.answerFillM->hide();
-  m_form.questionText->show();
+  m_form.statementScroll->show();
+  m_form.SetPageShown(false);
   if (question == nullptr) return true;
   bool known = true;
   switch (question->Qtype()) {
@@ -108,9 +110,10 @@ bool AnswerControls::ShowFrames(const orvane::Question* question) {
       break;
   }
   if (question->DispInHTML() == 1) {
-    m_form.questionText->hide();
+    m_form.statementScroll->hide();
     m_form.wb->show();
     m_form.frame1->hide();
+    m_form.SetPageShown(true);
   }
   return known;
 }

@@ -32,6 +32,7 @@ constexpr int kPictureHeight = 195;
 // Test texts read a little larger than the menus and buttons; the statement larger still.
 constexpr double kBaseTextScale = 1.15;
 constexpr double kStatementScale = 1.3;
+constexpr double kClockScale = 1.3;
 
 QScrollArea* PlainScrollArea(const char* name) {
   auto* area = new QScrollArea;
@@ -62,7 +63,7 @@ void Describe(QWidget* widget, const QString& name, const QString& description) 
 
 }  // namespace
 
-QuizForm::QuizForm(QMainWindow& window) : m_window(window) {
+QuizForm::QuizForm(QMainWindow& window) : m_window(window), m_baseFont(window.font()) {
   auto* central = new QWidget;
   auto* layout = new QVBoxLayout(central);
   BuildHeader(*central);
@@ -310,6 +311,11 @@ void QuizForm::SetNextCaption(const QString& caption) {
   nextQ->setAccessibleName(QString(caption).remove('&').remove(">>").trimmed());
 }
 
+void QuizForm::SetPageShown(bool page) {
+  auto* column = static_cast<QVBoxLayout*>(m_window.centralWidget()->layout());
+  column->setStretchFactor(answerScroll, page ? 0 : 1);
+}
+
 void QuizForm::SetStatementNarrow(bool withPicture) {
   pictureFrame->setVisible(withPicture);
 }
@@ -327,15 +333,27 @@ QWidget* QuizForm::FirstAnswerControl() const {
 }
 
 void QuizForm::ApplyTextScale(double scale) {
-  QFont base = m_window.font();
-  base.setPointSizeF(base.pointSizeF() * kBaseTextScale * scale);
-  QFont statement = base;
-  statement.setPointSizeF(base.pointSizeF() * kStatementScale);
+  // The whole window follows the scale: header, navigator, buttons, status bar and menus; the
+  // test's own texts read a little larger than those, the statement larger still.
+  QFont whole = m_baseFont;
+  whole.setPointSizeF(m_baseFont.pointSizeF() * scale);
+  m_window.setFont(whole);
+  // Menus open as windows of their own, which do not take their parent's font.
+  for (QMenu* menu : m_window.findChildren<QMenu*>()) menu->setFont(whole);
+  QFont test = whole;
+  test.setPointSizeF(whole.pointSizeF() * kBaseTextScale);
+  QFont statement = test;
+  statement.setPointSizeF(test.pointSizeF() * kStatementScale);
   questionText->setFont(statement);
-  for (QRadioButton* option : options) option->setFont(base);
+  for (QRadioButton* option : options) option->setFont(test);
   for (QWidget* box : std::initializer_list<QWidget*>{checkboxOpt, answerFill, answerFillM, wb}) {
-    box->setFont(base);
+    box->setFont(test);
   }
+  QFont clock = whole;
+  clock.setBold(true);
+  clock.setPointSizeF(whole.pointSizeF() * kClockScale);
+  timeLeft->setFont(clock);
+  navigator->FitHeight();
 }
 
 void QuizForm::ApplyHighContrast(bool on) {
@@ -348,6 +366,15 @@ void QuizForm::ApplyHighContrast(bool on) {
            " *:focus { outline: 2px solid yellow; border-color: yellow; }"
            " QGroupBox { border: 1px solid white; margin-top: 1.2em; }"
            " QGroupBox::title { subcontrol-origin: margin; left: 6px; }"
+           // The shapes of the controls stay in view: white rings and boxes, yellow marks.
+           " QRadioButton::indicator, QTreeWidget::indicator { width: 0.9em; height: 0.9em;"
+           " border: 2px solid white; background: black; }"
+           " QRadioButton::indicator { border-radius: 0.55em; }"
+           " QRadioButton::indicator:checked, QTreeWidget::indicator:checked {"
+           " background: yellow; border-color: yellow; }"
+           " QProgressBar { border: 2px solid white; background: black; color: white;"
+           " text-align: center; }"
+           " QProgressBar::chunk { background: #1565c0; }"
          : QString());
 }
 
