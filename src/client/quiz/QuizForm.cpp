@@ -17,6 +17,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "client/platform/HtmlView.h"
 #include "client/quiz/QuestionNavigator.h"
 #include "client/quiz/ReadableLabel.h"
@@ -312,8 +314,13 @@ void QuizForm::SetNextCaption(const QString& caption) {
 }
 
 void QuizForm::SetPageShown(bool page) {
-  auto* column = static_cast<QVBoxLayout*>(m_window.centralWidget()->layout());
-  column->setStretchFactor(answerScroll, page ? 0 : 1);
+  m_pageShown = page;
+  // Below a page the answer area is as tall as its options, as far as two fifths of the window
+  // allow, and the page has the rest.
+  const int answerHeight =
+      answerScroll->widget()->sizeHint().height() + 2 * answerScroll->frameWidth();
+  answerScroll->setMaximumHeight(page ? answerHeight : QWIDGETSIZE_MAX);
+  answerScroll->setMinimumHeight(page ? std::min(answerHeight, m_window.height() * 2 / 5) : 0);
 }
 
 void QuizForm::SetStatementNarrow(bool withPicture) {
@@ -354,6 +361,8 @@ void QuizForm::ApplyTextScale(double scale) {
   clock.setPointSizeF(whole.pointSizeF() * kClockScale);
   timeLeft->setFont(clock);
   navigator->FitHeight();
+  // The options below a page have grown or shrunk with the text.
+  SetPageShown(m_pageShown);
 }
 
 void QuizForm::ApplyHighContrast(bool on) {

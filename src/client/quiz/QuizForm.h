@@ -104,6 +104,7 @@ class QuizForm {
   QMainWindow& m_window;
   /// The window's font before any scale, which every scale starts from.
   QFont m_baseFont;
+  bool m_pageShown = false;
 };
 
 }  // namespace orvane::client
