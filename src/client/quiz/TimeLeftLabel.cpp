@@ -10,8 +10,6 @@
 namespace orvane::client {
 namespace {
 
-constexpr const char* kSecondsProperty = "secondsLeft";
-
 /// What a screen reader reads of the clock: its name and its whole minutes as value (text and
 /// number); the label's description says, in words, that it counts down.
 class TimeLeftAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
@@ -59,12 +57,12 @@ TimeLeftLabel::TimeLeftLabel(QWidget* parent) : QLabel(parent) {
     return true;
   }();
   (void)installed;
-  setProperty(kSecondsProperty, 0LL);
+  setProperty(TimeLeftLabel::kSecondsProperty, 0LL);
   m_minutesText = FromWire(orvane::MinutesLeftText(0));
 }
 
 long long TimeLeftLabel::SecondsLeft() const {
-  return property(kSecondsProperty).toLongLong();
+  return property(TimeLeftLabel::kSecondsProperty).toLongLong();
 }
 
 bool TimeLeftLabel::event(QEvent* event) {

@@ -12,6 +12,9 @@ class TimeLeftLabel : public QLabel {
   Q_OBJECT
 
  public:
+  /// The property the window's clock sets to the seconds left.
+  static constexpr const char* kSecondsProperty = "secondsLeft";
+
   explicit TimeLeftLabel(QWidget* parent = nullptr);
 
   /// The seconds last set through `secondsLeft`.
