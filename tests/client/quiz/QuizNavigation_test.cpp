@@ -109,6 +109,22 @@ TEST_F(QuizNavigationTest, ACellMovesWithExactlyTheMessagesOfSkipAndPrevious) {
   EXPECT_EQ(Driver().FrameCaption(), "Question: 2 of 4");
 }
 
+// A student without a mouse walks the cells with the arrow keys and presses one with Space or
+// Enter; Enter on a cell is that cell, not Next.
+TEST_F(QuizNavigationTest, TheKeyboardPressesACell) {
+  ASSERT_TRUE(Open());
+  auto* navigator = Window()->findChild<QuestionNavigator*>();
+  navigator->setFocus();
+  QTest::keyClick(navigator, Qt::Key_Right);
+  QTest::keyClick(navigator, Qt::Key_Right);
+  QTest::keyClick(navigator, Qt::Key_Space);
+  EXPECT_EQ(Driver().FrameCaption(), "Question: 3 of 4");
+  navigator->setFocus();
+  QTest::keyClick(navigator, Qt::Key_Left);
+  QTest::keyClick(navigator, Qt::Key_Return);
+  EXPECT_EQ(Driver().FrameCaption(), "Question: 2 of 4");
+}
+
 TEST_F(QuizNavigationTest, ACellBehindDoesNothingWhenPreviousIsNotAllowed) {
   ASSERT_TRUE(Open(kNoPreviousHeader));
   Cell(3)->click();

@@ -1,8 +1,8 @@
 #include "support/client/AccessCheck.h"
 
 #include <QAbstractButton>
-#include <QAccessible>
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
