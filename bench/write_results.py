@@ -189,6 +189,36 @@ def document_table(folder):
     ))
 
 
+def milliseconds(entry):
+    """An entry's time per iteration in milliseconds, or None."""
+    if not entry:
+        return None
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[entry["time_unit"]]
+    return entry["real_time"] * scale
+
+
+def quiz_window_table(folder):
+    table = Table("The test window with a long exam",
+                  "The real test window on Qt's offscreen platform, signed in to a fake server over "
+                  "loopback, with the same 1,000-question document (bench/quiz_window_bench.cpp): "
+                  "from the \"TestData\" message to the window's first paint, and from a click on "
+                  "Next to the next paint. Each beside the core doing the same step without "
+                  "widgets; the ratio is how many times the core's time the window takes.")
+    runs = benchmark_medians(folder, "quiz_window_bench")
+    for figure, name, base, label, goal in (
+            ("\"TestData\" to the first paint", "BM_WindowTestDataToFirstPaint",
+             "BM_CoreLoadToFirstQuestion", "the core loading it to question 1", 100),
+            ("One Next to the next paint", "BM_WindowNextToPaint", "BM_CoreNextStep",
+             "the core's part of a Next", 16)):
+        value = milliseconds(runs.get(name + "/manual_time"))
+        base_value = milliseconds(runs.get(base))
+        table.add(figure, f"{fmt(value)} ms" if value is not None else None,
+                  f"{label}: {per_run(runs.get(base))}" if base_value else "not measured",
+                  fmt_ratio(ratio(value, base_value)), f"≤ {goal} ms",
+                  None if value is None else value <= goal)
+    return table
+
+
 def script_table(folder):
     table = Table("Script work", "A runaway 17 KB document (bench/script_work_bench.cpp): the "
                   "work budget stops each dispatch; one pass over the same bytes is the baseline.")
@@ -532,6 +562,7 @@ def main():
         store_table(folder).markdown(),
         durability.markdown(),
         document_table(folder).markdown(),
+        quiz_window_table(folder).markdown(),
         script_table(folder).markdown(),
         script_evaluation_table(folder).markdown(),
         transport.markdown(),

@@ -52,6 +52,10 @@ PromptAnswer MessageBoxPrompter::Present(const Prompt& prompt) {
     box.exec();
     return box.clickedButton() == submit ? PromptAnswer::Yes : PromptAnswer::No;
   }
+  if (prompt.noByDefault) {
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+  }
   switch (box.exec()) {
     case QMessageBox::Yes:
       return PromptAnswer::Yes;

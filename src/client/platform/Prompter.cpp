@@ -17,6 +17,10 @@ PromptAnswer Prompter::AskYesNo(const QString& text, const QString& title, Promp
   return Show(Prompt{title, text, PromptButtons::YesNo, icon});
 }
 
+PromptAnswer Prompter::AskBeforeDiscarding(const QString& text, const QString& title) {
+  return Show(Prompt{title, text, PromptButtons::YesNo, PromptIcon::Warning, true});
+}
+
 PromptAnswer Prompter::AskYesNoCancel(const QString& text, const QString& title, PromptIcon icon) {
   return Show(Prompt{title, text, PromptButtons::YesNoCancel, icon});
 }

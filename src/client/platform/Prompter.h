@@ -15,6 +15,8 @@ struct Prompt {
   QString text;
   PromptButtons buttons = PromptButtons::Ok;
   PromptIcon icon = PromptIcon::None;
+  /// Yes destroys something: No is the answer Enter and Esc give.
+  bool noByDefault = false;
 
   bool operator==(const Prompt&) const = default;
 };
@@ -43,6 +45,8 @@ class Prompter {
   void Inform(const QString& text, const QString& title = {}, PromptIcon icon = PromptIcon::None);
   PromptAnswer AskYesNo(const QString& text, const QString& title = {},
                         PromptIcon icon = PromptIcon::None);
+  /// A Yes/No box whose Yes discards something; the text says what. No is the default.
+  PromptAnswer AskBeforeDiscarding(const QString& text, const QString& title = {});
   PromptAnswer AskYesNoCancel(const QString& text, const QString& title = {},
                               PromptIcon icon = PromptIcon::None);
   PromptAnswer AskSubmitOrReturn(const QString& text, const QString& title = {});

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTreeWidget>
 #include <cstdint>
 #include <vector>
@@ -36,11 +37,20 @@ QString MultiLineFromWire(const std::string& text) {
 }  // namespace
 
 void AnswerControls::ShowOptions(const orvane::Question& question) {
+  int shown = 0;
+  for (int number = 1; number <= 5; ++number) {
+    if (!question.OptionByNumber(number).empty()) ++shown;
+  }
+  int place = 0;
   for (int number = 1; number <= 5; ++number) {
     const std::string text = question.OptionByNumber(number);
     QRadioButton* option = m_form.options[number - 1];
     option->setVisible(!text.empty());
+    // The caption is the option's accessible name; where it stands among the others is told.
     option->setText(PlainCaption(text));
+    if (!text.empty()) {
+      option->setAccessibleDescription(QString("Option %1 of %2").arg(++place).arg(shown));
+    }
   }
 }
 
@@ -61,8 +71,9 @@ void AnswerControls::FillCheckList(const orvane::Question& question) {
   for (std::size_t index = 0; index < rows.size(); ++index) {
     auto* item = new QTreeWidgetItem(m_form.checkboxOpt, {FromWire(rows[index].text)});
     item->setData(0, Qt::UserRole, QString("Option-%1").arg(index));
-    // The window toggles the mark itself, so a click on the box and on the text act alike.
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    // Checkable, so a screen reader says "checked" or "not checked"; the list's delegate leaves
+    // clicks to the window, which toggles the mark itself, so the box and the text act alike.
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setCheckState(0, rows[index].checked ? Qt::Checked : Qt::Unchecked);
   }
 }
@@ -74,7 +85,8 @@ bool AnswerControls::ShowFrames(const orvane::Question* question) {
   m_form.wb->hide();
   m_form.answerFill->hide();
   m_form.answerFillM->hide();
-  m_form.questionText->show();
+  m_form.statementScroll->show();
+  m_form.SetPageShown(false);
   if (question == nullptr) return true;
   bool known = true;
   switch (question->Qtype()) {
@@ -98,9 +110,10 @@ bool AnswerControls::ShowFrames(const orvane::Question* question) {
       break;
   }
   if (question->DispInHTML() == 1) {
-    m_form.questionText->hide();
+    m_form.statementScroll->hide();
     m_form.wb->show();
     m_form.frame1->hide();
+    m_form.SetPageShown(true);
   }
   return known;
 }

@@ -34,7 +34,9 @@ ImageViewer::ImageViewer(QWidget* parent)
 }
 
 void ImageViewer::ShowImage(const QImage& theImage) {
-  const QScreen* shownOn = screen();
+  // It opens on the screen of the window it belongs to, centred over that window.
+  const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+  const QScreen* shownOn = owner != nullptr ? owner->screen() : screen();
   const QRect available = shownOn != nullptr ? shownOn->availableGeometry() : QRect();
   const QSize shown =
       available.isValid() ? ShownSize(theImage.size(), available.size()) : theImage.size();
@@ -43,6 +45,11 @@ void ImageViewer::ShowImage(const QImage& theImage) {
                                                                     Qt::SmoothTransformation);
   m_picture->setPixmap(QPixmap::fromImage(picture));
   m_picture->setGeometry(0, 0, shown.width(), shown.height());
+  if (owner != nullptr) {
+    QRect placed(QPoint(0, 0), OuterSize(shown));
+    placed.moveCenter(owner->frameGeometry().center());
+    move(placed.topLeft());
+  }
   show();
   // The outer size includes the frame the window system draws, which is known only once the
   // window exists; where it is not known yet the whole size goes to the window's own area.

@@ -23,7 +23,8 @@ class ImageViewer : public QWidget {
 
   explicit ImageViewer(QWidget* parent = nullptr);
 
-  /// Shows theImage at the top left and the window around it, without blocking.
+  /// Shows theImage at the top left and the window around it, without blocking: centred over
+  /// the window it belongs to, and inside the available area of that window's screen.
   void ShowImage(const QImage& theImage);
 
  protected:

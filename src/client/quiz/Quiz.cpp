@@ -136,7 +136,7 @@ void Quiz::DisplayQuestion(int qnumb) {
   m_form.previousQ->setEnabled(qnumb > 1 && m_run.Settings().AllowPrevious);
   m_sendQuestionUpdates = false;
   m_form.qFrame->setTitle(FromWire(orvane::QuestionFrameCaption(qnumb, count)));
-  m_form.nextQ->setText(
+  m_form.SetNextCaption(
       FromWire(orvane::NextButtonCaption(qnumb, count, m_run.Settings().DisplayCorrectAnswer)));
   m_form.questionText->setText(FromWire(question->Statement()));
   if (question->DispInHTML() == 1) WriteHtml(question->Statement());
@@ -321,9 +321,9 @@ void Quiz::CheckMustAnswerQty() {
 }
 
 bool Quiz::ConfirmSubmit() {
-  const QString summary = FromWire(orvane::FinishSummary(m_run.QuizDat(), m_flagged));
-  return m_session.Prompts().AskSubmitOrReturn(summary + ". Submit your answers for scoring now?",
-                                               "Finish the Test") == PromptAnswer::Yes;
+  return m_session.Prompts().AskSubmitOrReturn(
+             FromWire(orvane::FinishQuestion(m_run.QuizDat(), m_flagged)), "Finish the Test") ==
+         PromptAnswer::Yes;
 }
 
 void Quiz::CancelRunningTransfer() {
@@ -462,8 +462,10 @@ void Quiz::Helpdesk() {
 }
 
 bool Quiz::ConfirmClose() {
-  return m_session.Prompts().AskYesNo("Close the test? Your answers will not be scored.", {},
-                                      PromptIcon::Question) == PromptAnswer::Yes;
+  const orvane::AnswerTally tally = orvane::CountAnswers(m_run.QuizDat());
+  return m_session.Prompts().AskBeforeDiscarding(FromWire(orvane::CloseTestQuestion(
+             static_cast<long long>(tally.answered), static_cast<long long>(tally.answerable)))) ==
+         PromptAnswer::Yes;
 }
 
 void Quiz::closeEvent(QCloseEvent* event) {

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "client/platform/WireText.h"
+#include "client/quiz/TimeLeftLabel.h"
 #include "core/util/EventLoop.h"
 #include "core/util/TextValues.h"
 
@@ -55,6 +56,7 @@ void QuizClock::Tick() {
 
 void QuizClock::ShowTimeLeft(long long seconds) {
   m_timeLeft.setText(FromWire(orvane::TimeLeftText(seconds)));
+  m_timeLeft.setProperty(TimeLeftLabel::kSecondsProperty, seconds);
   const bool warning = seconds <= orvane::kTimeWarningSeconds;
   m_timeLeft.setStyleSheet(warning ? "color: #b00020;" : QString());
   m_timeLeft.setVisible(m_countdown.Running());

@@ -13,11 +13,16 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "client/platform/HtmlView.h"
 #include "client/quiz/QuestionNavigator.h"
+#include "client/quiz/ReadableLabel.h"
+#include "client/quiz/TimeLeftLabel.h"
 #include "client/quiz/WrappingRadioButton.h"
 
 namespace orvane::client {
@@ -29,6 +34,7 @@ constexpr int kPictureHeight = 195;
 // Test texts read a little larger than the menus and buttons; the statement larger still.
 constexpr double kBaseTextScale = 1.15;
 constexpr double kStatementScale = 1.3;
+constexpr double kClockScale = 1.3;
 
 QScrollArea* PlainScrollArea(const char* name) {
   auto* area = new QScrollArea;
@@ -39,6 +45,19 @@ QScrollArea* PlainScrollArea(const char* name) {
   return area;
 }
 
+/// Paints the check list's entries as usual but leaves every click and key to the test window,
+/// which toggles an entry's mark itself and records the answer.
+class WindowTogglesDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  bool editorEvent(QEvent*, QAbstractItemModel*, const QStyleOptionViewItem&,
+                   const QModelIndex&) override {
+    return false;
+  }
+};
+
 void Describe(QWidget* widget, const QString& name, const QString& description) {
   widget->setAccessibleName(name);
   widget->setAccessibleDescription(description);
@@ -46,7 +65,7 @@ void Describe(QWidget* widget, const QString& name, const QString& description) 
 
 }  // namespace
 
-QuizForm::QuizForm(QMainWindow& window) : m_window(window) {
+QuizForm::QuizForm(QMainWindow& window) : m_window(window), m_baseFont(window.font()) {
   auto* central = new QWidget;
   auto* layout = new QVBoxLayout(central);
   BuildHeader(*central);
@@ -82,12 +101,8 @@ void QuizForm::BuildHeader(QWidget& central) {
   savingNotice = new QLabel("Saving...");
   savingNotice->setObjectName("SavingNotice");
   savingNotice->hide();
-  timeLeft = new QLabel;
+  timeLeft = new TimeLeftLabel;
   timeLeft->setObjectName("TimeLeft");
-  QFont clockFont = timeLeft->font();
-  clockFont.setBold(true);
-  clockFont.setPointSizeF(clockFont.pointSizeF() * 1.3);
-  timeLeft->setFont(clockFont);
   timeLeft->hide();
   row->addWidget(progress);
   row->addStretch();
@@ -99,7 +114,7 @@ void QuizForm::BuildQuestionFrame() {
   qFrame = new QGroupBox("Question");
   qFrame->setObjectName("QFrame");
   auto* row = new QHBoxLayout(qFrame);
-  questionText = new QLabel;
+  questionText = new ReadableLabel;
   questionText->setObjectName("QuestionText");
   questionText->setTextFormat(Qt::PlainText);
   questionText->setWordWrap(true);
@@ -159,6 +174,7 @@ void QuizForm::BuildAnswerArea(QMainWindow& window) {
   checkboxOpt->setRootIsDecorated(false);
   checkboxOpt->setWordWrap(true);
   checkboxOpt->setMinimumHeight(120);
+  checkboxOpt->setItemDelegate(new WindowTogglesDelegate(checkboxOpt));
   checkLayout->addWidget(checkboxOpt);
 
   frame1 = new QGroupBox("Answer");
@@ -257,37 +273,54 @@ void QuizForm::BuildMenus(QMainWindow& window) {
 }
 
 void QuizForm::NameForScreenReaders() {
+  // What has text of its own is named by it, as a sighted student reads it: the statement, the
+  // options, the frames' captions, the status texts, the script buttons. Fixed names go only to
+  // what shows no text, and the descriptions say what a control is for.
   Describe(header, "Test progress", "How far the test has come and the time left");
   Describe(progress, "Answered so far", "How many questions have an answer");
-  Describe(timeLeft, "Time left", "What is left of the test's time limit");
-  Describe(savingNotice, "Saving", "The server has not yet confirmed what was sent");
-  Describe(qFrame, "Question", "The question shown now");
-  Describe(statementScroll, "Question text", "Scrolls when the question is long");
-  Describe(questionText, "Question text", "The question shown now");
+  Describe(timeLeft, {}, "The test's clock, counting down to the end of its time limit");
+  Describe(savingNotice, {}, "The server has not yet confirmed what was sent");
+  Describe(qFrame, {}, "The question shown now");
+  Describe(statementScroll, "Question", "Scrolls when the question is long");
+  Describe(questionText, {}, "The question");
   Describe(wb, "Question page", "The question as a page");
   Describe(pictureFrame, "Picture", "The picture of the question");
   Describe(qImage, "Picture of the question", "Click to open it at full size");
   Describe(pictureProgress, "Picture download", "How much of the picture has arrived");
   Describe(answerScroll, "Answer", "Where the answer is given");
-  Describe(oFrame, "Options", "Choose one option");
-  for (int index = 0; index < 5; ++index) {
-    Describe(options[index], QString("Option %1").arg(index + 1), "Chooses this option");
-  }
-  Describe(cFrame, "Options", "Check all that apply");
+  Describe(oFrame, {}, "Choose one option");
+  for (QRadioButton* option : options) Describe(option, {}, "An option; choose one");
+  Describe(cFrame, {}, "Check all that apply");
   Describe(checkboxOpt, "Options, check all that apply", "Space checks or clears an option");
-  Describe(frame1, "Answer", "Type the answer");
-  Describe(answerFill, "Answer", "Type your answer here");
-  Describe(answerFillM, "Answer", "Type your answer here; Enter starts a new line");
-  Describe(previousQ, "Previous question", "Goes back one question");
-  Describe(skipQ, "Skip this question", "Skipped questions can be answered later");
-  Describe(flagQ, "Flag for review",
-           "Marks the question in the navigator, for you only; it is not sent anywhere");
-  Describe(customBtn1, "Custom 1", "A button the test's author added");
-  Describe(customBtn2, "Custom 2", "A button the test's author added");
-  Describe(nextQ, "Next question", "Enter also presses this button");
+  Describe(frame1, {}, "Type the answer");
+  Describe(answerFill, "Enter Answer Here", "A one-line answer");
+  Describe(answerFillM, "Enter Answer Here", "An answer of several lines; Enter starts a new line");
+  Describe(previousQ, "Previous", "Goes back one question");
+  Describe(skipQ, {}, "Skipped questions can be answered later");
+  Describe(flagQ, {}, "Marks the question in the navigator, for you only; it is not sent anywhere");
+  Describe(customBtn1, {}, "A button the test's author added");
+  Describe(customBtn2, {}, "A button the test's author added");
+  SetNextCaption("&Next >>");
+  nextQ->setAccessibleDescription("Enter also presses this button");
   Describe(limitLabel, "Seconds left", "The time limit's seconds, for the test's scripts");
-  Describe(statusPanel1, "Status", "Messages of the test");
-  Describe(statusPanel2, "Download status", "How the picture download goes");
+  Describe(statusPanel1, {}, "Status bar: messages of the test");
+  Describe(statusPanel2, {}, "Status bar: how the picture download goes");
+}
+
+void QuizForm::SetNextCaption(const QString& caption) {
+  nextQ->setText(caption);
+  // "&Next >>" reads as "Next", not as its arrows.
+  nextQ->setAccessibleName(QString(caption).remove('&').remove(">>").trimmed());
+}
+
+void QuizForm::SetPageShown(bool page) {
+  m_pageShown = page;
+  // Below a page the answer area is as tall as its options, as far as two fifths of the window
+  // allow, and the page has the rest.
+  const int answerHeight =
+      answerScroll->widget()->sizeHint().height() + 2 * answerScroll->frameWidth();
+  answerScroll->setMaximumHeight(page ? answerHeight : QWIDGETSIZE_MAX);
+  answerScroll->setMinimumHeight(page ? std::min(answerHeight, m_window.height() * 2 / 5) : 0);
 }
 
 void QuizForm::SetStatementNarrow(bool withPicture) {
@@ -307,15 +340,29 @@ QWidget* QuizForm::FirstAnswerControl() const {
 }
 
 void QuizForm::ApplyTextScale(double scale) {
-  QFont base = m_window.font();
-  base.setPointSizeF(base.pointSizeF() * kBaseTextScale * scale);
-  QFont statement = base;
-  statement.setPointSizeF(base.pointSizeF() * kStatementScale);
+  // The whole window follows the scale: header, navigator, buttons, status bar and menus; the
+  // test's own texts read a little larger than those, the statement larger still.
+  QFont whole = m_baseFont;
+  whole.setPointSizeF(m_baseFont.pointSizeF() * scale);
+  m_window.setFont(whole);
+  // Menus open as windows of their own, which do not take their parent's font.
+  for (QMenu* menu : m_window.findChildren<QMenu*>()) menu->setFont(whole);
+  QFont test = whole;
+  test.setPointSizeF(whole.pointSizeF() * kBaseTextScale);
+  QFont statement = test;
+  statement.setPointSizeF(test.pointSizeF() * kStatementScale);
   questionText->setFont(statement);
-  for (QRadioButton* option : options) option->setFont(base);
+  for (QRadioButton* option : options) option->setFont(test);
   for (QWidget* box : std::initializer_list<QWidget*>{checkboxOpt, answerFill, answerFillM, wb}) {
-    box->setFont(base);
+    box->setFont(test);
   }
+  QFont clock = whole;
+  clock.setBold(true);
+  clock.setPointSizeF(whole.pointSizeF() * kClockScale);
+  timeLeft->setFont(clock);
+  navigator->FitHeight();
+  // The options below a page have grown or shrunk with the text.
+  SetPageShown(m_pageShown);
 }
 
 void QuizForm::ApplyHighContrast(bool on) {
@@ -328,6 +375,15 @@ void QuizForm::ApplyHighContrast(bool on) {
            " *:focus { outline: 2px solid yellow; border-color: yellow; }"
            " QGroupBox { border: 1px solid white; margin-top: 1.2em; }"
            " QGroupBox::title { subcontrol-origin: margin; left: 6px; }"
+           // The shapes of the controls stay in view: white rings and boxes, yellow marks.
+           " QRadioButton::indicator, QTreeWidget::indicator { width: 0.9em; height: 0.9em;"
+           " border: 2px solid white; background: black; }"
+           " QRadioButton::indicator { border-radius: 0.55em; }"
+           " QRadioButton::indicator:checked, QTreeWidget::indicator:checked {"
+           " background: yellow; border-color: yellow; }"
+           " QProgressBar { border: 2px solid white; background: black; color: white;"
+           " text-align: center; }"
+           " QProgressBar::chunk { background: #1565c0; }"
          : QString());
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QString>
 #include <array>
 
 class QAction;
@@ -35,13 +37,19 @@ class QuizForm {
  public:
   explicit QuizForm(QMainWindow& window);
 
+  /// An HTML page takes the whole question area and all the height the answers below it leave;
+  /// a plain statement shares the height with the answer area.
+  void SetPageShown(bool page);
   /// Shows or hides the picture frame beside the statement.
   void SetStatementNarrow(bool withPicture);
-  /// One font scale for the whole window: the statement larger, options, answer boxes and HTML
-  /// pages at the base size.
+  /// One font scale for every part of the window (header, navigator, buttons, menus, status
+  /// bar); the statement reads larger, the options, answer boxes and HTML pages a little larger.
   void ApplyTextScale(double scale);
   /// Black and white with a yellow focus, for students who need strong contrast.
   void ApplyHighContrast(bool on);
+  /// The Next button's caption ("S&core Test"), and its accessible name without the "&" and
+  /// the arrows.
+  void SetNextCaption(const QString& caption);
   /// The first control an answer is given with for the question shown, or null.
   QWidget* FirstAnswerControl() const;
 
@@ -94,6 +102,9 @@ class QuizForm {
   void NameForScreenReaders();
 
   QMainWindow& m_window;
+  /// The window's font before any scale, which every scale starts from.
+  QFont m_baseFont;
+  bool m_pageShown = false;
 };
 
 }  // namespace orvane::client

@@ -39,4 +39,10 @@ std::string TimeLeftText(long long seconds) {
   return std::string("Time left: ") + clock;
 }
 
+std::string MinutesLeftText(long long seconds) {
+  const long long minutes = seconds / 60;
+  if (minutes <= 0) return "less than a minute";
+  return std::to_string(minutes) + (minutes == 1 ? " minute" : " minutes");
+}
+
 }  // namespace orvane

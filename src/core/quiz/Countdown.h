@@ -28,6 +28,11 @@ class Countdown {
 /// limit is an hour or more ("Time left: 1:02:03"); 0 or less reads "Time left: 0:00".
 std::string TimeLeftText(long long seconds);
 
+/// The time left as a screen reader says it, in whole minutes: "14 minutes" (for 14:59 too),
+/// "1 minute", and "less than a minute" in the last one. It changes once a minute, so a reader
+/// that speaks each change is not made to speak every second.
+std::string MinutesLeftText(long long seconds);
+
 /// The countdown turns to its warning colour for the last minute.
 inline constexpr long long kTimeWarningSeconds = 60;
 

@@ -9,6 +9,8 @@ namespace {
 // A long list of open positions is cut here, so the box stays readable on a large test.
 constexpr std::size_t kListedPositions = 20;
 
+}  // namespace
+
 std::string PositionList(const std::vector<long long>& positions) {
   std::string text;
   const std::size_t listed = std::min(positions.size(), kListedPositions);
@@ -21,8 +23,6 @@ std::string PositionList(const std::vector<long long>& positions) {
   }
   return text;
 }
-
-}  // namespace
 
 long long NextPosition(const Questions& questions, long long curQuestion) {
   const long long last = static_cast<long long>(questions.Count());

@@ -32,6 +32,9 @@ long long RequiredAnswers(const Questions& questions, long long mustAnswer);
 /// lies beyond the last position (which only a script can cause).
 bool MustScoreOnNext(const Questions& questions, long long mustAnswer, long long curQuestion);
 
+/// Positions for a box: "3, 5, 9", the first twenty and then "and 12 more".
+std::string PositionList(const std::vector<long long>& positions);
+
 /// The positions of the questions that can be answered and are not yet, in order.
 std::vector<long long> UnansweredPositions(const Questions& questions);
 

@@ -47,4 +47,9 @@ NavigatorMove MoveToPosition(long long current, long long target, long long coun
 /// when something is flagged). Only questions with an answer box count.
 std::string FinishSummary(const Questions& questions, const std::set<long long>& flagged);
 
+/// The whole finishing box: the summary, then on lines of their own the questions not answered
+/// and those flagged, then "Submit your answers for scoring now?" ("Submit your answers now?"
+/// for a survey, which is not scored).
+std::string FinishQuestion(const Questions& questions, const std::set<long long>& flagged);
+
 }  // namespace orvane

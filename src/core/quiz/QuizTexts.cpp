@@ -20,4 +20,11 @@ std::string NextButtonCaption(long long qnumb, long long count, bool displayCorr
   return displayCorrectAnswer ? "S&core >>" : "&Next >>";
 }
 
+std::string CloseTestQuestion(long long answered, long long answerable) {
+  if (answered <= 0) return "Close the test? Nothing is scored.";
+  return "Close the test? Your answer" + std::string(answered == 1 ? "" : "s") + " to " +
+         std::to_string(answered) + " of " + std::to_string(answerable) + " questions " +
+         (answered == 1 ? "is" : "are") + " discarded and nothing is scored.";
+}
+
 }  // namespace orvane

@@ -22,4 +22,8 @@ std::string QuestionFrameCaption(long long qnumb, long long count);
 /// Alt+S belongs to "&Skip" beside it.
 std::string NextButtonCaption(long long qnumb, long long count, bool displayCorrectAnswer);
 
+/// The box before the student closes a test unscored: what closing throws away ("Close the test?
+/// Your answers to 3 of 10 questions are discarded and nothing is scored.").
+std::string CloseTestQuestion(long long answered, long long answerable);
+
 }  // namespace orvane

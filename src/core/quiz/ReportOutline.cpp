@@ -15,7 +15,7 @@ struct Verdict {
 Verdict GradedVerdict(std::int64_t earned, std::int64_t weight, std::string_view kind) {
   const std::string start = "You got this " + std::string(kind) + "question ";
   if (earned == 0) return {start + "wrong. ", ReportMark::Wrong};
-  if (earned < weight) return {start + "partially right.", ReportMark::PartlyCorrect};
+  if (earned < weight) return {start + "partly right.", ReportMark::PartlyCorrect};
   return {start + "correct!", ReportMark::Correct};
 }
 

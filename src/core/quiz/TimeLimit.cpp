@@ -2,6 +2,14 @@
 
 namespace orvane {
 
+namespace {
+
+std::string Count(long long count, const std::string& unit) {
+  return " " + std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
 std::string FormatTimeLimit(long long seconds) {
   long long minutes = 0;
   if (seconds >= 60) {
@@ -9,8 +17,8 @@ std::string FormatTimeLimit(long long seconds) {
     seconds %= 60;
   }
   std::string text;
-  if (minutes > 0) text += " " + std::to_string(minutes) + " minutes";
-  if (seconds > 0) text += " " + std::to_string(seconds) + " seconds";
+  if (minutes > 0) text += Count(minutes, "minute");
+  if (seconds > 0) text += Count(seconds, "second");
   return text;
 }
 

@@ -4,9 +4,9 @@
 
 namespace orvane {
 
-/// The text of a duration for the time-limit prompt: " 1 minutes 30 seconds" for 90, " 1 minutes"
+/// The text of a duration for the time-limit prompt: " 1 minute 30 seconds" for 90, " 1 minute"
 /// for 60, " 45 seconds" for 45 and empty text for 0 or less. It starts with a space because the
-/// prompt's lead-in ends without one, and it uses the plural for every count.
+/// prompt's lead-in ends without one; a count of one takes the singular.
 std::string FormatTimeLimit(long long seconds);
 
 /// The box shown before a time-limited test starts (and by the script action that sets a limit):

@@ -35,6 +35,22 @@ TEST(ImageViewerTest, ShowsThePictureUnscaledAtItsTopLeft) {
   EXPECT_TRUE(watched.isNull());
 }
 
+TEST(ImageViewerTest, OpensCentredOverTheWindowItBelongsTo) {
+  QWidget owner;
+  const QRect available = owner.screen()->availableGeometry();
+  owner.setGeometry(available.left() + available.width() / 2, available.top() + 100, 300, 200);
+  owner.show();
+  QImage picture(60, 40, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  auto* viewer = new ImageViewer(&owner);
+  viewer->ShowImage(picture);
+  EXPECT_LE((viewer->frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(),
+            2);
+  EXPECT_TRUE(available.contains(viewer->frameGeometry()));
+  viewer->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST(ImageViewerTest, ShownSizeKeepsPicturesThatFitAndShrinksTheOthersInProportion) {
   struct Row {
     QSize picture;

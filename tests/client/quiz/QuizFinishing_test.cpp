@@ -143,7 +143,12 @@ TEST_F(QuizFinishingTest, ClosingByHandAsksFirstAndScoresNothing) {
   ASSERT_TRUE(Driver().ChooseOption("4"));
   QAction* close = Window()->findChild<QAction*>("mnuClose");
   close->trigger();  // the scripted answer to the question is No
-  EXPECT_TRUE(Showed("Close the test? Your answers will not be scored."));
+  ASSERT_FALSE(m_quiz.SignIn().Prompts().Shown().empty());
+  const Prompt asked = m_quiz.SignIn().Prompts().Shown().back();
+  EXPECT_EQ(asked.text,
+            "Close the test? Your answer to 1 of 2 questions is discarded and nothing is scored.");
+  // Enter must not throw the attempt away.
+  EXPECT_TRUE(asked.noByDefault);
   ASSERT_NE(Window(), nullptr);
   EXPECT_TRUE(Window()->isVisible());
 

@@ -7,8 +7,11 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -164,6 +167,64 @@ TEST(QuizDisplayChoicesTest, AreRememberedForTheNextTestWindow) {
   EXPECT_TRUE(quiz.Window()->findChild<QAction*>("mnuHighContrast")->isChecked());
   EXPECT_GT(quiz.Window()->findChild<QLabel*>("QuestionText")->font().pointSizeF(), normal);
   EXPECT_FALSE(quiz.Window()->styleSheet().isEmpty());
+}
+
+// Larger Text is for the whole window, not for the question alone; and the larger window still
+// fits a 1024 x 768 screen.
+TEST(QuizDisplayChoicesTest, LargerTextScalesEveryPartOfTheWindow) {
+  support::QuizHarness quiz;
+  ASSERT_TRUE(quiz.Start());
+  ASSERT_TRUE(quiz.Open(ServedDocument(kDemo / "tests" / "all-types.txt")));
+  Quiz* window = quiz.Window();
+  const char* parts[] = {"Progress", "Navigator", "NextQ", "SkipQ", "SBPanel1", "TimeLeft"};
+  std::vector<qreal> before;
+  for (const char* part : parts)
+    before.push_back(window->findChild<QWidget*>(part)->font().pointSizeF());
+  QMenu* fileMenu = window->findChild<QMenu*>("mnuFile");
+  const qreal menuBefore = fileMenu->font().pointSizeF();
+  window->findChild<QAction*>("mnuLargerText")->trigger();
+  for (std::size_t index = 0; index < std::size(parts); ++index) {
+    EXPECT_GT(window->findChild<QWidget*>(parts[index])->font().pointSizeF(), before[index] * 1.2)
+        << parts[index];
+  }
+  EXPECT_GT(fileMenu->font().pointSizeF(), menuBefore * 1.2);
+  EXPECT_LE(window->minimumSizeHint().width(), 1024 - 40);
+  EXPECT_LE(window->minimumSizeHint().height(), 768 - 40);
+  window->findChild<QAction*>("mnuLargerText")->trigger();
+}
+
+/// How many pixels of the widget, as painted, are nearly white.
+int WhitePixels(QWidget& widget) {
+  const QImage painted = widget.grab().toImage();
+  int white = 0;
+  for (int y = 0; y < painted.height(); ++y) {
+    for (int x = 0; x < painted.width(); ++x) {
+      if (qGray(painted.pixel(x, y)) > 200) ++white;
+    }
+  }
+  return white;
+}
+
+// On black, a ring, a box or a bar drawn in the dark colours of the usual style would vanish;
+// High Contrast draws their shapes in white.
+TEST(QuizDisplayChoicesTest, HighContrastKeepsTheShapesOfTheControlsInView) {
+  support::QuizHarness quiz;
+  ASSERT_TRUE(quiz.Start());
+  ASSERT_TRUE(quiz.Open(ServedDocument(kDemo / "tests" / "all-types.txt")));
+  Quiz* window = quiz.Window();
+  window->findChild<QAction*>("mnuHighContrast")->trigger();
+  support::ProcessPendingEvents();
+  // An option with an empty caption shows only its ring.
+  auto* option = window->findChild<QRadioButton*>("Option1");
+  const QString caption = option->text();
+  option->setText(QString());
+  EXPECT_GT(WhitePixels(*option), 10);
+  option->setText(caption);
+  auto* progress = window->findChild<QProgressBar*>("Progress");
+  progress->setTextVisible(false);
+  EXPECT_GT(WhitePixels(*progress), 20);
+  progress->setTextVisible(true);
+  window->findChild<QAction*>("mnuHighContrast")->trigger();
 }
 
 }  // namespace

@@ -8,11 +8,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QToolButton>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "client/quiz/QuestionNavigator.h"
 #include "client/quiz/Quiz.h"
 #include "support/client/QuizDriver.h"
 #include "support/client/QuizHarness.h"
@@ -29,6 +30,26 @@ using support::WaitUntil;
 // caption|mode|limit|previous|feedback|must answer|once only||sessions|report|randomize
 const std::string kHeader = "Numbers|0|0|True|False|0|False||False|False|False";
 const std::string kNoPreviousHeader = "Numbers|0|0|False|False|0|False||False|False|False";
+
+/// One cell of the navigator as the student meets it: clicked where it shows, its caption, and
+/// what a screen reader reads of it.
+class NavigatorCellHandle {
+ public:
+  NavigatorCellHandle(QuestionNavigator& navigator, int position)
+      : m_navigator(navigator), m_index(navigator.model()->index(position - 1, 0)) {}
+
+  void click() {
+    m_navigator.scrollTo(m_index);
+    QTest::mouseClick(m_navigator.viewport(), Qt::LeftButton, {},
+                      m_navigator.visualRect(m_index).center());
+  }
+  QString text() const { return m_index.data(Qt::DisplayRole).toString(); }
+  QString accessibleName() const { return m_index.data(Qt::AccessibleTextRole).toString(); }
+
+ private:
+  QuestionNavigator& m_navigator;
+  QModelIndex m_index;
+};
 
 const std::vector<QuestionRecord> kFour{
     {"q1", "One?", "1", "1", {"yes", "no"}},
@@ -47,8 +68,9 @@ class QuizNavigationTest : public testing::Test {
   bool Open(const std::string& header = kHeader) {
     return m_quiz.Open(TestDocument(header, "T1", kFour));
   }
-  QToolButton* Cell(int position) {
-    return Window()->findChild<QToolButton*>(QString("NavQ%1").arg(position).toUtf8().constData());
+  std::unique_ptr<NavigatorCellHandle> Cell(int position) {
+    return std::make_unique<NavigatorCellHandle>(*Window()->findChild<QuestionNavigator*>(),
+                                                 position);
   }
   /// What goes out for an action, from a freshly opened test.
   std::vector<std::string> SentFor(const std::function<void()>& action) {
@@ -106,6 +128,22 @@ TEST_F(QuizNavigationTest, AJumpChangesNoAnswerAndNoSkipMark) {
   }
 }
 
+// A student without a mouse walks the cells with the arrow keys and presses one with Space or
+// Enter; Enter on a cell is that cell, not Next.
+TEST_F(QuizNavigationTest, TheKeyboardPressesACell) {
+  ASSERT_TRUE(Open());
+  auto* navigator = Window()->findChild<QuestionNavigator*>();
+  navigator->setFocus();
+  QTest::keyClick(navigator, Qt::Key_Right);
+  QTest::keyClick(navigator, Qt::Key_Right);
+  QTest::keyClick(navigator, Qt::Key_Space);
+  EXPECT_EQ(Driver().FrameCaption(), "Question: 3 of 4");
+  navigator->setFocus();
+  QTest::keyClick(navigator, Qt::Key_Left);
+  QTest::keyClick(navigator, Qt::Key_Return);
+  EXPECT_EQ(Driver().FrameCaption(), "Question: 2 of 4");
+}
+
 TEST_F(QuizNavigationTest, ACellBehindDoesNothingWhenPreviousIsNotAllowed) {
   ASSERT_TRUE(Open(kNoPreviousHeader));
   Cell(3)->click();
@@ -148,7 +186,8 @@ TEST_F(QuizNavigationTest, NextThatWouldScoreAsksFirstAndBackLeavesTheTestAsItWa
   Prompts().QueueAnswer(PromptAnswer::No);
   Driver().Next();
   EXPECT_TRUE(
-      m_quiz.SignIn().Showed("4 of 4 answered, 1 flagged. Submit your answers for scoring now?"));
+      m_quiz.SignIn().Showed("4 of 4 answered, 1 flagged.\r\nFlagged for review: question 3.\r\n"
+                             "Submit your answers for scoring now?"));
   ASSERT_NE(Window(), nullptr);
   EXPECT_EQ(Driver().FrameCaption(), "Question: 4 of 4");
   EXPECT_EQ(m_quiz.Server().CountOf("TestScore"), 0u);

@@ -212,7 +212,7 @@ TEST_F(QuizTest, TimeUpWithNothingAnsweredScoresNothing) {
   const std::string header = "Numbers|0|1|True|False|0|True||True|False|False";
   ASSERT_TRUE(Open(TestDocument(header, "T1", {kAddition})));
   EXPECT_TRUE(
-      m_harness.Showed("This test has a time limit of 1 seconds. Click 'Ok' to begin test."));
+      m_harness.Showed("This test has a time limit of 1 second. Click 'Ok' to begin test."));
   ASSERT_TRUE(WaitUntil([&] { return Window() == nullptr; }));
   EXPECT_TRUE(m_harness.Showed("Your time is up and your current answers will now be scored."));
   EXPECT_TRUE(m_harness.Showed(

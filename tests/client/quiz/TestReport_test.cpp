@@ -93,7 +93,7 @@ TEST_F(TestReportTest, ThePageReadsAsTheReportWithAMarkPerQuestion) {
                     "\u2717 Question 2: 2 + 2?\nYour response: 5\n"
                     "You got this question wrong. The correct answer is: 4\nWeighing: 0/1\n\n"
                     "\u25D0 Question 3: Explain\nYour response: the  cell\n"
-                    "You got this Essay question partially right.\nWeighing: 1/2\n\n"
+                    "You got this Essay question partly right.\nWeighing: 1/2\n\n"
                     "\u2717 Question 4: Skipped one\nYou skipped this question.\n\n"
                     "Question 5: Liked it?\nThis is a survey question and is not scored.\n\n"));
 }

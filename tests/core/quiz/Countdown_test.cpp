@@ -32,5 +32,17 @@ TEST(CountdownTest, TimeLeftText) {
   }
 }
 
+TEST(CountdownTest, MinutesLeftTextCountsWholeMinutes) {
+  struct Row {
+    long long seconds;
+    const char* text;
+  };
+  for (const Row& row :
+       {Row{845, "14 minutes"}, Row{899, "14 minutes"}, Row{120, "2 minutes"}, Row{119, "1 minute"},
+        Row{60, "1 minute"}, Row{59, "less than a minute"}, Row{0, "less than a minute"}}) {
+    EXPECT_EQ(MinutesLeftText(row.seconds), row.text) << row.seconds;
+  }
+}
+
 }  // namespace
 }  // namespace orvane

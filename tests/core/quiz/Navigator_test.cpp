@@ -61,5 +61,22 @@ TEST_F(NavigatorTest, TheFinishSummaryCountsAnswerableQuestionsAndFlagsOnTheTest
   EXPECT_EQ(FinishSummary(set, {1, 9}), "2 of 3 answered, 1 flagged");
 }
 
+TEST_F(NavigatorTest, TheFinishingBoxNamesTheOpenAndFlaggedQuestions) {
+  set.Item(2)->SetCurrentAnswer(1);
+  EXPECT_EQ(FinishQuestion(set, {4, 9}),
+            "1 of 4 answered, 1 flagged.\r\nNot answered: questions 1, 3, 4.\r\n"
+            "Flagged for review: question 4.\r\nSubmit your answers for scoring now?");
+  for (long long position : {1, 3, 4}) set.Item(position)->SetCurrentAnswer(1);
+  EXPECT_EQ(FinishQuestion(set, {}), "4 of 4 answered. Submit your answers for scoring now?");
+}
+
+TEST_F(NavigatorTest, ASurveysFinishingBoxDoesNotSpeakOfScoring) {
+  for (long long position = 1; position <= 4; ++position) {
+    set.Item(position)->SetSurveyQuestion(1);
+    set.Item(position)->SetCurrentAnswer(1);
+  }
+  EXPECT_EQ(FinishQuestion(set, {}), "4 of 4 answered. Submit your answers now?");
+}
+
 }  // namespace
 }  // namespace orvane

@@ -30,5 +30,14 @@ TEST(QuizTextsTest, CaptionsFollowThePosition) {
   EXPECT_EQ(QuestionTypeError(8), "Question Type Error: Question type 8 isn't recognized");
 }
 
+TEST(QuizTextsTest, TheCloseBoxSaysWhatClosingDiscards) {
+  EXPECT_EQ(CloseTestQuestion(0, 4), "Close the test? Nothing is scored.");
+  EXPECT_EQ(CloseTestQuestion(1, 4),
+            "Close the test? Your answer to 1 of 4 questions is discarded and nothing is scored.");
+  EXPECT_EQ(
+      CloseTestQuestion(3, 4),
+      "Close the test? Your answers to 3 of 4 questions are discarded and nothing is scored.");
+}
+
 }  // namespace
 }  // namespace orvane

@@ -50,7 +50,7 @@ TEST_F(ReportPageTest, EveryQuestionIsAParagraphGroupBehindItsMark) {
                 Paragraph("You skipped this question.<br/>") +
                 Paragraph(std::string(kHalf) + "<b>Question 3: Explain</b>") +
                 Paragraph("Your response: the cell") +
-                Paragraph("You got this Essay question partially right.") +
+                Paragraph("You got this Essay question partly right.") +
                 Paragraph("Weighing: 1/2<br/>") + Paragraph("<b>Question 4: Liked it?</b>") +
                 // The last line end of the report is the second break.
                 Paragraph("This is a survey question and is not scored.<br/><br/>") +

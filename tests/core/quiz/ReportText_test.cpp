@@ -56,7 +56,7 @@ TEST_F(ReportTextTest, ListsEveryQuestionWithItsVerdict) {
             "You skipped this question.\r\n\r\n"
             "Question 4: Explain\r\n"
             "Your response: the cell\r\n"
-            "You got this Essay question partially right.\r\n"
+            "You got this Essay question partly right.\r\n"
             "Weighing: 1/2\r\n\r\n"
             "Question 5: Odd\r\n"
             "Your response: \r\n"  // option 1 is empty
@@ -76,7 +76,7 @@ TEST_F(ReportTextTest, KeyedVerdictsFollowWhatTheAnswerEarned) {
   };
   const Row rows[] = {
       {Question::kTypedAnswer, "none", "You got this question wrong. ", "Weighing: 0/2"},
-      {Question::kTypedAnswer, "half", "You got this question partially right.", "Weighing: 1/2"},
+      {Question::kTypedAnswer, "half", "You got this question partly right.", "Weighing: 1/2"},
       {Question::kTypedAnswer, "full", "You got this question correct!", "Weighing: 2/2"},
       {Question::kCheckAll, "", "You got this question wrong. ", "Weighing: 0/2"},    // unanswered
       {Question::kCheckAll, "y", "You got this question correct!", "Weighing: 2/2"},  // capped

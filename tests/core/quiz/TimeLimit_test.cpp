@@ -5,15 +5,17 @@
 namespace orvane {
 namespace {
 
-TEST(TimeLimitTest, FormatsMinutesAndSecondsWithALeadingSpace) {
-  const std::pair<long long, const char*> rows[] = {{90, " 1 minutes 30 seconds"},
-                                                    {60, " 1 minutes"},
+TEST(TimeLimitTest, FormatsMinutesAndSecondsWithALeadingSpaceAndTheSingularForOne) {
+  const std::pair<long long, const char*> rows[] = {{90, " 1 minute 30 seconds"},
+                                                    {60, " 1 minute"},
                                                     {45, " 45 seconds"},
                                                     {3600, " 60 minutes"},
-                                                    {1, " 1 seconds"},
+                                                    {1, " 1 second"},
+                                                    {61, " 1 minute 1 second"},
                                                     {0, ""},
                                                     {-30, ""},
-                                                    {119, " 1 minutes 59 seconds"}};
+                                                    {119, " 1 minute 59 seconds"},
+                                                    {120, " 2 minutes"}};
   for (const auto& [seconds, text] : rows) EXPECT_EQ(FormatTimeLimit(seconds), text) << seconds;
 }
 

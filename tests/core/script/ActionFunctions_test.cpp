@@ -119,7 +119,7 @@ TEST_F(ActionFunctions, TestWindowActions) {
   // The limit's box has no title of its own, unlike the author's messages.
   EXPECT_TRUE(host.messages.empty());
   EXPECT_EQ(host.notices, (std::vector<std::string>{
-                              "This test has a time limit of 1 minutes 30 seconds. Click 'Ok' to "
+                              "This test has a time limit of 1 minute 30 seconds. Click 'Ok' to "
                               "begin test."}));
   EXPECT_EQ(host.calls, (std::vector<std::string>{"LimitLabel 90", "box", "StartLimitTimer",
                                                   "CustomScore A+", "Image map.png", "ScoreIt",

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
@@ -80,7 +81,13 @@ std::vector<QString> UndescribedControls(const QWidget& window) {
   for (const QWidget* widget : window.findChildren<QWidget*>()) {
     if (widget->isWindow() || !IsControl(*widget) || PartOfAControl(*widget, window)) continue;
     if (qobject_cast<const QMenuBar*>(widget) != nullptr) continue;  // read by its items' texts
-    if (widget->accessibleName().isEmpty() || widget->accessibleDescription().isEmpty()) {
+    // The name is what a screen reader gets: a fixed one, or the control's own text. A panel
+    // or label that shows no text just now is known by its description alone.
+    const QAccessibleInterface* access =
+        QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget));
+    const bool named = access != nullptr && !access->text(QAccessible::Name).isEmpty();
+    const bool takesKeyboard = widget->focusPolicy() != Qt::NoFocus;
+    if (widget->accessibleDescription().isEmpty() || (takesKeyboard && !named)) {
       undescribed.push_back(
           QString("%1 %2").arg(widget->metaObject()->className(), widget->objectName()));
     }

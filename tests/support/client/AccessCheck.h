@@ -12,9 +12,10 @@ namespace orvane::support {
 /// captions that share it. Empty when each letter is used once.
 std::vector<QString> RepeatedMnemonics(const QWidget& window);
 
-/// The controls of the window a screen reader could not name or describe: every visible widget
-/// that takes the keyboard, and the named panels and frames, without an accessible name or
-/// description. The parts inside a combo box or a scrolled area are their control's own.
+/// The controls of the window a screen reader could not name or describe: every widget that
+/// takes the keyboard and has no name as the accessibility interface reports it (a fixed one or
+/// its own text), and every such widget and named panel or frame without a description. The parts
+/// inside a combo box or a scrolled area are their control's own.
 std::vector<QString> UndescribedControls(const QWidget& window);
 
 /// Both of the above, each line saying which kind of fault it is.
