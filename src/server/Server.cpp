@@ -116,11 +116,13 @@ void Server::Reload() {
   }
   const ConfigReload reload = ReloadConfig(m_config, *read);
   Log::SetLevel(m_config.logLevel);
-  Log::Info("SIGHUP: reloaded {}", reload.reloaded.empty() ? std::string("no changed setting")
-                                                           : Join(reload.reloaded, ", "));
+  if (reload.reloaded.empty()) {
+    Log::Info("SIGHUP: no setting to reload has changed");
+  } else {
+    Log::Info("SIGHUP: reloaded {}", Join(reload.reloaded, ", "));
+  }
   if (!reload.needRestart.empty()) {
-    Log::Warn("SIGHUP: {} changed but take effect only after a restart",
-              Join(reload.needRestart, ", "));
+    Log::Warn("SIGHUP: changed, but waiting for a restart: {}", Join(reload.needRestart, ", "));
   }
 }
 

@@ -16,6 +16,11 @@ namespace orvane::server {
 TestFile ReadTestFile(const std::string& path) {
   std::error_code statusError;
   const auto status = std::filesystem::status(path, statusError);
+  // A file in a folder this user may not enter (a home folder of mode 0700, for the service's
+  // user) cannot even be looked at: say so, rather than that it is not there.
+  if (status.type() == std::filesystem::file_type::none) {
+    return {{}, "Cannot read " + path + ": " + statusError.message()};
+  }
   if (!std::filesystem::exists(status)) {
     return {{}, "Cannot read " + path + ": no such file"};
   }

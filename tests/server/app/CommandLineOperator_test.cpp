@@ -461,7 +461,7 @@ TEST_F(OperatorTest, HangupReloadsTheSettingsAndReopensTheLogWhileClientsStaySig
   std::filesystem::rename(logFile, logFile + ".1");
   writeConfig("registration = true\nbind = \"127.0.0.2\"\n");
   kill(server.Pid(), SIGHUP);
-  ASSERT_TRUE(waitForLog("bind changed but take effect only after a restart"));
+  ASSERT_TRUE(waitForLog("SIGHUP: changed, but waiting for a restart: bind"));
   EXPECT_EQ(client.Request("NOOP").RequestCC, "NOOP->OK");
   writeConfig("registration = \"yes\"\n");
   kill(server.Pid(), SIGHUP);
@@ -479,7 +479,7 @@ TEST_F(OperatorTest, HangupReloadsTheSettingsAndReopensTheLogWhileClientsStaySig
   EXPECT_THAT(rotated + reopened, HasSubstr("zo\xC3\xA9 signed in"));
   EXPECT_THAT(reopened, HasSubstr("SIGHUP: log reopened"));
   EXPECT_THAT(reopened, HasSubstr("SIGHUP: reloaded registration"));
-  EXPECT_THAT(reopened, HasSubstr("bind changed but take effect only after a restart"));
+  EXPECT_THAT(reopened, HasSubstr("SIGHUP: changed, but waiting for a restart: bind"));
   EXPECT_THAT(reopened, HasSubstr("line 2: 'registration' must be true or false"));
   EXPECT_THAT(reopened, HasSubstr("stopped"));
 }

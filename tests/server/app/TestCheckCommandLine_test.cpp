@@ -1,5 +1,6 @@
 // `test check` and the check `test import` runs, through the built program.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -80,6 +81,29 @@ TEST_F(TestCheckCommandLineTest, FolderAndMissingFileFailButTheOtherFilesAreChec
   EXPECT_NE(outcome.output.find("Cannot read " + missing + ": no such file"), std::string::npos)
       << outcome.output;
   EXPECT_NE(outcome.output.find(sound + ": no problems"), std::string::npos) << outcome.output;
+}
+
+// The service's user running `test check` on a file in the teacher's home folder (0700) is told
+// it may not read it, not that the file is missing.
+TEST_F(TestCheckCommandLineTest, FileInAFolderThatCannotBeEnteredIsUnreadableNotMissing) {
+  const std::filesystem::path closed = folder.Path() / "home";
+  std::filesystem::create_directory(closed);
+  const std::string path = (closed / "sound.txt").string();
+  std::ofstream(path) << kSound;
+  std::string asAnotherUser;
+  if (geteuid() == 0) {
+    std::filesystem::permissions(
+        folder.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
+    std::filesystem::permissions(closed, std::filesystem::perms::owner_all);
+    asAnotherUser = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  } else {
+    std::filesystem::permissions(closed, std::filesystem::perms::owner_read);
+  }
+  const auto outcome = testing::RunShell(asAnotherUser + "\"$SERVER\" test check" + Quoted(path));
+  std::filesystem::permissions(closed, std::filesystem::perms::owner_all);
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_NE(outcome.output.find("Cannot read " + path + ": Permission denied"), std::string::npos)
+      << outcome.output;
 }
 
 TEST_F(TestCheckCommandLineTest, WithADatabaseThePicturesMustBeInIt) {

@@ -48,10 +48,10 @@ std::string OperatorService::Handle(std::string_view line) {
                ? "error No one taking test " + request->name + " is connected."
                : "error " + request->name + " is not signed in.";
   }
-  Log::Info("the operator {} {} {} ({} clients)",
+  Log::Info("the operator {} {} {} ({} client{})",
             request->action == OperatorRequest::Action::Boot ? "boots" : "sends a message to",
             request->target == OperatorRequest::Target::Test ? "test" : "user",
-            LogText(request->name), count);
+            LogText(request->name), count, count == 1 ? "" : "s");
   m_cluster.topics.Publish(kOperatorTopic, {std::string(line)});
   return Reached(count);
 }
