@@ -27,6 +27,8 @@ import tempfile
 import threading
 import time
 
+from server_process import free_port, resident_kib
+
 PASSWORD = "hall pass 42"
 
 
@@ -37,20 +39,6 @@ def headers_frame(packet_id, code, param="", size=0):
 
 def data_frame(packet_id, data):
     return f"<BEGIN PACKET ID='{packet_id}' PART='0->{len(data)}'>\r\n{data}\r\n<END PACKET>\r\n"
-
-
-def resident_kib(pid):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    raise RuntimeError("no VmRSS line")
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
 
 
 def wait_for_server(port):

@@ -22,24 +22,12 @@ import sys
 import tempfile
 import time
 
+from server_process import free_port, resident_kib
+
 
 def headers_frame(packet_id, code):
     body = code + "\r\n\r\n0\r\n"
     return f"<BEGIN HEADERS ID='{packet_id}' PART='0->{len(body)}'>\r\n{body}<END PACKET>\r\n"
-
-
-def resident_kib(pid):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    raise RuntimeError("no VmRSS line")
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
 
 
 def greet(port):

@@ -417,16 +417,22 @@ int Seconds(std::string_view text) {
   return seconds > 0 ? static_cast<int>(seconds) : 0;
 }
 
+// Parses the file into `document`; false, with the bank's error saying why, when it is not XML.
+bool ParseInto(std::string_view xml, pugi::xml_document& document, BankContent& bank) {
+  if (std::string error = ParseXml(xml, document); !error.empty()) {
+    bank.error = "the XML cannot be read: " + error;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 BankContent QtiReader::ReadItem(std::string_view xml, PackageFiles* files,
                                 const std::string& path) {
   BankContent bank;
   pugi::xml_document document;
-  if (std::string error = ParseXml(xml, document); !error.empty()) {
-    bank.error = "the XML cannot be read: " + error;
-    return bank;
-  }
+  if (!ParseInto(xml, document, bank)) return bank;
   bank.title = document.document_element().attribute("title").as_string();
   AddItem(bank, xml, files, path, "item 1");
   return bank;
@@ -436,10 +442,7 @@ BankContent QtiReader::ReadTest(std::string_view xml, PackageFiles* files,
                                 const std::string& path) {
   BankContent bank;
   pugi::xml_document document;
-  if (std::string error = ParseXml(xml, document); !error.empty()) {
-    bank.error = "the XML cannot be read: " + error;
-    return bank;
-  }
+  if (!ParseInto(xml, document, bank)) return bank;
   const pugi::xml_node test = document.document_element();
   bank.title = test.attribute("title").as_string();
   for (const pugi::xml_node& limits : Descendants(test, "timeLimits")) {
