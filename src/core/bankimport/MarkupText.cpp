@@ -159,31 +159,6 @@ bool HasRichMarkup(std::string_view html) {
   return false;
 }
 
-std::string PlainTextToHtml(std::string_view text) {
-  std::string html;
-  for (char character : text) {
-    switch (character) {
-      case '&':
-        html += "&amp;";
-        break;
-      case '<':
-        html += "&lt;";
-        break;
-      case '>':
-        html += "&gt;";
-        break;
-      case '\n':
-        html += "<br>";
-        break;
-      case '\r':
-        break;
-      default:
-        html += character;
-    }
-  }
-  return html;
-}
-
 MarkupWithoutImages TakeImages(std::string_view html) {
   MarkupWithoutImages result;
   std::size_t copied = 0;

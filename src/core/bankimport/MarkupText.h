@@ -4,6 +4,9 @@
 #include <string_view>
 #include <vector>
 
+// PlainTextToHtml, which the readers use beside these.
+#include "core/util/HtmlText.h"
+
 namespace orvane {
 
 // The texts of other systems' questions are HTML fragments in UTF-8. The client shows a
@@ -18,9 +21,6 @@ std::string MarkupToPlainText(std::string_view html);
 /// Whether the fragment holds markup that plain text loses: any tag but paragraphs, line
 /// breaks and unstyled "div" and "span".
 bool HasRichMarkup(std::string_view html);
-
-/// Plain text written as HTML: "&", "<" and ">" as references, line breaks as "<br>".
-std::string PlainTextToHtml(std::string_view text);
 
 /// A fragment with its pictures taken out, and their "src" values in order.
 struct MarkupWithoutImages {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/quiz/ReportOutline.h"
+#include "core/util/HtmlText.h"
 
 namespace orvane {
 
@@ -11,43 +12,6 @@ namespace {
 // Each paragraph keeps its runs of spaces and its trailing space, as the text report does.
 constexpr std::string_view kParagraphStart = "<p style=\"white-space:pre-wrap\">";
 constexpr std::string_view kLineBreak = "<br/>";
-
-/// The text as HTML: the markup characters as references, every line end a line break.
-std::string EscapeHtml(std::string_view text) {
-  std::string html;
-  html.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    switch (c) {
-      case '&':
-        html += "&amp;";
-        break;
-      case '<':
-        html += "&lt;";
-        break;
-      case '>':
-        html += "&gt;";
-        break;
-      case '"':
-        html += "&quot;";
-        break;
-      case '\'':
-        html += "&#39;";
-        break;
-      case '\r':
-        // CR LF is one line end.
-        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        html += kLineBreak;
-        break;
-      case '\n':
-        html += kLineBreak;
-        break;
-      default:
-        html += c;
-    }
-  }
-  return html;
-}
 
 std::string Mark(ReportMark mark) {
   switch (mark) {
@@ -91,11 +55,11 @@ class Paragraphs {
 std::string GenerateReportPage(std::string_view summary, const Questions& quizDat, bool rType) {
   const ReportOutline outline = OutlineReport(summary, quizDat, rType);
   Paragraphs page;
-  page.Line("<b>" + EscapeHtml(outline.summary) + "</b>");
+  page.Line("<b>" + PlainTextToHtml(outline.summary) + "</b>");
   page.BlankLine();
   for (const ReportEntry& entry : outline.entries) {
-    page.Line(Mark(entry.mark) + "<b>" + EscapeHtml(entry.heading) + "</b>");
-    for (const std::string& line : entry.lines) page.Line(EscapeHtml(line));
+    page.Line(Mark(entry.mark) + "<b>" + PlainTextToHtml(entry.heading) + "</b>");
+    for (const std::string& line : entry.lines) page.Line(PlainTextToHtml(line));
     page.BlankLine();
   }
   // The text report's last line end.

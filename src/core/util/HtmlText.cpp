@@ -113,4 +113,40 @@ std::string HtmlToPlainText(std::string_view html) {
   return text;
 }
 
+std::string PlainTextToHtml(std::string_view text) {
+  std::string html;
+  html.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    switch (c) {
+      case '&':
+        html += "&amp;";
+        break;
+      case '<':
+        html += "&lt;";
+        break;
+      case '>':
+        html += "&gt;";
+        break;
+      case '"':
+        html += "&quot;";
+        break;
+      case '\'':
+        html += "&#39;";
+        break;
+      case '\r':
+        // CR LF is one line end.
+        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        html += "<br/>";
+        break;
+      case '\n':
+        html += "<br/>";
+        break;
+      default:
+        html += c;
+    }
+  }
+  return html;
+}
+
 }  // namespace orvane

@@ -12,4 +12,8 @@ namespace orvane {
 /// as it is written.
 std::string HtmlToPlainText(std::string_view html);
 
+/// Plain text written as HTML: the markup characters and quotes as references, every line end
+/// (CR LF, LF or CR) a line break.
+std::string PlainTextToHtml(std::string_view text);
+
 }  // namespace orvane
